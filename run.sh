@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Drivana and starts it from its program folder build/Drivana/.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+cmake -S . -B build >/dev/null
+cmake --build build --target drivana -j"$(nproc)"
+exec build/Drivana/drivana "$@"

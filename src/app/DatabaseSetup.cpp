@@ -1,0 +1,44 @@
+#include "app/DatabaseSetup.h"
+
+#include "data/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+int initialiseDatabaseFolder(const QString &folder, QString *report)
+{
+    QDir dir(folder);
+    if (dir.exists()) {
+        *report = QStringLiteral("Folder bazy danych %1 już istnieje; pozostawiono go bez zmian.").arg(dir.absolutePath());
+        return 0;
+    }
+    // Build the new folder beside its final place and move it in only when complete, so an
+    // interrupted build never leaves a half-made database folder behind.
+    const QString staging = dir.absolutePath() + QStringLiteral(".new");
+    QDir(staging).removeRecursively();
+    if (!QDir().mkpath(staging)) {
+        *report = QStringLiteral("Nie można utworzyć folderu %1.").arg(staging);
+        return 1;
+    }
+    QString error;
+    if (!Database::create(staging + QLatin1Char('/') + Database::fileName(), &error)) {
+        *report = QStringLiteral("Nie można utworzyć bazy danych: %1").arg(error);
+        QDir(staging).removeRecursively();
+        return 1;
+    }
+    // Default documents shipped with the program.
+    const QDir defaults(QStringLiteral(":/defaults"));
+    for (const QString &name : defaults.entryList(QDir::Files)) {
+        const QString target = staging + QLatin1Char('/') + name;
+        QFile::copy(defaults.filePath(name), target);
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    if (!QDir().rename(staging, dir.absolutePath())) {
+        *report = QStringLiteral("Nie można utworzyć folderu %1.").arg(dir.absolutePath());
+        QDir(staging).removeRecursively();
+        return 1;
+    }
+    *report = QStringLiteral("Utworzono folder bazy danych %1.").arg(dir.absolutePath());
+    return 0;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+class Messages;
+
+// The one way to the tables. Statements carry their values as bound parameters, never as
+// pasted text. A statement the engine refuses is reported once as "Błąd : " and the engine's
+// message; the caller learns of it from the return value, and an open Transaction will not commit.
+class Database {
+public:
+    explicit Database(Messages &messages);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    static QString fileName() { return QStringLiteral("drivana.db"); }
+
+    // Opens an existing database file and checks that it holds every table. On failure
+    // *error says what is wrong with which file and the database stays closed.
+    bool open(const QString &filePath, QString *error = nullptr);
+    // Makes a new database file with the empty tables. Refuses to touch an existing file.
+    static bool create(const QString &filePath, QString *error = nullptr);
+    void close();
+    bool isOpen() const;
+    QString filePath() const { return filePath_; }
+    QSqlDatabase connection() const;
+    Messages &messages() const { return messages_; }
+
+    // Runs a statement that returns no rows.
+    bool ExecuteSql(const QString &sql, const QVariantList &values = {});
+    // Runs a SELECT; the answer is read with next(). A refused statement gives an inactive query.
+    QSqlQuery OpenQuery(const QString &sql, const QVariantList &values = {});
+    // The first column of the first row, or an invalid QVariant when there is no row.
+    QVariant readValue(const QString &sql, const QVariantList &values = {});
+
+    // Ids for the tables, one counter per name ("KLIENT", "AUTO", ...). The first id is 1.
+    // Returns 0 when the counter could not be read or written (already reported).
+    int NextId(const QString &name);
+    void SetCounterFolder(const QString &path);
+    QString counterFolder() const { return counterFolder_; }
+
+    // Number of statements refused since the database was opened; a Transaction compares it.
+    quint64 failureCount() const { return failures_; }
+
+private:
+    friend class Transaction;
+    bool runRaw(const QString &sql);
+    void reportFailure(const QString &engineText);
+    bool registerFunctions();
+
+    Messages &messages_;
+    QString connectionName_;
+    QString filePath_;
+    QString counterFolder_;
+    quint64 failures_ = 0;
+    int savepointDepth_ = 0;
+};
+
+// One user operation, stored whole or not at all. Nested transactions are savepoints.
+// Destroying an uncommitted transaction rolls it back.
+class Transaction {
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    // Stores the operation. When any statement since the start was refused (or the commit
+    // itself fails) everything is rolled back instead and false is returned.
+    bool commit();
+    void rollback();
+    bool failed() const;
+
+private:
+    Database &db_;
+    QString name_;
+    quint64 failuresAtStart_;
+    bool open_ = false;
+};

@@ -1,0 +1,104 @@
+#include "data/Schema.h"
+
+// Money columns are INTEGER grosze, dates ISO text (NULL when empty), times HH:MM:SS text,
+// booleans INTEGER 0/1.
+namespace Schema {
+
+const QVector<Table> &tables()
+{
+    static const QVector<Table> all = {
+        {"klient",
+         {{"k_id", "INTEGER"}, {"k_nr", "TEXT"}, {"k_firma", "TEXT"}, {"k_nazwa", "TEXT"},
+          {"k_adres", "TEXT"}, {"k_kod", "TEXT"}, {"k_miasto", "TEXT"}, {"k_nip", "TEXT"},
+          {"k_telefon", "TEXT"}, {"k_nr_pj", "TEXT"}, {"k_organ_pj", "TEXT"}, {"k_nr_do", "TEXT"},
+          {"k_organ_do", "TEXT"}, {"k_saldo", "INTEGER"}, {"k_ost_wyp", "TEXT"},
+          {"k_ilosc_trans", "INTEGER"}, {"k_rabat", "REAL"}, {"k_pesel", "TEXT"},
+          {"k_aktualny", "INTEGER"}}},
+        {"auto",
+         {{"a_id", "INTEGER"}, {"a_grupa", "TEXT"}, {"a_nr", "TEXT"}, {"a_marka", "TEXT"},
+          {"a_model", "TEXT"}, {"a_rocznik", "TEXT"}, {"a_nr_rej", "TEXT"}, {"a_nr_vin", "TEXT"},
+          {"a_nr_silnika", "TEXT"}, {"a_nr_kp", "TEXT"}, {"a_nr_dr", "TEXT"}, {"a_nr_zk", "TEXT"},
+          {"a_licznik", "REAL"}, {"a_ol_silnik", "TEXT"}, {"a_ol_sil_wymiana1", "TEXT"},
+          {"a_ol_sil_wymiana2", "TEXT"}, {"a_ol_skrzynia", "TEXT"}, {"a_ol_sk_wymiana1", "TEXT"},
+          {"a_ol_sk_wymiana2", "TEXT"}, {"a_plyn", "TEXT"}, {"a_plyn_wymiana1", "TEXT"},
+          {"a_plyn_wymiana2", "TEXT"}, {"a_rozrzad", "TEXT"}, {"a_ac", "TEXT"}, {"a_oc", "TEXT"},
+          {"a_btp", "TEXT"}, {"a_zk", "TEXT"}, {"a_wplywy", "INTEGER"}, {"a_uwagi", "TEXT"},
+          {"a_data", "TEXT"}, {"a_ogumienie", "TEXT"}, {"a_aktualny", "INTEGER"}}},
+        {"przyczep",
+         {{"p_id", "INTEGER"}, {"p_nr", "TEXT"}, {"p_grupa", "TEXT"}, {"p_nr_rej", "TEXT"},
+          {"p_model", "TEXT"}, {"p_masa_c", "TEXT"}, {"p_ladownosc", "TEXT"},
+          {"p_szerokosc", "TEXT"}, {"p_wysokosc", "TEXT"}, {"p_dlugosc", "TEXT"},
+          {"p_ogumienie", "TEXT"}, {"p_zawieszenie", "TEXT"}, {"p_liczba_osi", "TEXT"},
+          {"p_nr_zk", "TEXT"}, {"p_ac", "TEXT"}, {"p_oc", "TEXT"}, {"p_btp", "TEXT"},
+          {"p_zk", "TEXT"}, {"p_hamulec", "INTEGER"}, {"p_wplywy", "INTEGER"},
+          {"p_nr_dr", "TEXT"}, {"p_uwagi", "TEXT"}, {"p_data", "TEXT"}, {"p_aktualny", "INTEGER"}}},
+        {"wypozycz",
+         {{"w_id", "INTEGER"}, {"w_k_id", "INTEGER"}, {"w_pojazd_id", "INTEGER"},
+          {"w_czy_auto", "INTEGER"}, {"w_s_id", "INTEGER"}, {"w_kaucja", "INTEGER"},
+          {"w_data_od", "TEXT"}, {"w_data_do", "TEXT"}, {"w_data_zwrotu", "TEXT"},
+          {"w_naleznosc", "INTEGER"}, {"w_wplata", "INTEGER"}, {"w_rabat", "REAL"},
+          {"w_licznik1", "REAL"}, {"w_licznik2", "REAL"}, {"w_zwrocono", "INTEGER"},
+          {"w_trasa", "TEXT"}, {"w_godzina", "TEXT"}, {"w_nr_umowy", "INTEGER"},
+          {"w_nr_umowy_temp", "TEXT"}}},
+        {"stawka",
+         {{"s_id", "INTEGER"}, {"s_grupa", "TEXT"}, {"s_okres", "TEXT"}, {"s_kwota", "INTEGER"},
+          {"s_kaucja", "INTEGER"}, {"s_limit", "REAL"}, {"s_km_ponad_limit", "INTEGER"},
+          {"s_aktualny", "INTEGER"}}},
+        {"oplaty", {{"o_sl_id", "INTEGER"}, {"o_w_id", "INTEGER"}}},
+        {"rezerw",
+         {{"r_k_id", "INTEGER"}, {"r_czy_auto", "INTEGER"}, {"r_pojazd_id", "INTEGER"},
+          {"r_data_od", "TEXT"}, {"r_data_do", "TEXT"}, {"r_rano_1", "INTEGER"},
+          {"r_rano_2", "INTEGER"}, {"r_aktualny", "INTEGER"}}},
+        {"slownik",
+         {{"sl_id", "INTEGER"}, {"sl_grupa", "TEXT"}, {"sl_nazwa", "TEXT"}, {"sl_wartosc", "TEXT"},
+          {"sl_aktualny", "INTEGER"}}},
+        {"LICZNIK", {{"TABELA", "TEXT"}, {"NEXTID", "INTEGER"}}},
+    };
+    return all;
+}
+
+QStringList tableNames()
+{
+    QStringList names;
+    for (const Table &t : tables())
+        names << QString::fromLatin1(t.name);
+    return names;
+}
+
+QStringList columnNames(const QString &table)
+{
+    QStringList names;
+    for (const Table &t : tables())
+        if (table.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
+            for (const Column &c : t.columns)
+                names << QString::fromLatin1(c.name);
+    return names;
+}
+
+QStringList createStatements()
+{
+    QStringList out;
+    for (const Table &t : tables()) {
+        QStringList cols;
+        for (const Column &c : t.columns)
+            cols << QStringLiteral("%1 %2").arg(QLatin1String(c.name), QLatin1String(c.type));
+        out << QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.name), cols.join(QStringLiteral(", ")));
+    }
+    // Look-ups the desk and the lists make on every click.
+    out << QStringLiteral("CREATE UNIQUE INDEX klient_id ON klient (k_id)")
+        << QStringLiteral("CREATE INDEX klient_nr ON klient (k_nr)")
+        << QStringLiteral("CREATE UNIQUE INDEX auto_id ON auto (a_id)")
+        << QStringLiteral("CREATE UNIQUE INDEX przyczep_id ON przyczep (p_id)")
+        << QStringLiteral("CREATE UNIQUE INDEX wypozycz_id ON wypozycz (w_id)")
+        << QStringLiteral("CREATE INDEX wypozycz_klient ON wypozycz (w_k_id, w_zwrocono)")
+        << QStringLiteral("CREATE INDEX wypozycz_pojazd ON wypozycz (w_czy_auto, w_pojazd_id, w_zwrocono)")
+        << QStringLiteral("CREATE UNIQUE INDEX stawka_id ON stawka (s_id)")
+        << QStringLiteral("CREATE INDEX oplaty_wyp ON oplaty (o_w_id)")
+        << QStringLiteral("CREATE INDEX rezerw_pojazd ON rezerw (r_czy_auto, r_pojazd_id)")
+        << QStringLiteral("CREATE UNIQUE INDEX slownik_id ON slownik (sl_id)")
+        << QStringLiteral("CREATE INDEX slownik_nazwa ON slownik (sl_grupa, sl_nazwa)")
+        << QStringLiteral("CREATE UNIQUE INDEX licznik_tabela ON LICZNIK (TABELA)");
+    return out;
+}
+
+} // namespace Schema

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// The nine tables of the office, their columns in stored order. Several inserts give their
+// values without column names, so the order is part of the definition.
+namespace Schema {
+
+struct Column {
+    const char *name;
+    const char *type; // INTEGER, REAL or TEXT
+};
+
+struct Table {
+    const char *name;
+    QVector<Column> columns;
+};
+
+const QVector<Table> &tables();
+QStringList tableNames();
+QStringList columnNames(const QString &table);
+// CREATE TABLE and CREATE INDEX statements for a new, empty database.
+QStringList createStatements();
+
+} // namespace Schema

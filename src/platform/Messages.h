@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Every message box the operator sees goes through this service, so that tests can
+// read what was shown and answer the questions.
+class Messages {
+public:
+    enum class Icon { Information, Warning, Error, Question };
+
+    virtual ~Messages() = default;
+
+    // A message with an OK button. An empty caption means the application title.
+    virtual void show(Icon icon, const QString &text, const QString &caption = {}) = 0;
+    // A Yes/No question; returns true for Yes.
+    virtual bool ask(const QString &text, bool yesIsDefault = true, Icon icon = Icon::Question,
+                     const QString &caption = {}) = 0;
+
+    void inform(const QString &text) { show(Icon::Information, text); }
+    void warn(const QString &text) { show(Icon::Warning, text); }
+    void error(const QString &text) { show(Icon::Error, text); }
+
+    static QString applicationTitle() { return QStringLiteral("Drivana"); }
+};
+
+// The real message boxes. "\r" in a text is a line break.
+class DialogMessages : public Messages {
+public:
+    void show(Icon icon, const QString &text, const QString &caption = {}) override;
+    bool ask(const QString &text, bool yesIsDefault = true, Icon icon = Icon::Question,
+             const QString &caption = {}) override;
+};
