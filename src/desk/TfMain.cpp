@@ -113,6 +113,7 @@ void TfMain::buildPanels()
     sgWypozyczenie->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sgWypozyczenie->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     sgWypozyczenie->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    sgWypozyczenie->horizontalHeader()->setMinimumSectionSize(1);
     sgWypozyczenie->verticalHeader()->setVisible(false);
     sgWypozyczenie->setToolTip(QStringLiteral("Kliknij, aby wczytać wypożyczającego"));
     sgWypozyczenie->setAutoFillBackground(true);
