@@ -54,6 +54,7 @@ TfMain::TfMain(AppContext &ctx, QWidget *parent) : QMainWindow(parent), ctx_(ctx
     setMinimumSize(644, 464);
     buildPanels();
     buildMenu();
+    connectMasterData();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -55,6 +55,20 @@ public:
     void FillPrzyczepy();
     void cbPrzyczepyChange();
     void ePrzyczepaNrExit();
+    // Buttons and menu entries of the three registers.
+    void EditKlient();
+    void miKlientDodajClick();
+    void miKlientUsunClick();
+    void miKlientBazaClick();
+    void bZBazyClick();
+    void EditAuto();
+    void miAutoDodajClick();
+    void miAutoUsunClick();
+    void miAutoBazaClick();
+    void EditPrzyczepa();
+    void miPrzyczepaDodajClick();
+    void miPrzyczepaUsunClick();
+    void miPrzyczepaBazaClick();
 
     // The client currently chosen in the pick list, 0 for none.
     int selectedClientId() const;
@@ -73,6 +87,8 @@ protected:
 private:
     void buildPanels();
     void buildMenu();
+    // Wires the register buttons and menu entries to their handlers and enables them.
+    void connectMasterData();
     QAction *addMenuAction(QMenu *menu, const QString &text, const char *name, bool enabled = false);
     void showRentals(const QList<ActiveRentalRow> &rows);
     void setPanelColor(QWidget *panel, const QColor &color);

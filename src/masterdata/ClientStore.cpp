@@ -137,38 +137,3 @@ int ClientStore::findCurrentByNumber(const QString &nr)
 {
     return db_.readValue(QStringLiteral("SELECT k_id FROM klient WHERE k_nr = ? AND k_aktualny = 1"), {nr}).toInt();
 }
-
-QVector<OpenRental> ClientStore::openRentals(int clientId)
-{
-    const QString filter = clientId != 0 ? QStringLiteral(" AND w.w_k_id = ?") : QString();
-    const QString sql =
-        QStringLiteral("SELECT w.w_pojazd_id, p.p_model || ' nr rejestr.: ' || p.p_nr_rej, 'P', s.s_kwota, "
-                       "w.w_data_od, w.w_data_do, w.w_kaucja, w.w_s_id, w.w_k_id "
-                       "FROM przyczep p, wypozycz w, stawka s WHERE w.w_czy_auto = 0 AND p.p_id = w.w_pojazd_id "
-                       "AND w.w_zwrocono = 0 AND s.s_id = w.w_s_id")
-        + filter
-        + QStringLiteral(" UNION ALL SELECT w.w_pojazd_id, a.a_marka || ' ' || a.a_model || ' nr rejestr.: ' || "
-                         "a.a_nr_rej, 'S', s.s_kwota, w.w_data_od, w.w_data_do, w.w_kaucja, w.w_s_id, w.w_k_id "
-                         "FROM auto a, wypozycz w, stawka s WHERE w.w_czy_auto = 1 AND a.a_id = w.w_pojazd_id "
-                         "AND w.w_zwrocono = 0 AND s.s_id = w.w_s_id")
-        + filter;
-    QVariantList values;
-    if (clientId != 0)
-        values << clientId << clientId;
-    QVector<OpenRental> out;
-    QSqlQuery q = db_.OpenQuery(sql, values);
-    while (q.isActive() && q.next()) {
-        OpenRental r;
-        r.vehicleId = q.value(0).toInt();
-        r.model = q.value(1).toString();
-        r.kind = q.value(2).toString();
-        r.rate = Money::fromSql(q.value(3));
-        r.from = fmt::fromSqlDate(q.value(4));
-        r.to = fmt::fromSqlDate(q.value(5));
-        r.deposit = Money::fromSql(q.value(6));
-        r.rateId = q.value(7).toInt();
-        r.clientId = q.value(8).toInt();
-        out.append(r);
-    }
-    return out;
-}

@@ -22,18 +22,6 @@ struct ClientRecord {
     bool aktualny = true;
 };
 
-// A row of the desk's rentals grid: one open rental with its vehicle and rate.
-struct OpenRental {
-    int vehicleId = 0;
-    QString model;   // model (and make) with the registration number
-    QString kind;    // "S" car, "P" trailer
-    Money rate;      // per day
-    QDate from, to;
-    Money deposit;
-    int rateId = 0;
-    int clientId = 0;
-};
-
 // The client register: every statement on the table klient.
 class ClientStore {
 public:
@@ -58,8 +46,6 @@ public:
     QVector<PickItem> pickList();
     // The current client with the number, or 0.
     int findCurrentByNumber(const QString &nr);
-    // The open rentals of one client (clientId 0: of everyone), as the desk's grid lists them.
-    QVector<OpenRental> openRentals(int clientId = 0);
 
 private:
     Database &db_;
