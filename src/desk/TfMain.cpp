@@ -331,6 +331,8 @@ void TfMain::ResetDesk()
 
 void TfMain::ClearRentalsGrid()
 {
+    // Emptying must not load the renter of the row being removed.
+    const QSignalBlocker block(sgWypozyczenie);
     sgWypozyczenie->clearContents();
     sgWypozyczenie->setRowCount(1); // one blank data row
 }

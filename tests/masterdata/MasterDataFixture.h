@@ -13,24 +13,35 @@
 struct Registers {
     TestProgram p;
 
+    // Keeps the id counter above the rows made by hand, as the program's own inserts would.
+    void counterAfter(const char *name, int id)
+    {
+        p.exec("INSERT OR REPLACE INTO LICZNIK (TABELA, NEXTID) VALUES (?, MAX(?, IFNULL((SELECT NEXTID FROM "
+               "LICZNIK WHERE TABELA = ?), 0)))",
+               {name, id + 1, name});
+    }
+
     void client(int id, const QString &nr, const QString &name, bool current = true, qint64 saldo = 0,
                 const QString &firma = {}, const QString &nip = {})
     {
         p.exec("INSERT INTO klient (k_id, k_nr, k_nazwa, k_firma, k_nip, k_saldo, k_rabat, k_ilosc_trans, k_aktualny) "
                "VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?)",
                {id, nr, name, firma, nip, saldo, current ? 1 : 0});
+        counterAfter("KLIENT", id);
     }
     void car(int id, const QString &nr, const QString &reg = {}, bool current = true)
     {
         p.exec("INSERT INTO auto (a_id, a_nr, a_marka, a_model, a_nr_rej, a_nr_vin, a_licznik, a_wplywy, a_aktualny) "
                "VALUES (?, ?, 'Fiat', 'Panda', ?, 'VIN', 0, 0, ?)",
                {id, nr, reg, current ? 1 : 0});
+        counterAfter("AUTO", id);
     }
     void trailer(int id, const QString &nr, bool brake = false, bool current = true)
     {
         p.exec("INSERT INTO przyczep (p_id, p_nr, p_model, p_nr_rej, p_hamulec, p_wplywy, p_aktualny) "
                "VALUES (?, ?, 'Niewiadów', ?, ?, 0, ?)",
                {id, nr, QString("WX%1").arg(id), brake ? 1 : 0, current ? 1 : 0});
+        counterAfter("PRZYCZEPA", id);
     }
     void openRental(int id, int client, int vehicle, bool isCar)
     {
