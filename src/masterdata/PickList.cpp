@@ -3,11 +3,26 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QListView>
+#include <QProxyStyle>
 #include <QSignalBlocker>
 
 namespace PickList {
 
 namespace {
+
+// Drops the list down below the box. The "popup over the box" way some styles prefer measures
+// every entry before it opens, which tens of thousands of entries make slow.
+class DropDownStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == QStyle::SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 PickListModel *modelOf(QComboBox *box)
 {
@@ -22,6 +37,9 @@ PickListModel *modelOf(QComboBox *box)
     if (box->minimumContentsLength() == 0)
         box->setMinimumContentsLength(20);
     box->setMaxVisibleItems(15);
+    auto *style = new DropDownStyle;
+    style->setParent(box);
+    box->setStyle(style);
     return m;
 }
 
