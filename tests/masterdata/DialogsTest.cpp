@@ -80,6 +80,12 @@ TEST(TfKlient, AMessageOfALeftBoxShowsOnceAndTheFocusGoesBack)
     EXPECT_EQ(r.p.messages().count(invalid), 1);
     EXPECT_EQ(count->text(), "0");
     EXPECT_EQ(QApplication::focusWidget(), count);
+
+    // Closing the dialog with a bad value still in the box shows nothing more.
+    count->setText("x");
+    dialog.reject();
+    QApplication::processEvents();
+    EXPECT_EQ(r.p.messages().count(invalid), 1);
 }
 
 TEST(TfKlient, BoxesNormaliseOnLeaving)
