@@ -1,5 +1,6 @@
 #include "settings/FeesTab.h"
 
+#include "app/AppContext.h"
 #include "platform/Messages.h"
 #include "settings/LeaveCheck.h"
 #include "settings/PriceListModel.h"
@@ -15,8 +16,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-FeesTab::FeesTab(RateFeeEditor &editor, Messages &messages, QWidget *parent)
-    : SettingsTab(parent), editor_(editor), messages_(messages)
+FeesTab::FeesTab(AppContext &ctx, RateFeeEditor &editor, QWidget *parent)
+    : SettingsTab(parent), ctx_(ctx), editor_(editor)
 {
     setObjectName(QStringLiteral("feesTab"));
 
@@ -33,7 +34,7 @@ FeesTab::FeesTab(RateFeeEditor &editor, Messages &messages, QWidget *parent)
     eKwota_ = new QLineEdit(this);
     eKwota_->setObjectName(QStringLiteral("eKwota"));
     eKwota_->setAlignment(Qt::AlignRight);
-    kwotaCheck_ = new LeaveCheck(eKwota_, &RateFeeEditor::normalizedMoney, QStringLiteral("0,00"), messages_);
+    kwotaCheck_ = new LeaveCheck(eKwota_, &RateFeeEditor::normalizedMoney, QStringLiteral("0,00"), ctx_);
 
     bDodajOplate_ = new QPushButton(QStringLiteral("Dodaj"), this);
     bDodajOplate_->setObjectName(QStringLiteral("bDodajOplate"));
@@ -86,14 +87,14 @@ void FeesTab::resetEntries()
 
 void FeesTab::load()
 {
-    editor_.loadFees();
+    editor_.loadFees(*ctx_.db);
     model_->refresh();
     bDodajOplate_->setText(QStringLiteral("Dodaj"));
 }
 
 bool FeesTab::save()
 {
-    return editor_.saveFees();
+    return editor_.saveFees(*ctx_.db);
 }
 
 void FeesTab::bDodajOplateClick()
@@ -104,7 +105,7 @@ void FeesTab::bDodajOplateClick()
     const int changedRow = editor_.changingFee().value_or(-1);
     const auto outcome = editor_.submitFee({eTytul_->text(), eKwota_->text()});
     if (outcome != RateFeeEditor::Outcome::Added && outcome != RateFeeEditor::Outcome::Changed) {
-        messages_.warn(RateFeeEditor::feeMessage(outcome));
+        ctx_.messages->warn(RateFeeEditor::feeMessage(outcome));
         return;
     }
     model_->refresh();

@@ -3,7 +3,7 @@
 #include "settings/SettingsTab.h"
 
 class LeaveCheck;
-class Messages;
+struct AppContext;
 class PriceListModel;
 class QLineEdit;
 class QModelIndex;
@@ -15,7 +15,7 @@ class RateFeeEditor;
 class FeesTab : public SettingsTab {
     Q_OBJECT
 public:
-    FeesTab(RateFeeEditor &editor, Messages &messages, QWidget *parent = nullptr);
+    FeesTab(AppContext &ctx, RateFeeEditor &editor, QWidget *parent = nullptr);
 
     QString caption() const override;
     void resetEntries() override;
@@ -31,8 +31,8 @@ private:
     void sgOplatyDblClick(const QModelIndex &index);
     void selectRow(int row);
 
+    AppContext &ctx_;
     RateFeeEditor &editor_;
-    Messages &messages_;
     PriceListModel *model_;
     QTableView *sgOplaty_;
     QLineEdit *eTytul_;

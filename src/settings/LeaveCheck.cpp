@@ -1,5 +1,6 @@
 #include "settings/LeaveCheck.h"
 
+#include "app/AppContext.h"
 #include "platform/Messages.h"
 
 #include <QFocusEvent>
@@ -7,8 +8,8 @@
 
 bool LeaveCheck::busy_ = false;
 
-LeaveCheck::LeaveCheck(QLineEdit *edit, Normalizer normalize, const QString &resetValue, Messages &messages)
-    : QObject(edit), edit_(edit), normalize_(normalize), resetValue_(resetValue), messages_(messages)
+LeaveCheck::LeaveCheck(QLineEdit *edit, Normalizer normalize, const QString &resetValue, AppContext &ctx)
+    : QObject(edit), edit_(edit), normalize_(normalize), resetValue_(resetValue), ctx_(ctx)
 {
     edit_->installEventFilter(this);
 }
@@ -23,7 +24,7 @@ bool LeaveCheck::check()
         return true;
     }
     busy_ = true;
-    messages_.warn(QStringLiteral("Niepoprawna wartość."));
+    ctx_.messages->warn(QStringLiteral("Niepoprawna wartość."));
     edit_->setText(resetValue_);
     edit_->setFocus(Qt::OtherFocusReason);
     busy_ = false;

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-class Messages;
+struct AppContext;
 class QLineEdit;
 
 // Checks an edit box when the focus leaves it: a valid text is rewritten in its shown form,
@@ -13,7 +13,7 @@ class LeaveCheck : public QObject {
 public:
     using Normalizer = std::optional<QString> (*)(const QString &);
 
-    LeaveCheck(QLineEdit *edit, Normalizer normalize, const QString &resetValue, Messages &messages);
+    LeaveCheck(QLineEdit *edit, Normalizer normalize, const QString &resetValue, AppContext &ctx);
 
     // Runs the check now; false when the text was refused (and reset).
     bool check();
@@ -27,7 +27,7 @@ private:
     QLineEdit *edit_;
     Normalizer normalize_;
     QString resetValue_;
-    Messages &messages_;
+    AppContext &ctx_;
     // The message box takes the focus; no check may start while one is shown.
     static bool busy_;
 };

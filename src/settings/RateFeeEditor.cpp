@@ -64,12 +64,12 @@ QString RateFeeEditor::feeMessage(Outcome outcome)
     return rateMessage(outcome);
 }
 
-void RateFeeEditor::loadRates()
+void RateFeeEditor::loadRates(Database &db)
 {
     rates_.clear();
     deletedRates_.clear();
     changingRate_.reset();
-    QSqlQuery q = db_.OpenQuery(QStringLiteral(
+    QSqlQuery q = db.OpenQuery(QStringLiteral(
         "SELECT s_id, s_grupa, s_okres, s_kwota, s_kaucja, s_limit, s_km_ponad_limit FROM stawka "
         "WHERE s_aktualny = 1 ORDER BY rowid"));
     while (q.next()) {
@@ -85,12 +85,12 @@ void RateFeeEditor::loadRates()
     }
 }
 
-void RateFeeEditor::loadFees()
+void RateFeeEditor::loadFees(Database &db)
 {
     fees_.clear();
     deletedFees_.clear();
     changingFee_.reset();
-    const QList<FeeRow> stored = SettingsDictionary(db_).currentFees();
+    const QList<FeeRow> stored = SettingsDictionary(db).currentFees();
     for (const FeeRow &f : stored)
         fees_.append({f.id, {f.title, shownAmount(f.amountText)}});
 }
@@ -184,7 +184,7 @@ void RateFeeEditor::removeFee(int row)
     changingFee_.reset();
 }
 
-bool RateFeeEditor::saveRates()
+bool RateFeeEditor::saveRates(Database &db) const
 {
     for (const RateLine &line : rates_) {
         if (line.marker > 0)
@@ -197,16 +197,16 @@ bool RateFeeEditor::saveRates()
         if (!price || !deposit || !limit || !overLimit)
             return false; // cannot happen: entries are checked when added
         if (line.marker < 0) {
-            if (!db_.ExecuteSql(QStringLiteral("UPDATE stawka SET s_grupa = ?, s_okres = ?, s_kwota = ?, "
+            if (!db.ExecuteSql(QStringLiteral("UPDATE stawka SET s_grupa = ?, s_okres = ?, s_kwota = ?, "
                                                "s_kaucja = ?, s_limit = ?, s_km_ponad_limit = ? WHERE s_id = ?"),
                                 {e.group, e.period, price->toSql(), deposit->toSql(), *limit, overLimit->toSql(),
                                  -line.marker}))
                 return false;
         } else {
-            const int id = db_.NextId(QStringLiteral("STAWKA"));
+            const int id = db.NextId(QStringLiteral("STAWKA"));
             if (id == 0)
                 return false;
-            if (!db_.ExecuteSql(QStringLiteral("INSERT INTO stawka (s_id, s_grupa, s_okres, s_kwota, s_kaucja, "
+            if (!db.ExecuteSql(QStringLiteral("INSERT INTO stawka (s_id, s_grupa, s_okres, s_kwota, s_kaucja, "
                                                "s_limit, s_km_ponad_limit, s_aktualny) VALUES (?, ?, ?, ?, ?, ?, ?, 1)"),
                                 {id, e.group, e.period, price->toSql(), deposit->toSql(), *limit, overLimit->toSql()}))
                 return false;
@@ -215,15 +215,15 @@ bool RateFeeEditor::saveRates()
     for (int marker : deletedRates_) {
         if (marker == 0)
             continue; // never stored
-        if (!db_.ExecuteSql(QStringLiteral("UPDATE stawka SET s_aktualny = 0 WHERE s_id = ?"), {qAbs(marker)}))
+        if (!db.ExecuteSql(QStringLiteral("UPDATE stawka SET s_aktualny = 0 WHERE s_id = ?"), {qAbs(marker)}))
             return false;
     }
     return true;
 }
 
-bool RateFeeEditor::saveFees()
+bool RateFeeEditor::saveFees(Database &db) const
 {
-    SettingsDictionary dictionary(db_);
+    SettingsDictionary dictionary(db);
     for (const FeeLine &line : fees_) {
         if (line.marker > 0)
             continue;
@@ -231,7 +231,7 @@ bool RateFeeEditor::saveFees()
             if (!dictionary.updateFee(-line.marker, line.entry.title, line.entry.amount))
                 return false;
         } else {
-            const int id = db_.NextId(QStringLiteral("SLOWNIK"));
+            const int id = db.NextId(QStringLiteral("SLOWNIK"));
             if (id == 0 || !dictionary.insertFee(id, line.entry.title, line.entry.amount))
                 return false;
         }

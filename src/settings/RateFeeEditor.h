@@ -43,11 +43,9 @@ class RateFeeEditor {
 public:
     enum class Outcome { Added, Changed, Incomplete, Invalid, Duplicate };
 
-    explicit RateFeeEditor(Database &db) : db_(db) {}
-
     // Fills the list from the table; forgets changes, deleted rows and a change in progress.
-    void loadRates();
-    void loadFees();
+    void loadRates(Database &db);
+    void loadFees(Database &db);
 
     const QList<RateLine> &rates() const { return rates_; }
     const QList<FeeLine> &fees() const { return fees_; }
@@ -76,8 +74,8 @@ public:
     // Writes what changed. Runs inside the caller's transaction and stops at the first
     // refused statement (already reported); returns false then. The lists are left as they
     // are, so a failed save can be repeated.
-    bool saveRates();
-    bool saveFees();
+    bool saveRates(Database &db) const;
+    bool saveFees(Database &db) const;
 
     // The shown form of a typed amount ("12" -> "12,00", "3.5" -> "3,50"); nothing for a
     // negative amount or a text that is not a number.
@@ -91,7 +89,6 @@ public:
     static QString feeMessage(Outcome outcome);
 
 private:
-    Database &db_;
     QList<RateLine> rates_;
     QList<FeeLine> fees_;
     QList<int> deletedRates_;

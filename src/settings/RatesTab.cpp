@@ -1,5 +1,6 @@
 #include "settings/RatesTab.h"
 
+#include "app/AppContext.h"
 #include "platform/Messages.h"
 #include "settings/LeaveCheck.h"
 #include "settings/PriceListModel.h"
@@ -26,8 +27,8 @@ QLineEdit *field(QWidget *parent, const char *name)
 
 } // namespace
 
-RatesTab::RatesTab(RateFeeEditor &editor, Messages &messages, QWidget *parent)
-    : SettingsTab(parent), editor_(editor), messages_(messages)
+RatesTab::RatesTab(AppContext &ctx, RateFeeEditor &editor, QWidget *parent)
+    : SettingsTab(parent), ctx_(ctx), editor_(editor)
 {
     setObjectName(QStringLiteral("ratesTab"));
 
@@ -59,10 +60,10 @@ RatesTab::RatesTab(RateFeeEditor &editor, Messages &messages, QWidget *parent)
     });
 
     const QString money = QStringLiteral("0,00");
-    checks_ = {new LeaveCheck(eStawka_, &RateFeeEditor::normalizedMoney, money, messages_),
-               new LeaveCheck(eKaucja_, &RateFeeEditor::normalizedMoney, money, messages_),
-               new LeaveCheck(eLimit_, &RateFeeEditor::normalizedLimit, QStringLiteral("0"), messages_),
-               new LeaveCheck(ePonadLimit_, &RateFeeEditor::normalizedMoney, money, messages_)};
+    checks_ = {new LeaveCheck(eStawka_, &RateFeeEditor::normalizedMoney, money, ctx_),
+               new LeaveCheck(eKaucja_, &RateFeeEditor::normalizedMoney, money, ctx_),
+               new LeaveCheck(eLimit_, &RateFeeEditor::normalizedLimit, QStringLiteral("0"), ctx_),
+               new LeaveCheck(ePonadLimit_, &RateFeeEditor::normalizedMoney, money, ctx_)};
 
     bDodaj_ = new QPushButton(QStringLiteral("Dodaj"), this);
     bDodaj_->setObjectName(QStringLiteral("bDodaj"));
@@ -121,14 +122,14 @@ void RatesTab::resetEntries()
 
 void RatesTab::load()
 {
-    editor_.loadRates();
+    editor_.loadRates(*ctx_.db);
     model_->refresh();
     bDodaj_->setText(QStringLiteral("Dodaj"));
 }
 
 bool RatesTab::save()
 {
-    return editor_.saveRates();
+    return editor_.saveRates(*ctx_.db);
 }
 
 RateEntry RatesTab::typedEntry() const
@@ -146,7 +147,7 @@ void RatesTab::bDodajClick()
     const int changedRow = editor_.changingRate().value_or(-1);
     const auto outcome = editor_.submitRate(typedEntry());
     if (outcome != RateFeeEditor::Outcome::Added && outcome != RateFeeEditor::Outcome::Changed) {
-        messages_.warn(RateFeeEditor::rateMessage(outcome));
+        ctx_.messages->warn(RateFeeEditor::rateMessage(outcome));
         return;
     }
     model_->refresh();

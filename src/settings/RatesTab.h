@@ -3,7 +3,7 @@
 #include "settings/SettingsTab.h"
 
 class LeaveCheck;
-class Messages;
+struct AppContext;
 class PriceListModel;
 class QLineEdit;
 class QModelIndex;
@@ -16,7 +16,7 @@ struct RateEntry;
 class RatesTab : public SettingsTab {
     Q_OBJECT
 public:
-    RatesTab(RateFeeEditor &editor, Messages &messages, QWidget *parent = nullptr);
+    RatesTab(AppContext &ctx, RateFeeEditor &editor, QWidget *parent = nullptr);
 
     QString caption() const override;
     void resetEntries() override;
@@ -33,8 +33,8 @@ private:
     RateEntry typedEntry() const;
     void selectRow(int row);
 
+    AppContext &ctx_;
     RateFeeEditor &editor_;
-    Messages &messages_;
     PriceListModel *model_;
     QTableView *sgStawki_;
     QLineEdit *eGrupa_;

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 TfOpcje::TfOpcje(AppContext &ctx, QWidget *parent)
-    : QDialog(parent), ctx_(ctx), priceList_(std::make_unique<RateFeeEditor>(*ctx.db))
+    : QDialog(parent), ctx_(ctx), priceList_(std::make_unique<RateFeeEditor>())
 {
     setObjectName(QStringLiteral("TfOpcje"));
     setWindowTitle(QStringLiteral("Ustawienia programu"));
@@ -51,8 +51,8 @@ TfOpcje::TfOpcje(AppContext &ctx, QWidget *parent)
     connect(bZapisz_, &QPushButton::clicked, this, &TfOpcje::bZapiszClick);
     connect(bAnuluj_, &QPushButton::clicked, this, &QDialog::reject);
 
-    addSettingsTab(new RatesTab(*priceList_, *ctx_.messages, this));
-    addSettingsTab(new FeesTab(*priceList_, *ctx_.messages, this));
+    addSettingsTab(new RatesTab(ctx_, *priceList_, this));
+    addSettingsTab(new FeesTab(ctx_, *priceList_, this));
 }
 
 TfOpcje::~TfOpcje() = default;

@@ -10,7 +10,8 @@ class QTabWidget;
 class RateFeeEditor;
 class SettingsTab;
 
-// "Ustawienia programu": created once at start, hidden between uses and opened modally.
+// "Ustawienia programu": created once at start (before the database is open: nothing is
+// read until it opens), hidden between uses and opened modally.
 // Every opening reloads the tabs from the database; only "Zapisz" writes, all of it in one
 // transaction, and "Anuluj" leaves the database as it was.
 class TfOpcje : public QDialog {

@@ -38,8 +38,8 @@ TEST(RateFeeEditor, LoadsCurrentRatesInTheirShownForm)
 {
     TestProgram p;
     storeRates(p);
-    RateFeeEditor editor(p.db());
-    editor.loadRates();
+    RateFeeEditor editor;
+    editor.loadRates(p.db());
     ASSERT_EQ(editor.rates().size(), 3);
     EXPECT_EQ(editor.rates()[0].marker, 1);
     EXPECT_EQ(editor.rates()[0].entry, (RateEntry{"A", "1-3 dni", "100,00", "500,00", "300", "0,50"}));
@@ -73,8 +73,8 @@ TEST(RateFeeEditor, RefusesIncompleteInvalidAndDuplicateRates)
 {
     TestProgram p;
     storeRates(p);
-    RateFeeEditor editor(p.db());
-    editor.loadRates();
+    RateFeeEditor editor;
+    editor.loadRates(p.db());
     const RateEntry secondOfA{"A", "4-7 dni", "90,00", "500,00", "250,5", "0,50"};
 
     struct Case { const char *what; RateEntry entry; Outcome expected; };
@@ -110,8 +110,8 @@ TEST(RateFeeEditor, SavesChangesNewRowsAndDeletionsByMarker)
 {
     TestProgram p;
     storeRates(p);
-    RateFeeEditor editor(p.db());
-    editor.loadRates();
+    RateFeeEditor editor;
+    editor.loadRates(p.db());
 
     // Rate 1 is changed; rate 2 is changed and then deleted; rate 3 is deleted unchanged;
     // one new rate is kept, another is added and deleted again.
@@ -129,7 +129,7 @@ TEST(RateFeeEditor, SavesChangesNewRowsAndDeletionsByMarker)
 
     {
         Transaction tx(p.db());
-        ASSERT_TRUE(editor.saveRates());
+        ASSERT_TRUE(editor.saveRates(p.db()));
         ASSERT_TRUE(tx.commit());
     }
     EXPECT_EQ(storedRates(p), (QStringList{
@@ -146,11 +146,11 @@ TEST(RateFeeEditor, DeletingTheOnlyRateLeavesNoneCurrent)
 {
     TestProgram p;
     p.exec("INSERT INTO stawka VALUES (5, 'A', '', 100, 0, 0, 0, 1)");
-    RateFeeEditor editor(p.db());
-    editor.loadRates();
+    RateFeeEditor editor;
+    editor.loadRates(p.db());
     editor.removeRate(0);
     EXPECT_TRUE(editor.rates().isEmpty());
-    ASSERT_TRUE(editor.saveRates());
+    ASSERT_TRUE(editor.saveRates(p.db()));
     EXPECT_EQ(p.value("SELECT COUNT(*) FROM stawka WHERE s_aktualny = 1").toInt(), 0);
     EXPECT_EQ(p.value("SELECT COUNT(*) FROM stawka").toInt(), 1);
 }
@@ -162,8 +162,8 @@ TEST(RateFeeEditor, FeesAreStoredAsShownTextAndDeactivated)
     p.exec("INSERT INTO slownik VALUES (2, 'o', 'Fotelik', '15', 1)");
     p.exec("INSERT INTO slownik VALUES (3, 'o', 'Stara', '1,00', 0)");
     p.exec("INSERT INTO LICZNIK VALUES ('SLOWNIK', 20)");
-    RateFeeEditor editor(p.db());
-    editor.loadFees();
+    RateFeeEditor editor;
+    editor.loadFees(p.db());
     ASSERT_EQ(editor.fees().size(), 2);
     EXPECT_EQ(editor.fees()[1].entry, (FeeEntry{"Fotelik", "15,00"}));
 
@@ -175,7 +175,7 @@ TEST(RateFeeEditor, FeesAreStoredAsShownTextAndDeactivated)
     ASSERT_TRUE(editor.beginFeeChange(1));
     EXPECT_EQ(editor.submitFee({"Fotelik dziecięcy", "15,00"}), Outcome::Changed);
     editor.removeFee(0);
-    ASSERT_TRUE(editor.saveFees());
+    ASSERT_TRUE(editor.saveFees(p.db()));
 
     QStringList rows;
     QSqlQuery q = p.db().OpenQuery("SELECT sl_id, sl_grupa, sl_nazwa, sl_wartosc, sl_aktualny FROM slownik ORDER BY sl_id");

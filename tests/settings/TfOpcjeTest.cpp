@@ -92,6 +92,10 @@ public:
 
 TEST(TfOpcje, OpensOnTheFirstTabWithTheStoredPriceList)
 {
+    {
+        AppContext beforeStartUp; // the window is made before the database is opened
+        TfOpcje early(beforeStartUp);
+    }
     TestProgram p;
     p.exec("INSERT INTO stawka VALUES (7, 'VAN', 'doba', 15000, 100000, 300, 80, 1)");
     TfOpcje w(p.ctx());
