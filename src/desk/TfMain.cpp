@@ -408,7 +408,7 @@ QDate TfMain::workingDate() const
 
 void TfMain::FormResize()
 {
-    layoutRentalColumns(sgWypozyczenie->width());
+    layoutRentalColumns(sgWypozyczenie->viewport()->width());
 }
 
 void TfMain::layoutRentalColumns(int width)
