@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "data/Database.h"
 #include "desk/TfMain.h"
+#include "masterdata/TfKlienci.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 
@@ -13,6 +14,7 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QCollator>
 #include <algorithm>
@@ -99,6 +101,19 @@ int main(int argc, char **argv)
         std::printf("query ordered by %s: %.1f ms (%d rows)\n", order, t.nsecsElapsed() / 1e6, n);
     }
 
+    if (qEnvironmentVariableIsSet("PICKLIST_INDEX")) {
+        t.restart();
+        db.ExecuteSql(QStringLiteral("CREATE INDEX klient_nazwa_pl ON klient (k_nazwa COLLATE PL)"));
+        std::printf("index on k_nazwa COLLATE PL made in %.1f ms\n", t.nsecsElapsed() / 1e6);
+        t.restart();
+        QSqlQuery q = db.OpenQuery(QStringLiteral("SELECT k_id, k_nazwa FROM klient WHERE k_aktualny = 1 "
+                                                  "ORDER BY k_nazwa COLLATE PL"));
+        int n = 0;
+        while (q.next())
+            ++n;
+        std::printf("query ordered by k_nazwa COLLATE PL through the index: %.1f ms (%d rows)\n",
+                    t.nsecsElapsed() / 1e6, n);
+    }
     {
         t.restart();
         QSqlQuery q = db.OpenQuery(QStringLiteral("SELECT k_id, k_nazwa FROM klient WHERE k_aktualny = 1"));
@@ -137,6 +152,14 @@ int main(int argc, char **argv)
         std::printf("  showPopup %.1f ms, painted %.1f ms\n", shown, opens.back());
         desk.cbKlienci->hidePopup();
         QApplication::processEvents();
+    }
+    t.restart();
+    {
+        TfKlienci list(ctx, &desk);
+        list.show();
+        QApplication::processEvents();
+        std::printf("client list window with %d rows opened in %.1f ms\n",
+                    list.findChild<QTableView *>(QStringLiteral("dbKlienci"))->model()->rowCount(), t.nsecsElapsed() / 1e6);
     }
     std::printf("entries in the pick list: %d (first \"%s\", last \"%s\")\n", desk.cbKlienci->count(),
                 qPrintable(desk.cbKlienci->itemText(0)), qPrintable(desk.cbKlienci->itemText(desk.cbKlienci->count() - 1)));

@@ -196,6 +196,11 @@ TEST(TfAuto, EmptyDatesAreStoredAsNullAndListedAsDashes)
     edit(&dialog, "eModel")->setText("Panda");
     edit(&dialog, "eNrRej")->setText("WX 1234");
     dialog.findChild<OptionalDateEdit *>("deAC")->setValue(QDate(2025, 6, 30));
+    auto *oc = dialog.findChild<OptionalDateEdit *>("deOC");
+    oc->setValue(QDate(2025, 1, 1));
+    oc->selectAll();
+    QTest::keyClick(oc, Qt::Key_Delete); // the operator empties a date
+    EXPECT_TRUE(oc->isEmpty());
     dialog.setUwagi("linia 1\nlinia \"2\"");
     dialog.findChild<QPushButton *>("bZapisz")->click();
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
