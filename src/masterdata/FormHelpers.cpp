@@ -27,6 +27,7 @@ void place(QGridLayout *grid, int row, int pair, const QString &label, QWidget *
     l->setBuddy(box);
     grid->addWidget(l, row, pair * 2);
     grid->addWidget(box, row, pair * 2 + 1);
+    grid->setColumnStretch(pair * 2 + 1, 1); // the boxes take the width, not their labels
 }
 
 QLineEdit *detail(QWidget *parent, const QString &objectName)

@@ -130,12 +130,12 @@ VehicleDialog::VehicleDialog(AppContext &ctx, VehicleStore::Kind kind, QWidget *
     top->addLayout(lower);
     Form::place(lower, 0, 0, QStringLiteral("Wpływy:"), Form::edit(this, QStringLiteral("eWplywy")));
     QGridLayout *dates = lower;
-    int dateRow = 1;
+    int dateRow = 0;
+    int dateColumn = 0;
     if (isCar()) {
         auto *frame = new QGroupBox(this);
         dates = new QGridLayout(frame);
         lower->addWidget(frame, 0, 2, 3, 2);
-        dateRow = 0;
     }
     for (const DateField &d : dateFields) {
         auto *box = new OptionalDateEdit(this);
@@ -147,7 +147,7 @@ VehicleDialog::VehicleDialog(AppContext &ctx, VehicleStore::Kind kind, QWidget *
         else if (isCar())
             Form::place(dates, dateRow++, 0, label, box);
         else
-            Form::place(lower, dateRow++, 0, label, box);
+            Form::place(lower, 1, dateColumn++, label, box); // trailers: the five dates in one row
     }
 
     auto *buttons = new QHBoxLayout;

@@ -50,7 +50,7 @@ VehicleList::VehicleList(AppContext &ctx, VehicleStore::Kind kind, QWidget *pare
 {
     setObjectName(isCar() ? QStringLiteral("TfAuta") : QStringLiteral("TfPrzyczepy"));
     setWindowTitle(isCar() ? QStringLiteral("Samochody") : QStringLiteral("Przyczepy"));
-    resize(820, 460);
+    resize(1040, 460);
 
     auto *top = new QVBoxLayout(this);
     auto *middle = new QHBoxLayout;
@@ -62,11 +62,12 @@ VehicleList::VehicleList(AppContext &ctx, VehicleStore::Kind kind, QWidget *pare
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
     grid_->setColumnHidden(0, true);
-    middle->addWidget(grid_, 1);
+    middle->addWidget(grid_, 2);
+    grid_->viewport()->installEventFilter(this);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { ShowDetails(); });
 
     auto *details = new QGridLayout;
-    middle->addLayout(details, 1);
+    middle->addLayout(details, 3);
     int i = 0;
     auto add = [&](const char *name, const char *label) {
         if (!isCar() && QLatin1String(name) == QLatin1String("eDlugosc"))
@@ -100,9 +101,15 @@ VehicleList::VehicleList(AppContext &ctx, VehicleStore::Kind kind, QWidget *pare
     reread();
 }
 
-void VehicleList::resizeEvent(QResizeEvent *event)
+bool VehicleList::eventFilter(QObject *watched, QEvent *event)
 {
-    QDialog::resizeEvent(event);
+    if (watched == grid_->viewport() && event->type() == QEvent::Resize)
+        layoutColumns();
+    return QDialog::eventFilter(watched, event);
+}
+
+void VehicleList::layoutColumns()
+{
     const int w = grid_->viewport()->width();
     if (isCar()) {
         grid_->setColumnWidth(1, 50);

@@ -25,9 +25,12 @@ public:
     void bUsunClick();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // On every resize of the grid: fixed widths for number, group and registration (cars) or a
+    // fifth each (trailers); the rest for the last column.
+    void layoutColumns();
     void reread();
     void setDetail(const char *name, const QString &text);
     bool isCar() const { return store_.isCar(); }
