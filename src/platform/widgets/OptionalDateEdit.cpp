@@ -42,6 +42,15 @@ void OptionalDateEdit::clear()
     setDate(emptyMarker());
 }
 
+void OptionalDateEdit::stepBy(int steps)
+{
+    if (isEmpty()) {
+        setDate(QDate::currentDate());
+        return;
+    }
+    QDateEdit::stepBy(steps);
+}
+
 void OptionalDateEdit::keyPressEvent(QKeyEvent *event)
 {
     const bool erase = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;

@@ -17,6 +17,8 @@ public:
     void setValue(const QDate &date);
     bool isEmpty() const;
     void clear() override;
+    // Stepping an empty box starts from today rather than from the hidden marker date.
+    void stepBy(int steps) override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
