@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -182,4 +183,25 @@ TEST(DeskPanels, NothingChosenWarnsAndArchivesStayDisabled)
     for (const char *name : {"miRKlient", "miRAuto", "miRPrzyczepa"})
         EXPECT_FALSE(d.main->findChild<QAction *>(name)->isEnabled()) << name;
     EXPECT_FALSE(d.main->findChild<QPushButton *>("bKlientArchiwum")->isEnabled());
+}
+
+TEST(DeskPanels, AWrongNumberIsReportedOnceWhenTheFocusMovesOn)
+{
+    Desk d;
+    d.client(1, "00000001", "Kowalski Jan");
+    d.open();
+    d.main->show();
+    d.main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.main.get()));
+    for (const char *name : {"eKlientNr", "eAutoNr", "ePrzyczepaNr"}) {
+        d.p.messages().clear();
+        QLineEdit *nr = d.box(name);
+        nr->setFocus(Qt::TabFocusReason);
+        nr->setText("12x");
+        d.main->findChild<QWidget *>("bWypozyczone")->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(d.p.messages().texts(), QStringList{"Niepoprawna wartość."}) << name;
+        EXPECT_EQ(nr->text(), "") << name;
+        EXPECT_EQ(QApplication::focusWidget(), nr) << name;
+    }
 }
