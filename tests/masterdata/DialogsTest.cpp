@@ -293,3 +293,38 @@ TEST(TfPrzyczepa, TheNumberOfARemovedTrailerIsFreeAgain)
     EXPECT_EQ(edit(&dialog, "eNr")->text(), "00000004");
     EXPECT_TRUE(r.p.messages().saw(changedNumber("przyczepy", "00000004")));
 }
+
+TEST(TfKlient, ClearingAnOpenedClientProposesANewNumberAndForgetsTheLoadedOne)
+{
+    Registers r;
+    r.client(1, "00000004", "Kowalski Jan", true, -500, "Firma");
+    TfKlient dialog(r.p.ctx());
+    dialog.setRecordId(1);
+    dialog.show();
+    ASSERT_EQ(dialog.LoadedNr(), "00000004");
+    dialog.findChild<QPushButton *>("bWyczysc")->click();
+    EXPECT_EQ(dialog.LoadedNr(), "");
+    EXPECT_EQ(edit(&dialog, "eNr")->text(), "00000005");
+    EXPECT_EQ(edit(&dialog, "eFirma")->text(), "");
+    EXPECT_EQ(edit(&dialog, "eSaldo")->text(), "0,00");
+    EXPECT_EQ(edit(&dialog, "eIloscTrans")->text(), "0");
+    EXPECT_EQ(dialog.record().id, 1); // saving now overwrites the same client
+}
+
+TEST(TfAuto, GroupListOffersTheGroupsOfCurrentRates)
+{
+    Registers r;
+    r.p.exec("INSERT INTO stawka (s_id, s_grupa, s_aktualny) VALUES (1, 'B', 1), (2, 'A', 1), (3, 'B', 1), (4, 'C', 0)");
+    r.car(1, "00000001");
+    r.p.exec("UPDATE auto SET a_grupa = 'C'");
+    TfAuto dialog(r.p.ctx());
+    dialog.setRecordId(1);
+    dialog.show();
+    auto *groups = dialog.findChild<QComboBox *>("cbGrupa");
+    QStringList offered;
+    for (int i = 0; i < groups->count(); ++i)
+        offered << groups->itemText(i);
+    EXPECT_EQ(offered, QStringList({"A", "B"}));
+    EXPECT_EQ(groups->currentIndex(), -1); // its group has no current rates any more
+    EXPECT_EQ(dialog.record().grupa, "");
+}
