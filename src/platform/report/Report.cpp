@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <limits>
 
 namespace report {
 
@@ -104,6 +105,47 @@ double breakPoint(const std::vector<Line> &lines, double contentHeight, double f
     return best;
 }
 
+// Paints the lines of the document between from and to (document coordinates) with the painter
+// already moved so that the document's origin is where it should be. Lines outside are not
+// painted at all rather than clipped, so a PDF holds each line's text once.
+void paintDocumentSlice(QPainter &painter, QTextDocument &doc, double from, double to)
+{
+    double wholeTop = std::numeric_limits<double>::max();
+    double wholeBottom = std::numeric_limits<double>::lowest();
+    painter.save();
+    painter.setPen(Qt::black);
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        QTextLayout *layout = block.layout();
+        if (!layout || layout->lineCount() == 0)
+            continue;
+        const QPointF position = layout->position();
+        const double top = position.y() + layout->lineAt(0).y();
+        const QTextLine lastLine = layout->lineAt(layout->lineCount() - 1);
+        const double bottom = position.y() + lastLine.y() + lastLine.height();
+        if (top >= from - kEpsilon && bottom <= to + kEpsilon) {
+            wholeTop = std::min(wholeTop, top);
+            wholeBottom = std::max(wholeBottom, bottom);
+        } else if (bottom > from && top < to) {
+            // A paragraph cut by the page break: only its lines on this page.
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                const double lineTop = position.y() + line.y();
+                if (lineTop >= from - kEpsilon && lineTop + line.height() <= to + kEpsilon)
+                    line.draw(&painter, position);
+            }
+        }
+    }
+    painter.restore();
+    if (wholeTop < wholeBottom) {
+        // Whole paragraphs go through the document's own painting, with their decorations; the
+        // clip stays clear of the cut paragraphs, which the layout would otherwise paint too.
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(0, wholeTop + 1, doc.textWidth(), wholeBottom - wholeTop - 2);
+        context.palette.setColor(QPalette::Text, Qt::black);
+        doc.documentLayout()->draw(&painter, context);
+    }
+}
+
 } // namespace
 
 Rows readRows(QSqlQuery &query)
@@ -195,7 +237,12 @@ QString RichText::toPlainText() const
 
 QTextDocument &RichText::layoutDocument() const
 {
-    doc_->setTextWidth(Report::toDots(rectMm.width()));
+    // Setting the width lays the document out again, and only lazily; do it only on a change
+    // and finish the layout, since pages are broken and painted line by line.
+    const double width = Report::toDots(rectMm.width());
+    if (doc_->textWidth() != width)
+        doc_->setTextWidth(width);
+    doc_->documentLayout()->documentSize();
     return *doc_;
 }
 
@@ -452,14 +499,11 @@ void Report::paintPiece(QPainter &painter, const Piece &piece)
             if (piece.continuation)
                 r.moveTop(piece.y);
             QTextDocument &doc = grow->layoutDocument();
-            const QRectF slice(0, piece.sliceFrom, r.width(), piece.sliceTo - piece.sliceFrom);
             painter.save();
             painter.translate(r.left(), r.top() - piece.sliceFrom);
-            painter.setClipRect(slice, Qt::IntersectClip);
-            QAbstractTextDocumentLayout::PaintContext context;
-            context.clip = slice;
-            context.palette.setColor(QPalette::Text, Qt::black);
-            doc.documentLayout()->draw(&painter, context);
+            painter.setClipRect(QRectF(0, piece.sliceFrom, r.width(), piece.sliceTo - piece.sliceFrom),
+                                Qt::IntersectClip);
+            paintDocumentSlice(painter, doc, piece.sliceFrom, piece.sliceTo);
             painter.restore();
             continue;
         }
@@ -485,15 +529,14 @@ void Report::paintPiece(QPainter &painter, const Piece &piece)
                 painter.restore();
             }
         } else if (auto *rich = dynamic_cast<const RichText *>(element.get())) {
+            // Cut to its frame, between lines.
             QTextDocument &doc = rich->layoutDocument();
+            const double height = doc.size().height();
+            const double to = breakPoint(linesOf(doc), height, 0, r.height());
             painter.save();
             painter.translate(r.topLeft());
-            const QRectF clip(0, 0, r.width(), r.height());
-            painter.setClipRect(clip, Qt::IntersectClip);
-            QAbstractTextDocumentLayout::PaintContext context;
-            context.clip = clip;
-            context.palette.setColor(QPalette::Text, Qt::black);
-            doc.documentLayout()->draw(&painter, context);
+            painter.setClipRect(QRectF(0, 0, r.width(), r.height()), Qt::IntersectClip);
+            paintDocumentSlice(painter, doc, 0, to);
             painter.restore();
         }
         paintFrame(painter, r, element->frame);
