@@ -16,7 +16,6 @@ TfDrukUmowy::TfDrukUmowy(AppContext &ctx) : ctx_(ctx), report_(QStringLiteral("D
     report::Band &header = report_.band(BandKind::PageHeader, 48.42);
     logo_ = header.addPicture(QStringLiteral("qiLogo"), QRectF(0, 0, 80.70, 39.95));
     letterhead_ = header.addRichText(QStringLiteral("qrtNaglowek"), QRectF(89.96, 0, 99.75, 39.42));
-    letterhead_->setDefaultFont(QFont(QStringLiteral("Arial"), 10));
 
     report::Band &detail = report_.band(BandKind::Detail, 228.34);
     detail.alignToBottom = true;
@@ -65,6 +64,7 @@ void TfDrukUmowy::loadLetterhead()
         return;
     }
     QTextDocument doc;
+    // Text of the file without a font of its own is set in Arial 10.
     doc.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
     QString error;
     if (!rtf::readFile(path, doc, &error)) {
@@ -88,11 +88,16 @@ void TfDrukUmowy::setBody(const QTextDocument &doc)
 void TfDrukUmowy::preview()
 {
     report_.paginate();
-    ctx_.printing->preview(report_);
+    if (ctx_.printing)
+        ctx_.printing->preview(report_);
 }
 
 bool TfDrukUmowy::previewAndPrint()
 {
+    if (!ctx_.printing) {
+        ctx_.messages->error(QStringLiteral("Drukowanie jest niedostępne."));
+        return false;
+    }
     preview();
     if (!ctx_.messages->ask(QStringLiteral("Czy rozpocząć drukowanie?")))
         return false;
