@@ -6,6 +6,7 @@
 #include "desk/TfMain.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "settings/TfOpcje.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -37,6 +38,8 @@ int runProgram(int argc, char **argv)
     ctx.clock = &clock;
 
     TfMain main(ctx);
+    TfOpcje settings(ctx, &main);
+    main.setSettingsOpener([&settings] { settings.openModal(); });
     main.showMaximized();
     main.startDesk();
     return app.exec();
