@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QListView>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QSignalBlocker>
 
@@ -37,8 +39,12 @@ PickListModel *modelOf(QComboBox *box)
     if (box->minimumContentsLength() == 0)
         box->setMinimumContentsLength(20);
     box->setMaxVisibleItems(15);
-    auto *style = new DropDownStyle;
-    style->setParent(box);
+    // One style for every pick list, owned by the application so it outlives the boxes.
+    static QPointer<DropDownStyle> style;
+    if (!style) {
+        style = new DropDownStyle;
+        style->setParent(QCoreApplication::instance());
+    }
     box->setStyle(style);
     return m;
 }
