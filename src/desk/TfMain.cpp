@@ -178,9 +178,10 @@ void TfMain::buildPanels()
                           cbPrzyczepy, "cbPrzyczepy", ePrzyczepaNr, "ePrzyczepaNr", lStatusPrzyczepy,
                           "lStatusPrzyczepy", bPrzyczepaDane, "bPrzyczepaDane", bWypozyczP, "bWypozyczP");
 
-    // Renting, returning and cancelling come with the desk operations.
-    for (QPushButton *b : {bZwrot, bAnulowanie, bWypozyczA, bWypozyczP})
-        b->setEnabled(false);
+    connect(bWypozyczA, &QPushButton::clicked, this, &TfMain::bWypozyczAClick);
+    connect(bWypozyczP, &QPushButton::clicked, this, &TfMain::bWypozyczPClick);
+    connect(bZwrot, &QPushButton::clicked, this, &TfMain::bZwrotClick);
+    connect(bAnulowanie, &QPushButton::clicked, this, &TfMain::bAnulowanieClick);
 
     column->addWidget(Panel1, 1);
     column->addWidget(Panel2);

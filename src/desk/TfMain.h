@@ -16,7 +16,9 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableWidget;
+class QTextDocument;
 class QTimer;
+struct DocumentValues;
 
 // The rental desk: client panel with the open rentals, car panel, trailer panel, and the menu
 // from which every other window is opened.
@@ -70,6 +72,16 @@ public:
     void miPrzyczepaUsunClick();
     void miPrzyczepaBazaClick();
 
+    // Renting, returning and cancelling.
+    void bWypozyczAClick();
+    void bWypozyczPClick();
+    void bZwrotClick();
+    void bAnulowanieClick();
+    // Prints a contract or a return protocol for the client chosen in the pick list.
+    void PrintFromTemplate(bool isCar, int vehicleId, const DocumentValues &values);
+    // The hidden work editor's document, which keeps the last filled text.
+    void setWorkDocument(QTextDocument *document) { workDocument_ = document; }
+
     // The client currently chosen in the pick list, 0 for none.
     int selectedClientId() const;
     int selectedCarId() const;
@@ -95,8 +107,13 @@ private:
     static void selectEntryWithId(QComboBox *box, int id);
     static int idOf(const QComboBox *box);
     bool numberBoxToRegisterNumber(QLineEdit *box);
+    void rentVehicle(bool isCar);
+    void addRentalRow(bool isCar, int vehicleId, const QString &text, int rateId, int days, Money deposit, int clientId);
+    // The vehicle of the grid's selected row; false when no rental is listed.
+    bool selectedRental(bool *isCar, int *vehicleId) const;
 
     AppContext &ctx_;
+    QTextDocument *workDocument_ = nullptr;
     std::function<void()> shutdownAction_;
     std::function<void()> settingsOpener_;
     bool exitCheckRunning_ = false;
