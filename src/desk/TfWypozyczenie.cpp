@@ -89,9 +89,15 @@ TfWypozyczenie::TfWypozyczenie(AppContext &ctx, QWidget *parent) : QDialog(paren
     connect(bAnuluj, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void TfWypozyczenie::done(int result)
+{
+    closing_ = true;
+    QDialog::done(result);
+}
+
 void TfWypozyczenie::guarded(void (TfWypozyczenie::*handler)())
 {
-    if (inHandler_)
+    if (inHandler_ || closing_)
         return;
     inHandler_ = true;
     (this->*handler)();

@@ -111,9 +111,15 @@ TfZwrot::TfZwrot(AppContext &ctx, QWidget *parent) : QDialog(parent), ctx_(ctx)
     connect(bAnuluj, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void TfZwrot::done(int result)
+{
+    closing_ = true;
+    QDialog::done(result);
+}
+
 void TfZwrot::guarded(void (TfZwrot::*handler)())
 {
-    if (inHandler_)
+    if (inHandler_ || closing_)
         return;
     inHandler_ = true;
     (this->*handler)();
