@@ -127,9 +127,10 @@ QVector<PickItem> ClientStore::pickList()
 {
     QVector<PickItem> items;
     QSqlQuery q = db_.OpenQuery(
-        QStringLiteral("SELECT k_id, k_nazwa FROM klient WHERE k_aktualny = 1 ORDER BY k_nazwa COLLATE PL"));
+        QStringLiteral("SELECT k_id, k_nazwa FROM klient WHERE k_aktualny = 1"));
     while (q.isActive() && q.next())
         items.append({q.value(0).toInt(), q.value(1).toString()});
+    sortPolish(items);
     return items;
 }
 

@@ -1,5 +1,7 @@
 #include "masterdata/RowsModel.h"
 
+#include "data/Formats.h"
+
 #include <QSqlQuery>
 
 RowsModel::RowsModel(QStringList titles, QObject *parent) : QAbstractTableModel(parent), titles_(std::move(titles))
@@ -100,4 +102,20 @@ int PickListModel::rowOfId(int id) const
         if (items_[r].id == id)
             return r;
     return -1;
+}
+
+void sortPolish(QVector<PickItem> &items)
+{
+    struct Keyed {
+        QCollatorSortKey key;
+        PickItem item;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(items.size()));
+    const QCollator &collator = fmt::polishCollator();
+    for (PickItem &i : items)
+        keyed.push_back({collator.sortKey(i.text), std::move(i)});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) { return a.key.compare(b.key) < 0; });
+    for (size_t n = 0; n < keyed.size(); ++n)
+        items[qsizetype(n)] = std::move(keyed[n].item);
 }

@@ -38,6 +38,10 @@ struct PickItem {
     QString text;
 };
 
+// Puts pick-list entries in Polish alphabetical order. Sorting here with precomputed sort keys
+// is several times faster than ordering tens of thousands of rows in the database by collation.
+void sortPolish(QVector<PickItem> &items);
+
 class PickListModel : public QAbstractListModel {
     Q_OBJECT
 public:

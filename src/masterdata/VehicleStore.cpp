@@ -185,14 +185,14 @@ QVector<PickItem> VehicleStore::pickList()
 {
     const QString sql =
         isCar() ? QStringLiteral("SELECT a_id, IFNULL(a_marka, '') || ' ' || IFNULL(a_model, '') || ' nr rejestr.:' || "
-                                 "IFNULL(a_nr_rej, '') AS marka FROM auto WHERE a_aktualny = 1 "
-                                 "ORDER BY marka COLLATE PL")
+                                 "IFNULL(a_nr_rej, '') AS marka FROM auto WHERE a_aktualny = 1")
                 : QStringLiteral("SELECT p_id, IFNULL(p_model, '') || ' nr rejestr.:' || IFNULL(p_nr_rej, '') AS model "
-                                 "FROM przyczep WHERE p_aktualny = 1 ORDER BY model COLLATE PL");
+                                 "FROM przyczep WHERE p_aktualny = 1");
     QVector<PickItem> items;
     QSqlQuery q = db_.OpenQuery(sql);
     while (q.isActive() && q.next())
         items.append({q.value(0).toInt(), q.value(1).toString()});
+    sortPolish(items);
     return items;
 }
 
