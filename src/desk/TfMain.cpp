@@ -6,6 +6,7 @@
 #include "data/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/widgets/Named.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -38,12 +39,6 @@ QLabel *title(const QString &text, QWidget *parent)
     return l;
 }
 
-template <typename T>
-T *named(T *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "desk/TfStawka.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/widgets/Named.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,12 +19,6 @@
 #include <cmath>
 
 namespace {
-template <typename T>
-T *named(T *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 QLabel *blueBold(QLabel *l)
 {
@@ -71,13 +66,7 @@ TfZwrot::TfZwrot(AppContext &ctx, QWidget *parent) : QDialog(parent), ctx_(ctx)
     auto *g = new QGridLayout(this);
     int row = 0;
     g->addWidget(lCzas, row++, 0, 1, 3);
-    auto add = [&](const QString &label, QWidget *w, QWidget *after = nullptr) {
-        g->addWidget(new QLabel(label, this), row, 0);
-        g->addWidget(w, row, 1);
-        if (after)
-            g->addWidget(after, row, 2);
-        ++row;
-    };
+    auto add = [&](const QString &label, QWidget *w, QWidget *after = nullptr) { row = addFormRow(g, row, label, w, after); };
     add(QStringLiteral("Ilość dni:"), eIleDni);
     add(QStringLiteral("Stan licznika w dniu zwrotu:"), eLicznik);
     g->addWidget(lLimit, row++, 0, 1, 3);
