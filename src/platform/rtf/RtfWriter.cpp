@@ -179,7 +179,7 @@ QByteArray Writer::paragraphWords(const QTextBlockFormat &f) const
         break;
     default: break;
     }
-    return w;
+    return w + ' ';
 }
 
 QByteArray Writer::run()
@@ -194,8 +194,9 @@ QByteArray Writer::run()
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid() || fragment.text().isEmpty())
                 continue;
+            // Character formatting carries over paragraph marks, so only changes are written.
             const QByteArray words = styleWords(styleOf(fragment.charFormat(), m_base));
-            if (words != current || empty) {
+            if (words != current) {
                 body += words;
                 current = words;
             }
@@ -204,8 +205,11 @@ QByteArray Writer::run()
         }
         if (empty) {
             // An empty paragraph keeps its own character format (its height depends on it).
-            current = styleWords(styleOf(block.charFormat(), m_base));
-            body += current;
+            const QByteArray words = styleWords(styleOf(block.charFormat(), m_base));
+            if (words != current) {
+                body += words;
+                current = words;
+            }
         }
         body += "\\par\n";
     }
