@@ -199,6 +199,8 @@ private:
 
 void Reader::run()
 {
+    // One edit block: the document's layout hears of the new content once, not after every run.
+    m_cursor.beginEditBlock();
     m_stack.reserve(64);
     m_stack.push_back(State());
     const qsizetype n = m_data.size();
@@ -308,6 +310,7 @@ void Reader::run()
     // The mark that ended the last paragraph opens no new one.
     if (m_started && !m_blockPending)
         m_cursor.setBlockFormat(blockFormat(m_lastPara));
+    m_cursor.endEditBlock();
 }
 
 bool Reader::consumeFallback()
@@ -427,6 +430,13 @@ void Reader::flushRun()
         m_bytes.clear();
     }
     if (!m_run.isEmpty()) {
+        // Characters the document would take for structure (paragraph and frame marks, objects)
+        // or that have no text to show never come in from a file.
+        m_run.removeIf([](QChar c) {
+            const char16_t u = c.unicode();
+            return (u < 0x20 && u != '\t') || u == 0xFFFC || u == 0xFDD0 || u == 0xFDD1;
+        });
+        m_run.replace(QChar::ParagraphSeparator, QChar::LineSeparator);
         m_cursor.insertText(m_run, charFormat(m_runProps));
         m_run.clear();
     }
@@ -529,8 +539,9 @@ void Reader::controlWord(std::string_view word, bool hasParam, qint64 param)
     case Word::DefaultFont: m_defaultFont = clampInt(param, 0, INT_MAX); break;
     case Word::UnicodeSkip: s.unicodeSkip = clampInt(param, 0, 255); break;
     case Word::Unicode: {
-        qint64 code = param < 0 ? param + 65536 : param;
-        character(QString(QChar(code >= 0 && code <= 0xFFFF ? char16_t(code) : char16_t(0xFFFD))));
+        const qint64 code = param < 0 ? param + 65536 : param;
+        if (hasParam)
+            character(QString(QChar(code >= 0 && code <= 0xFFFF ? char16_t(code) : char16_t(0xFFFD))));
         m_fallbackLeft = s.unicodeSkip;
         break;
     }

@@ -66,7 +66,7 @@ void appendText(QByteArray &out, QStringView text)
             out += "\\tab ";
         } else if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
             out += "\\line ";
-        } else if (c < 0x20 || c == QChar::ObjectReplacementCharacter) {
+        } else if (c < 0x20 || c == QChar::ObjectReplacementCharacter || c == 0xFDD0 || c == 0xFDD1) {
             // Control characters and embedded objects have no text to write.
         } else if (c < 0x80) {
             out += char(c);
