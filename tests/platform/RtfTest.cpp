@@ -195,6 +195,32 @@ TEST(Rtf, WordProcessorFileOpensWithTextAndBasicFormatting)
     EXPECT_EQ(doc.lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }
 
+TEST(Rtf, ReadsCharactersOfEveryKind)
+{
+    const struct {
+        const char *rtf;
+        const char16_t *text;
+    } cases[] = {
+        {"{\\rtf1 \\'b3\\'f3d\\'9f}", u"łódź"}, // no code page named: 1250
+        {"{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 A;}{\\f1\\fcharset238 B;}}\\f0 caf\\'e9 \\f1 \\'b3\\'f3d\\'9f}", u"café łódź"},
+        {"{\\rtf1 a\\~b\\-c\\_d\\{\\}\\\\}", u"a\u00A0b\u00ADc\u2011d{}\\"},
+        {"{\\rtf1 \\lquote x\\rquote  \\ldblquote y\\rdblquote  \\emdash \\endash \\bullet}", u"‘x’ “y” —–•"},
+        {"{\\rtf1\\uc0\\u321\\u380 a}", u"Łża"},
+        {"{\\rtf1\\uc1\\u321?{\\uc3\\u380 abc}d\\u-244?}", u"Łżd，"},
+        {"{\\rtf1 a\\v ukryty\\v0 b}", u"ab"},
+        {"{\\rtf1 {\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}}", u"7"},
+        {"{\\rtf1 a{\\*\\nieznana b}c{\\nieznane d}e\\nieznane2 f}", u"acdef"},
+        {"{\\rtf1 a\\par\\par b\\par}", u"a\n\nb"},
+    };
+    for (const auto &c : cases) {
+        QTextDocument doc;
+        EXPECT_TRUE(rtf::read(c.rtf, doc)) << c.rtf;
+        // Raw text: the plain-text view would turn the non-breaking space into a space.
+        EXPECT_EQ(doc.toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')), QString::fromUtf16(c.text))
+            << c.rtf;
+    }
+}
+
 TEST(Rtf, DamagedOrHostileInputNeverCrashesNorHangs)
 {
     const QByteArray deep = "{\\rtf1 start" + QByteArray(100000, '{') + "x" + QByteArray(100000, '}') + " end}";
