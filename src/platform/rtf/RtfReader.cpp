@@ -143,6 +143,17 @@ const std::unordered_map<std::string_view, Word> &words()
     return table;
 }
 
+// Control words are ASCII whatever the C library's locale says of other bytes.
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 int clampInt(qint64 value, int low, int high)
 {
     return int(std::clamp<qint64>(value, low, high));
@@ -241,19 +252,19 @@ void Reader::run()
             if (m_pos >= n)
                 break;
             const char next = d[m_pos];
-            if (std::isalpha(static_cast<unsigned char>(next))) {
+            if (isLetter(next)) {
                 const qsizetype start = m_pos;
-                while (m_pos < n && std::isalpha(static_cast<unsigned char>(d[m_pos])))
+                while (m_pos < n && isLetter(d[m_pos]))
                     ++m_pos;
                 const qsizetype length = m_pos - start;
                 bool hasParam = false;
                 bool negative = false;
                 qint64 param = 0;
-                if (m_pos + 1 < n && d[m_pos] == '-' && std::isdigit(static_cast<unsigned char>(d[m_pos + 1]))) {
+                if (m_pos + 1 < n && d[m_pos] == '-' && isDigit(d[m_pos + 1])) {
                     negative = true;
                     ++m_pos;
                 }
-                while (m_pos < n && std::isdigit(static_cast<unsigned char>(d[m_pos]))) {
+                while (m_pos < n && isDigit(d[m_pos])) {
                     hasParam = true;
                     param = std::min(param * 10 + (d[m_pos] - '0'), ParameterLimit);
                     ++m_pos;
@@ -631,7 +642,7 @@ bool read(const QByteArray &data, QTextDocument &doc, QString *error)
     qsizetype start = 0;
     if (data.startsWith("\xEF\xBB\xBF"))
         start = 3;
-    while (start < data.size() && std::isspace(static_cast<unsigned char>(data[start])))
+    while (start < data.size() && (data[start] == ' ' || data[start] == '\t' || data[start] == '\r' || data[start] == '\n'))
         ++start;
     if (data.mid(start, 5) != "{\\rtf") {
         if (error)
