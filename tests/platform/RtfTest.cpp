@@ -122,7 +122,7 @@ TEST(Rtf, WrittenFormattedPolishTextReadsBackIdentical)
     EXPECT_EQ(rtf::write(*back), rtf);
 }
 
-TEST(Rtf, DefaultFontOfTheDocumentIsWrittenForUnformattedText)
+TEST(Rtf, DefaultFontOfTheDocumentFillsWhatFormatsLeaveOpen)
 {
     QObject owner;
     QTextDocument doc;
@@ -134,6 +134,17 @@ TEST(Rtf, DefaultFontOfTheDocumentIsWrittenForUnformattedText)
     const QFont f = back->begin().begin().fragment().charFormat().font().resolve(back->defaultFont());
     EXPECT_EQ(f.family(), "Courier New");
     EXPECT_EQ(f.pointSizeF(), 12.0);
+
+    // And what a file leaves open follows the default font of the document it is read into.
+    QTextDocument open;
+    open.setDefaultFont(QFont("Arial", 10));
+    ASSERT_TRUE(rtf::read("{\\rtf1 Bez czcionki {\\fs32 du\\'bfy}}", open));
+    const QFont plain = open.begin().begin().fragment().charFormat().font().resolve(open.defaultFont());
+    EXPECT_EQ(plain.family(), "Arial");
+    EXPECT_EQ(plain.pointSizeF(), 10.0);
+    QTextCursor end(&open);
+    end.movePosition(QTextCursor::End);
+    EXPECT_EQ(end.charFormat().fontPointSize(), 16.0);
 }
 
 // What a word processor writes: its own header words, a generator group, 1250 bytes and \uN

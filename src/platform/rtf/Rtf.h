@@ -10,7 +10,8 @@ class QTextDocument;
 // none) and \uN; fonts, sizes, colours, bold, italic, underline, strike-out, super/subscript,
 // alignment, indents and paragraph spacing are kept; pictures, objects, page furniture and other
 // groups are skipped; tables come in as text (cells apart by tabs, one paragraph per row).
-// Indents and spacing are document pixels at 96 dpi (1 px = 15 twips).
+// Indents and spacing are document pixels at 96 dpi (1 px = 15 twips). A font or size the file
+// does not give is left to the document's default font.
 namespace rtf {
 
 // Replaces the document's content with the RTF data. Damaged data is read as far as it makes

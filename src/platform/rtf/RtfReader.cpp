@@ -30,7 +30,7 @@ enum class Destination { Text, Skip, FontTable, ColorTable };
 struct CharProps
 {
     int font = -1; // -1: the document's default font
-    int halfPoints = 24;
+    int halfPoints = 0; // 0: the file gave no size; the document's default font decides
     bool bold = false;
     bool italic = false;
     bool strike = false;
@@ -470,7 +470,8 @@ QTextCharFormat Reader::charFormat(const CharProps &props) const
     const auto font = m_fonts.constFind(props.font < 0 ? m_defaultFont : props.font);
     if (font != m_fonts.cend() && !font->name.isEmpty())
         f.setFontFamilies(QStringList{font->name});
-    f.setFontPointSize(props.halfPoints / 2.0);
+    if (props.halfPoints > 0)
+        f.setFontPointSize(props.halfPoints / 2.0);
     f.setFontWeight(props.bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(props.italic);
     f.setUnderlineStyle(props.underline);
@@ -591,7 +592,7 @@ void Reader::controlWord(std::string_view word, bool hasParam, qint64 param)
         }
         break;
     }
-    case Word::FontSize: ch.halfPoints = hasParam && param > 0 ? clampInt(param, 2, 3276) : 24; break;
+    case Word::FontSize: ch.halfPoints = hasParam && param > 0 ? clampInt(param, 2, 3276) : 0; break;
     case Word::Color: ch.color = clampInt(param, 0, INT_MAX); break;
     case Word::Background: ch.background = clampInt(param, 0, INT_MAX); break;
     case Word::Super: ch.vertical = on ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal; break;
