@@ -1,0 +1,137 @@
+#include "app/Startup.h"
+
+#include "app/TfWitamy.h"
+#include "data/Alias.h"
+#include "data/Database.h"
+#include "data/Registry.h"
+#include "desk/TfMain.h"
+#include "platform/Messages.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QUrl>
+
+namespace {
+const QString title = QStringLiteral("Drivana");
+// Where the office can download what the program needs.
+const QString makerDownloadPage = QStringLiteral("https://drivana.example/download.htm");
+} // namespace
+
+StartupOptions StartupOptions::forThisProgram()
+{
+    StartupOptions o;
+    o.programFolder = QCoreApplication::applicationDirPath();
+    o.lockFilePath = QDir::temp().filePath(title + QStringLiteral(".lock"));
+    o.driverAvailable = QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"));
+    return o;
+}
+
+Startup::Startup(Messages &messages, StartupOptions options) : messages_(messages), options_(std::move(options)) {}
+
+Startup::~Startup() = default;
+
+QString Startup::networkErrorText()
+{
+    return QStringLiteral("Błąd w ustawieniu sieci. Aplikacja zostanie zakończona. Proszę skontaktować się z "
+                          "Administratorem systemu.");
+}
+
+bool Startup::run()
+{
+    if (!checkEngine())
+        return false;
+
+    folders_ = RuntimeFolders::forProgramFolder(options_.programFolder);
+    QDir::setCurrent(folders_.programFolder);
+
+    WriteToHKCU(title, QStringLiteral("Application"), title, messages_);
+    WriteToHKCU(title, QStringLiteral("Version"), TfMain::versionText(), messages_);
+    WriteToHKCU(title, QStringLiteral("Path"), folders_.programFolder, messages_);
+
+    QDir().mkpath(folders_.workingFolder);
+
+    AliasConfig alias(aliasFile());
+    if (!alias.EnsureAlias(false, true, false, folders_.programFolder + QStringLiteral("Baza/"), title, messages_)) {
+        exitCode_ = 1;
+        return false;
+    }
+    QString bound = QDir::fromNativeSeparators(alias.path(title));
+    if (!bound.endsWith(QLatin1Char('/')))
+        bound += QLatin1Char('/');
+    folders_.databaseFolder = bound;
+
+    if (!bindDatabase())
+        return false;
+    db_->SetCounterFolder(folders_.databaseFolder);
+
+    if (!markInstance())
+        return false;
+    if (options_.showSplash)
+        showSplash();
+    return true;
+}
+
+bool Startup::checkEngine()
+{
+    if (options_.driverAvailable)
+        return true;
+    messages_.warn(QStringLiteral("Za chwilę zostanie uruchomiona instalacja BDE koniecznego do uruchomienia programu. "
+                                  "Po włożeniu do napędu CD-ROM płyty z instalatorem aplikacji proszę nacisnąć OK."));
+    exitCode_ = 1;
+#ifdef Q_OS_WIN
+    for (char drive = 'C'; drive <= 'Z'; ++drive) {
+        const QString setup = QStringLiteral("%1:/BDE/setup.exe").arg(QLatin1Char(drive));
+        if (QFileInfo::exists(setup)) {
+            QProcess::startDetached(setup, {});
+            return false;
+        }
+    }
+#endif
+    if (messages_.ask(QStringLiteral("Brak instalatora BDE na dysku CD-ROM. Odpowiedni plik można pobrać ze strony "
+                                     "internetowej producenta oprogramowania. Całkowity rozmiar instalatora wynosi: "
+                                     "5.7 MB.\rCzy połączyć się ze stroną producenta w celu pobrania BDE?")))
+        QDesktopServices::openUrl(QUrl(makerDownloadPage));
+    return false;
+}
+
+bool Startup::bindDatabase()
+{
+    exitCode_ = 1;
+    if (!QFileInfo(folders_.databaseFolder).isDir()) {
+        messages_.error(networkErrorText());
+        return false;
+    }
+    db_ = std::make_unique<Database>(messages_);
+    QString error;
+    if (!db_->open(folders_.databaseFile(), &error)) {
+        messages_.error(error + QStringLiteral("\rAplikacja zostanie zakończona."));
+        db_.reset();
+        return false;
+    }
+    exitCode_ = 0;
+    return true;
+}
+
+bool Startup::markInstance()
+{
+    lock_ = std::make_unique<QLockFile>(options_.lockFilePath);
+    // A marker left by a copy that crashed is taken over: its process no longer runs.
+    lock_->setStaleLockTime(0);
+    if (!lock_->tryLock(0)) {
+        messages_.warn(QStringLiteral("Program jest już uruchomiony."));
+        lock_.reset();
+        exitCode_ = 1;
+        return false;
+    }
+    return true;
+}
+
+void Startup::showSplash()
+{
+    TfWitamy splash;
+    splash.exec();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/AppContext.h"
+
+#include <QLockFile>
+#include <QString>
+#include <memory>
+
+class Database;
+class Messages;
+
+struct StartupOptions {
+    QString programFolder;  // the executable's folder
+    QString lockFilePath;   // the instance marker; by default in the system's temporary folder
+    bool showSplash = true;
+    bool driverAvailable = true; // whether the database engine could be loaded
+
+    static StartupOptions forThisProgram();
+};
+
+// The start-up steps up to the splash: engine check, runtime folders, registry values, working
+// folder, alias, database, id counters, the single-instance marker. When a step decides that
+// the program must end, run() returns false and exitCode() tells how.
+class Startup {
+public:
+    Startup(Messages &messages, StartupOptions options);
+    ~Startup();
+
+    bool run();
+    int exitCode() const { return exitCode_; }
+
+    const RuntimeFolders &folders() const { return folders_; }
+    Database *database() const { return db_.get(); }
+    std::unique_ptr<Database> takeDatabase() { return std::move(db_); }
+    QString aliasFile() const { return folders_.programFolder + QStringLiteral("aliases.cfg"); }
+
+    static QString networkErrorText();
+
+private:
+    bool checkEngine();
+    bool bindDatabase();
+    bool markInstance();
+    void showSplash();
+
+    Messages &messages_;
+    StartupOptions options_;
+    RuntimeFolders folders_;
+    std::unique_ptr<Database> db_;
+    std::unique_ptr<QLockFile> lock_;
+    int exitCode_ = 0;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QDialog>
+
+// The splash: a borderless 250 x 250 picture, centred, closing itself after 750 ms.
+class TfWitamy : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfWitamy(QWidget *parent = nullptr);
+    static QPixmap picture();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "data/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class Database;
+
+// One open rental as the desk's rentals grid shows it.
+struct ActiveRentalRow {
+    int vehicleId = 0;
+    QString model;      // "Marka Model nr rejestr.: XX 123" or "Model nr rejestr.: ..."
+    QString kind;       // "S" car, "P" trailer
+    Money dailyRate;
+    int days = 0;       // agreed days: due date minus start date
+    Money deposit;
+    int rateId = 0;
+    int clientId = 0;
+    QDate dueDate;
+
+    bool isOverdue(const QDate &workingDate) const { return dueDate.isValid() && workingDate > dueDate; }
+};
+
+// Open rentals of cars and trailers together. A rental whose rate or vehicle row is missing is
+// not listed; rates no longer current are still joined.
+class ActiveRentals {
+public:
+    static QList<ActiveRentalRow> all(Database &db);
+    static QList<ActiveRentalRow> ofClient(Database &db, int clientId);
+
+private:
+    static QList<ActiveRentalRow> load(Database &db, const QString &filter, const QVariantList &values);
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/Money.h"
+
+#include <QList>
+#include <QString>
+
+class Database;
+class Messages;
+class QLineEdit;
+class QListWidget;
+
+// Checks shared by the rental and return dialogs.
+namespace deskboxes {
+
+// An amount of 0 or more is rewritten with two decimals; anything else becomes "0,00" with
+// "Niepoprawna wartość." and the focus back. Returns whether the value was good.
+bool checkAmount(QLineEdit *box, Messages &messages);
+// A discount from 0 to 100 is kept as typed; anything else becomes "0" with the warning.
+bool checkDiscount(QLineEdit *box, Messages &messages);
+Money amountOf(const QLineEdit *box);
+double numberOf(const QLineEdit *box);
+
+// The fee check list: "title (amount zł)" per current fee, carrying the fee id.
+void fillFees(QListWidget *list, Database &db);
+void checkFees(QListWidget *list, const QList<int> &ids);
+QList<int> checkedFeeIds(const QListWidget *list);
+// Amounts of the checked fees, read by id.
+QList<Money> checkedFeeAmounts(const QListWidget *list, Database &db);
+// The shown texts of the checked fees joined by ",  ".
+QString feesText(const QListWidget *list);
+
+} // namespace deskboxes

@@ -1,0 +1,253 @@
+#include "desk/RentalDesk.h"
+
+#include "app/AppContext.h"
+#include "data/Database.h"
+#include "data/Formats.h"
+#include "platform/Messages.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+QString RentalDesk::monthText(const QDate &d)
+{
+    return d.toString(QStringLiteral("MM/yyyy"));
+}
+
+int RentalDesk::nextContractNumber(const QDate &today) const
+{
+    const QVariant max = ctx_.db->readValue(
+        QStringLiteral("SELECT max(w_nr_umowy) FROM wypozycz WHERE w_nr_umowy_temp = ?"), {monthText(today)});
+    return (max.isNull() ? 0 : max.toInt()) + 1;
+}
+
+bool RentalDesk::CheckReservation(bool isCar, int vehicleId, int clientId, const QDate &workingDate)
+{
+    struct Row { int client; QDate from, to; };
+    QList<Row> rows;
+    QSqlQuery q = ctx_.db->OpenQuery(
+        QStringLiteral("SELECT r_k_id, r_data_od, r_data_do FROM rezerw WHERE r_czy_auto = ? AND r_pojazd_id = ? "
+                       "AND r_aktualny = 1 ORDER BY rowid"),
+        {isCar ? 1 : 0, vehicleId});
+    while (q.next())
+        rows.append({q.value(0).toInt(), fmt::fromSqlDate(q.value(1)), fmt::fromSqlDate(q.value(2))});
+    q.finish();
+    if (rows.isEmpty())
+        return false;
+
+    if (rows.first().client == clientId && rows.first().from == workingDate) {
+        if (ctx_.messages->ask(QStringLiteral("Pojazd był wcześniej zarezerwowany.\rCzy zapisać rezerwację jako "
+                                              "zrealizowaną?"))) {
+            Transaction tx(*ctx_.db);
+            ctx_.db->ExecuteSql(QStringLiteral("UPDATE rezerw SET r_aktualny = 0 WHERE r_k_id = ? AND r_data_od = ?"),
+                                {clientId, fmt::sqlDate(workingDate)});
+            tx.commit();
+        }
+        return false;
+    }
+    for (const Row &r : rows) {
+        if (r.from < workingDate)
+            continue;
+        return !ctx_.messages->ask(QStringLiteral("Pojazd jest zarezerwowany na termin ") + fmt::date(r.from) +
+                                       QStringLiteral(" - ") + fmt::date(r.to) + QStringLiteral("\r") +
+                                       QStringLiteral("Czy mimo to wypożyczyć?"),
+                                   false);
+    }
+    return false;
+}
+
+bool RentalDesk::hasCurrentRates() const
+{
+    return ctx_.db->readValue(QStringLiteral("SELECT 1 FROM stawka WHERE s_aktualny = 1 LIMIT 1")).isValid();
+}
+
+QString RentalDesk::vehicleGroup(bool isCar, int vehicleId) const
+{
+    return ctx_.db
+        ->readValue(isCar ? QStringLiteral("SELECT a_grupa FROM auto WHERE a_id = ?")
+                          : QStringLiteral("SELECT p_grupa FROM przyczep WHERE p_id = ?"),
+                    {vehicleId})
+        .toString();
+}
+
+double RentalDesk::clientDiscountPercent(int clientId) const
+{
+    const double fraction =
+        ctx_.db->readValue(QStringLiteral("SELECT k_rabat FROM klient WHERE k_id = ?"), {clientId}).toDouble();
+    // 0.15 * 100 is 15.000000000000002 in binary; keep what the office typed.
+    return std::round(fraction * 100.0 * 1e9) / 1e9;
+}
+
+Money RentalDesk::rateAmount(int rateId) const
+{
+    return Money::fromSql(ctx_.db->readValue(QStringLiteral("SELECT s_kwota FROM stawka WHERE s_id = ?"), {rateId}));
+}
+
+Money RentalDesk::computeDue(Money chargeByRate, double discountPercent, Money deposit, const QList<Money> &fees)
+{
+    Money x = chargeByRate;
+    if (discountPercent != 0)
+        x = Money::fromDouble(chargeByRate.toDouble() - discountPercent * chargeByRate.toDouble() / 100.0);
+    x += deposit;
+    for (const Money &f : fees)
+        x += f;
+    return x;
+}
+
+QStringList RentalDesk::expiryQuestions(bool isCar, int vehicleId, const QDate &today, int days) const
+{
+    QStringList out;
+    QSqlQuery q = ctx_.db->OpenQuery(isCar ? QStringLiteral("SELECT a_ac, a_oc, a_btp, a_zk FROM auto WHERE a_id = ?")
+                                           : QStringLiteral("SELECT p_ac, p_oc, p_btp, p_zk FROM przyczep WHERE p_id = ?"),
+                                     {vehicleId});
+    if (!q.next())
+        return out;
+    static const char *names[] = {"AC", "OC", "BTP", "Zielonej Karty"};
+    for (int i = 0; i < 4; ++i) {
+        const QDate d = fmt::fromSqlDate(q.value(i));
+        if (!d.isValid())
+            continue;
+        const QString what = QStringLiteral("Ważność %1 ").arg(QString::fromUtf8(names[i]));
+        if (today > d)
+            out << what + QStringLiteral("wygasła.\rCzy mimo to wypożyczyć pojazd?");
+        else if (today.addDays(days) >= d)
+            out << what + QStringLiteral("wygasa ") + fmt::date(d) + QStringLiteral("\rCzy mimo to wypożyczyć pojazd?");
+    }
+    return out;
+}
+
+int RentalDesk::recordRental(const RentalEntry &e, const QDate &today, int *contractNumber)
+{
+    Database &db = *ctx_.db;
+    Transaction tx(db);
+    double odometer = 0;
+    if (e.isCar)
+        odometer = db.readValue(QStringLiteral("SELECT a_licznik FROM auto WHERE a_id = ?"), {e.vehicleId}).toDouble();
+    const int number = nextContractNumber(today);
+    const int id = db.NextId(QStringLiteral("WYPOZYCZ"));
+    if (id == 0)
+        return 0;
+    db.ExecuteSql(QStringLiteral("INSERT INTO wypozycz VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?)"),
+                  {id, e.clientId, e.vehicleId, e.isCar ? 1 : 0, e.rateId, e.deposit.toSql(), fmt::sqlDate(e.start),
+                   fmt::sqlDate(e.start.addDays(e.days)), fmt::sqlDate(e.start), e.due.toSql(), e.paid.toSql(),
+                   e.discountPercent, odometer, e.route, fmt::sqlTime(e.time), number, monthText(today)});
+    db.ExecuteSql(QStringLiteral("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) - ?, k_ost_wyp = ? WHERE k_id = ?"),
+                  {(e.due - e.paid).toSql(), fmt::sqlDate(e.start), e.clientId});
+    db.ExecuteSql(QStringLiteral("DELETE FROM oplaty WHERE o_w_id = ?"), {id});
+    for (int fee : e.feeIds)
+        db.ExecuteSql(QStringLiteral("INSERT INTO oplaty VALUES (?, ?)"), {fee, id});
+    if (!tx.commit())
+        return 0;
+    if (contractNumber)
+        *contractNumber = number;
+    return id;
+}
+
+std::optional<OpenRental> RentalDesk::openRental(bool isCar, int vehicleId) const
+{
+    QSqlQuery q = ctx_.db->OpenQuery(
+        QStringLiteral("SELECT w_id, w_k_id, w_s_id, w_data_od, w_data_do, w_godzina, w_kaucja, w_wplata, "
+                       "w_naleznosc - w_wplata, w_rabat, w_licznik1 FROM wypozycz "
+                       "WHERE w_pojazd_id = ? AND w_czy_auto = ? AND w_zwrocono = 0"),
+        {vehicleId, isCar ? 1 : 0});
+    if (!q.next())
+        return std::nullopt;
+    OpenRental r;
+    r.id = q.value(0).toInt();
+    r.clientId = q.value(1).toInt();
+    r.rateId = q.value(2).toInt();
+    r.from = fmt::fromSqlDate(q.value(3));
+    r.due = fmt::fromSqlDate(q.value(4));
+    r.time = fmt::fromSqlTime(q.value(5));
+    r.deposit = Money::fromSql(q.value(6));
+    r.paid = Money::fromSql(q.value(7));
+    r.unpaid = Money::fromSql(q.value(8));
+    r.discountPercent = q.value(9).toDouble();
+    r.odometerAtRenting = q.value(10).toDouble();
+    return r;
+}
+
+int RentalDesk::daysUsed(const QDate &from, const QTime &at, const QDateTime &now)
+{
+    const qint64 d = from.daysTo(now.date());
+    if (d == 0)
+        return 1;
+    const QTime nowTime = QTime(now.time().hour(), now.time().minute(), now.time().second());
+    return int(d) + (at.isValid() && nowTime > at ? 1 : 0);
+}
+
+Money RentalDesk::kmCharge(double readingNow, double readingAtRenting, double days, double limit, Money pricePerKm,
+                           double *overOut)
+{
+    // Rounded to a millionth first so that 1050.4 - 1000 counts as 50.4 km, not 50.40000000000009.
+    const double over = std::round(((readingNow - readingAtRenting) - days * limit) * 1e6) / 1e6;
+    if (overOut)
+        *overOut = over;
+    if (over <= 0)
+        return Money();
+    return pricePerKm.times(std::ceil(over));
+}
+
+Settlement RentalDesk::settle(Money chargeByRate, double discountPercent, Money depositTaken, Money depositReturned,
+                              const QList<Money> &fees, Money km, Money paidAtRenting)
+{
+    Settlement s;
+    s.chargeByRate = chargeByRate;
+    s.kmCharge = km;
+    Money x = chargeByRate;
+    if (discountPercent != 0)
+        x = Money::fromDouble(chargeByRate.toDouble() - discountPercent * chargeByRate.toDouble() / 100.0);
+    x += depositTaken - depositReturned;
+    for (const Money &f : fees)
+        x += f;
+    s.totalDue = km + x;
+    if (paidAtRenting >= s.totalDue) {
+        s.refund = paidAtRenting - s.totalDue;
+        s.toPay = Money();
+    } else {
+        s.toPay = s.totalDue - paidAtRenting;
+    }
+    return s;
+}
+
+bool RentalDesk::recordReturn(const ReturnEntry &e)
+{
+    Database &db = *ctx_.db;
+    Transaction tx(db);
+    const QVariant unpaid = db.readValue(QStringLiteral("SELECT w_naleznosc - w_wplata FROM wypozycz WHERE w_id = ?"),
+                                         {e.rentalId});
+    db.ExecuteSql(QStringLiteral("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) + ? WHERE k_id = ?"),
+                  {Money::fromSql(unpaid).toSql(), e.clientId});
+    db.ExecuteSql(QStringLiteral("UPDATE wypozycz SET w_licznik2 = ?, w_naleznosc = ?, w_wplata = ?, w_data_zwrotu = ?, "
+                                 "w_zwrocono = 1 WHERE w_id = ?"),
+                  {e.odometer, e.totalDue.toSql(), e.totalPaid.toSql(), fmt::sqlDate(e.returnDate),
+                   e.rentalId});
+    db.ExecuteSql(QStringLiteral("DELETE FROM oplaty WHERE o_w_id = ?"), {e.rentalId});
+    for (int fee : e.feeIds)
+        db.ExecuteSql(QStringLiteral("INSERT INTO oplaty VALUES (?, ?)"), {fee, e.rentalId});
+    if (e.isCar)
+        db.ExecuteSql(QStringLiteral("UPDATE auto SET a_licznik = ?, a_wplywy = coalesce(a_wplywy, 0) + ? WHERE a_id = ?"),
+                      {e.odometer, e.totalPaid.toSql(), e.vehicleId});
+    else
+        db.ExecuteSql(QStringLiteral("UPDATE przyczep SET p_wplywy = coalesce(p_wplywy, 0) + ? WHERE p_id = ?"),
+                      {e.totalPaid.toSql(), e.vehicleId});
+    db.ExecuteSql(QStringLiteral("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) - ?, k_ilosc_trans = coalesce(k_ilosc_trans, 0) + 1 "
+                                 "WHERE k_id = ?"),
+                  {(e.totalDue - e.totalPaid).toSql(), e.clientId});
+    return tx.commit();
+}
+
+bool RentalDesk::cancelRental(bool isCar, int vehicleId, int clientId)
+{
+    Database &db = *ctx_.db;
+    Transaction tx(db);
+    const QVariant unpaid = db.readValue(QStringLiteral("SELECT w_naleznosc - w_wplata FROM wypozycz WHERE "
+                                                        "w_pojazd_id = ? AND w_czy_auto = ? AND w_zwrocono = 0"),
+                                         {vehicleId, isCar ? 1 : 0});
+    if (!unpaid.isValid())
+        return false;
+    db.ExecuteSql(QStringLiteral("DELETE FROM wypozycz WHERE w_pojazd_id = ? AND w_czy_auto = ? AND w_zwrocono = 0"),
+                  {vehicleId, isCar ? 1 : 0});
+    db.ExecuteSql(QStringLiteral("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) + ? WHERE k_id = ?"),
+                  {Money::fromSql(unpaid).toSql(), clientId});
+    return tx.commit();
+}

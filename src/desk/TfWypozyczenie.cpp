@@ -1,0 +1,239 @@
+#include "desk/TfWypozyczenie.h"
+
+#include "data/Database.h"
+#include "data/Formats.h"
+#include "desk/DeskBoxes.h"
+#include "desk/RentalDesk.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+
+namespace {
+template <typename T>
+T *named(T *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+} // namespace
+
+TfWypozyczenie::TfWypozyczenie(AppContext &ctx, QWidget *parent) : QDialog(parent), ctx_(ctx)
+{
+    setObjectName(QStringLiteral("TfWypozyczenie"));
+    setWindowTitle(QStringLiteral("Wypożyczenie"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    deTermin = named(new QDateEdit(this), "deTermin");
+    deTermin->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    deTermin->setCalendarPopup(true);
+    dpCzas = named(new QTimeEdit(this), "dpCzas");
+    dpCzas->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    eIleDni = named(new QLineEdit(this), "eIleDni");
+    eWgStawki = named(new QLineEdit(this), "eWgStawki");
+    eKaucja = named(new QLineEdit(this), "eKaucja");
+    eRabat = named(new QLineEdit(this), "eRabat");
+    cblOplaty = named(new QListWidget(this), "cblOplaty");
+    mTrasa = named(new QPlainTextEdit(this), "mTrasa");
+    mTrasa->setMaximumHeight(70);
+    eNaleznosc = named(new QLineEdit(this), "eNaleznosc");
+    eWplata = named(new QLineEdit(this), "eWplata");
+    bZatwierdz = named(new QPushButton(QStringLiteral("Zatwierdź"), this), "bZatwierdz");
+    bAnuluj = named(new QPushButton(QStringLiteral("Anuluj"), this), "bAnuluj");
+    bZatwierdz->setDefault(false);
+    bZatwierdz->setAutoDefault(false);
+    bAnuluj->setAutoDefault(false);
+
+    auto *g = new QGridLayout(this);
+    int row = 0;
+    auto add = [&](const QString &label, QWidget *w, QWidget *after = nullptr) {
+        g->addWidget(new QLabel(label, this), row, 0);
+        g->addWidget(w, row, 1);
+        if (after)
+            g->addWidget(after, row, 2);
+        ++row;
+    };
+    add(QStringLiteral("Termin zwrotu:"), deTermin);
+    add(QStringLiteral("Czas wypożyczenia:"), dpCzas);
+    add(QStringLiteral("Ilość dni:"), eIleDni);
+    add(QStringLiteral("Opłata obliczona według stawki:"), eWgStawki);
+    add(QStringLiteral("Kaucja:"), eKaucja);
+    add(QStringLiteral("Rabat:"), eRabat, new QLabel(QStringLiteral("%"), this));
+    add(QStringLiteral("Dodatkowe opłaty:"), cblOplaty);
+    add(QStringLiteral("Trasa:"), mTrasa);
+    add(QStringLiteral("Należność:"), eNaleznosc);
+    add(QStringLiteral("Wpłacono:"), eWplata);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bZatwierdz);
+    buttons->addWidget(bAnuluj);
+    g->addLayout(buttons, row, 0, 1, 3);
+
+    connect(eIleDni, &QLineEdit::editingFinished, this, [this] { guarded(&TfWypozyczenie::eIleDniExit); });
+    connect(deTermin, &QDateEdit::editingFinished, this, [this] { guarded(&TfWypozyczenie::deTerminExit); });
+    connect(eWgStawki, &QLineEdit::editingFinished, this, [this] { guarded(&TfWypozyczenie::eWgStawkiExit); });
+    connect(eKaucja, &QLineEdit::editingFinished, this, [this] { guarded(&TfWypozyczenie::eKaucjaExit); });
+    connect(eRabat, &QLineEdit::editingFinished, this, [this] { guarded(&TfWypozyczenie::eRabatExit); });
+    connect(eNaleznosc, &QLineEdit::editingFinished, this, [this] { guarded(&TfWypozyczenie::eNaleznoscExit); });
+    connect(eWplata, &QLineEdit::editingFinished, this, [this] { guarded(&TfWypozyczenie::eWplataExit); });
+    connect(cblOplaty, &QListWidget::itemChanged, this, [this] { RecomputeDue(); });
+    connect(bZatwierdz, &QPushButton::clicked, this, &TfWypozyczenie::bZatwierdzClick);
+    connect(bAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfWypozyczenie::done(int result)
+{
+    closing_ = true;
+    QDialog::done(result);
+}
+
+void TfWypozyczenie::guarded(void (TfWypozyczenie::*handler)())
+{
+    if (inHandler_ || closing_)
+        return;
+    inHandler_ = true;
+    (this->*handler)();
+    inHandler_ = false;
+}
+
+void TfWypozyczenie::InitRental(const QString &group, int rateId, const QDate &start, bool isCar, int vehicleId)
+{
+    group_ = group;
+    rateId_ = rateId;
+    start_ = start;
+    isCar_ = isCar;
+    vehicleId_ = vehicleId;
+    deTermin->setDate(start.addDays(1));
+    dpCzas->setTime(ctx_.clock->now().time());
+}
+
+void TfWypozyczenie::setDiscount(double percent)
+{
+    eRabat->setText(fmt::general(percent));
+}
+
+void TfWypozyczenie::showEvent(QShowEvent *event)
+{
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+    QDialog::showEvent(event);
+}
+
+void TfWypozyczenie::FormShow()
+{
+    shown_ = true;
+    mTrasa->clear();
+    eNaleznosc->setText(QStringLiteral("0,00"));
+    eWplata->setText(QStringLiteral("0,00"));
+    eIleDni->setText(QStringLiteral("1"));
+    {
+        const QSignalBlocker block(cblOplaty);
+        deskboxes::fillFees(cblOplaty, *ctx_.db);
+    }
+    QSqlQuery q = ctx_.db->OpenQuery(QStringLiteral("SELECT s_kaucja, s_kwota FROM stawka WHERE s_id = ?"), {rateId_});
+    if (q.next()) {
+        eKaucja->setText(Money::fromSql(q.value(0)).toString());
+        eWgStawki->setText(Money::fromSql(q.value(1)).toString());
+    } else {
+        eKaucja->setText(QStringLiteral("0,00"));
+        eWgStawki->setText(QStringLiteral("0,00"));
+    }
+    if (eRabat->text().isEmpty())
+        eRabat->setText(QStringLiteral("0"));
+    RecomputeDue();
+}
+
+void TfWypozyczenie::RecomputeDue()
+{
+    const Money due = RentalDesk::computeDue(deskboxes::amountOf(eWgStawki), deskboxes::numberOf(eRabat),
+                                             deskboxes::amountOf(eKaucja),
+                                             deskboxes::checkedFeeAmounts(cblOplaty, *ctx_.db));
+    eNaleznosc->setText(due.toString());
+    eWplata->setText(due.toString());
+}
+
+void TfWypozyczenie::eIleDniExit()
+{
+    auto n = fmt::parseInteger(eIleDni->text());
+    if (!n || *n <= 0) {
+        eIleDni->setText(QStringLiteral("1"));
+        ctx_.messages->warn(QStringLiteral("Niepoprawna wartość."));
+        eIleDni->setFocus();
+        n = 1;
+    }
+    const int daysCount = int(std::min<qint64>(*n, 36500));
+    const RentalDesk desk(ctx_);
+    eWgStawki->setText(desk.rateAmount(rateId_).times(daysCount).toString());
+    RecomputeDue();
+    for (const QString &question : desk.expiryQuestions(isCar_, vehicleId_, ctx_.clock->today(), daysCount)) {
+        if (!ctx_.messages->ask(question, true, Messages::Icon::Error, QStringLiteral("Ostrzeżenie"))) {
+            reject();
+            return;
+        }
+    }
+    deTermin->setDate(start_.addDays(daysCount));
+}
+
+void TfWypozyczenie::deTerminExit()
+{
+    eIleDni->setText(QString::number(start_.daysTo(deTermin->date())));
+    eIleDniExit();
+}
+
+void TfWypozyczenie::eWgStawkiExit()
+{
+    deskboxes::checkAmount(eWgStawki, *ctx_.messages);
+    RecomputeDue();
+}
+
+void TfWypozyczenie::eKaucjaExit()
+{
+    deskboxes::checkAmount(eKaucja, *ctx_.messages);
+    RecomputeDue();
+}
+
+void TfWypozyczenie::eRabatExit()
+{
+    deskboxes::checkDiscount(eRabat, *ctx_.messages);
+    RecomputeDue();
+}
+
+void TfWypozyczenie::eNaleznoscExit()
+{
+    deskboxes::checkAmount(eNaleznosc, *ctx_.messages);
+}
+
+void TfWypozyczenie::eWplataExit()
+{
+    deskboxes::checkAmount(eWplata, *ctx_.messages);
+}
+
+void TfWypozyczenie::bZatwierdzClick()
+{
+    feesText_ = deskboxes::feesText(cblOplaty);
+    accept();
+}
+
+int TfWypozyczenie::days() const
+{
+    return int(fmt::parseInteger(eIleDni->text()).value_or(1));
+}
+
+Money TfWypozyczenie::deposit() const { return deskboxes::amountOf(eKaucja); }
+Money TfWypozyczenie::chargeByRate() const { return deskboxes::amountOf(eWgStawki); }
+Money TfWypozyczenie::due() const { return deskboxes::amountOf(eNaleznosc); }
+Money TfWypozyczenie::paid() const { return deskboxes::amountOf(eWplata); }
+double TfWypozyczenie::discount() const { return deskboxes::numberOf(eRabat); }
+QTime TfWypozyczenie::time() const { return dpCzas->time(); }
+QString TfWypozyczenie::route() const { return mTrasa->toPlainText(); }
+QList<int> TfWypozyczenie::feeIds() const { return deskboxes::checkedFeeIds(cblOplaty); }

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/AppContext.h"
+#include "data/Money.h"
+
+#include <QDate>
+#include <QDialog>
+
+class QDateEdit;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTimeEdit;
+
+// The rental dialog: days, charge, deposit, discount, fees, route, amount due and paid.
+// It only collects the values; the desk stores them.
+class TfWypozyczenie : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfWypozyczenie(AppContext &ctx, QWidget *parent = nullptr);
+
+    void InitRental(const QString &group, int rateId, const QDate &start, bool isCar, int vehicleId);
+    void setDiscount(double percent);
+
+    void FormShow();
+    void RecomputeDue();
+    void eIleDniExit();
+    void deTerminExit();
+    void eWgStawkiExit();
+    void eKaucjaExit();
+    void eRabatExit();
+    void eNaleznoscExit();
+    void eWplataExit();
+    void bZatwierdzClick();
+
+    int rateId() const { return rateId_; }
+    int days() const;
+    Money deposit() const;
+    Money chargeByRate() const;
+    Money due() const;
+    Money paid() const;
+    double discount() const;
+    QTime time() const;
+    QString route() const;
+    QList<int> feeIds() const;
+    QString FeesText() const { return feesText_; }
+
+    QDateEdit *deTermin = nullptr;
+    QTimeEdit *dpCzas = nullptr;
+    QLineEdit *eIleDni = nullptr;
+    QLineEdit *eWgStawki = nullptr;
+    QLineEdit *eKaucja = nullptr;
+    QLineEdit *eRabat = nullptr;
+    QListWidget *cblOplaty = nullptr;
+    QPlainTextEdit *mTrasa = nullptr;
+    QLineEdit *eNaleznosc = nullptr;
+    QLineEdit *eWplata = nullptr;
+    QPushButton *bZatwierdz = nullptr;
+    QPushButton *bAnuluj = nullptr;
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Runs an exit handler once, even when its message box takes the focus away again.
+    void guarded(void (TfWypozyczenie::*handler)());
+
+    AppContext &ctx_;
+    QString group_;
+    int rateId_ = 0;
+    QDate start_;
+    bool isCar_ = true;
+    int vehicleId_ = 0;
+    QString feesText_;
+    bool shown_ = false;
+    bool inHandler_ = false;
+    bool closing_ = false; // the focus leaving a box as the dialog closes is no edit
+};

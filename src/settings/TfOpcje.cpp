@@ -1,0 +1,103 @@
+#include "settings/TfOpcje.h"
+
+#include "app/AppContext.h"
+#include "data/Database.h"
+#include "data/Settings.h"
+#include "settings/FeesTab.h"
+#include "settings/RateFeeEditor.h"
+#include "settings/RatesTab.h"
+#include "settings/SettingsTab.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TfOpcje::TfOpcje(AppContext &ctx, QWidget *parent)
+    : QDialog(parent), ctx_(ctx), priceList_(std::make_unique<RateFeeEditor>())
+{
+    setObjectName(QStringLiteral("TfOpcje"));
+    setWindowTitle(QStringLiteral("Ustawienia programu"));
+    setModal(true);
+    resize(760, 560);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("tabs"));
+    // Qt draws one row of tabs; the captions are long, so let the row scroll.
+    tabs_->setUsesScrollButtons(true);
+    tabs_->setElideMode(Qt::ElideNone);
+
+    bZapisz_ = new QPushButton(QStringLiteral("Zapisz"), this);
+    bZapisz_->setObjectName(QStringLiteral("bZapisz"));
+    bAnuluj_ = new QPushButton(QStringLiteral("Anuluj"), this);
+    bAnuluj_->setObjectName(QStringLiteral("bAnuluj"));
+    // Enter in an edit box must not save the settings.
+    for (QPushButton *b : {bZapisz_, bAnuluj_}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    // The two buttons share the width of the window.
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(18, 4, 18, 4);
+    buttons->setSpacing(0);
+    buttons->addWidget(bZapisz_, 1);
+    buttons->addWidget(bAnuluj_, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(tabs_, 1);
+    layout->addLayout(buttons);
+
+    connect(bZapisz_, &QPushButton::clicked, this, &TfOpcje::bZapiszClick);
+    connect(bAnuluj_, &QPushButton::clicked, this, &QDialog::reject);
+
+    addSettingsTab(new RatesTab(ctx_, *priceList_, this));
+    addSettingsTab(new FeesTab(ctx_, *priceList_, this));
+}
+
+TfOpcje::~TfOpcje() = default;
+
+void TfOpcje::addSettingsTab(SettingsTab *tab)
+{
+    settingsTabs_.append(tab);
+    tabs_->addTab(tab, tab->caption());
+    connect(tab, &SettingsTab::entriesResetRequested, this, [this] {
+        for (SettingsTab *t : std::as_const(settingsTabs_))
+            t->resetEntries();
+    });
+}
+
+int TfOpcje::openModal()
+{
+    reload(true);
+    tabs_->setCurrentIndex(0);
+    return exec();
+}
+
+void TfOpcje::reload(bool resetEntries)
+{
+    if (resetEntries)
+        for (SettingsTab *t : std::as_const(settingsTabs_))
+            t->resetEntries();
+    for (SettingsTab *t : std::as_const(settingsTabs_))
+        t->load();
+}
+
+bool TfOpcje::saveAll()
+{
+    Transaction tx(*ctx_.db);
+    for (SettingsTab *t : std::as_const(settingsTabs_))
+        if (!t->save())
+            return false; // rolled back when tx goes out of scope
+    return tx.commit();
+}
+
+void TfOpcje::bZapiszClick()
+{
+    // On failure the window stays open with everything typed, so the save can be repeated.
+    if (!saveAll())
+        return;
+    reload(false);
+    SettingsDictionary(*ctx_.db).loadDocumentFormats(ctx_.documentFormats);
+    accept();
+}

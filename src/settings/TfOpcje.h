@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <memory>
+
+struct AppContext;
+class QPushButton;
+class QTabWidget;
+class RateFeeEditor;
+class SettingsTab;
+
+// "Ustawienia programu": created once at start (before the database is open: nothing is
+// read until it opens), hidden between uses and opened modally.
+// Every opening reloads the tabs from the database; only "Zapisz" writes, all of it in one
+// transaction, and "Anuluj" leaves the database as it was.
+class TfOpcje : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfOpcje(AppContext &ctx, QWidget *parent = nullptr);
+    ~TfOpcje() override;
+
+    // Reloads every tab, shows the first one and runs the window modally.
+    int openModal();
+
+    // Appends a tab; tabs are loaded and saved in the order they were added.
+    void addSettingsTab(SettingsTab *tab);
+
+private:
+    void reload(bool resetEntries);
+    // Saves every tab; false (and nothing stored) when any part failed.
+    bool saveAll();
+    void bZapiszClick();
+
+    AppContext &ctx_;
+    std::unique_ptr<RateFeeEditor> priceList_;
+    QTabWidget *tabs_;
+    QList<SettingsTab *> settingsTabs_;
+    QPushButton *bZapisz_;
+    QPushButton *bAnuluj_;
+};

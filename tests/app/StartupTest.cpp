@@ -1,0 +1,187 @@
+#include "app/DatabaseSetup.h"
+#include "app/Startup.h"
+#include "data/Alias.h"
+#include "data/Database.h"
+#include "data/Registry.h"
+#include "support/QtPrinters.h"
+#include "support/ScriptedMessages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A program folder, optionally with an initialised Baza/.
+struct ProgramFolder {
+    QTemporaryDir dir;
+    explicit ProgramFolder(bool withDatabase = true)
+    {
+        if (withDatabase) {
+            QString report;
+            EXPECT_EQ(initialiseDatabaseFolder(dir.filePath("Baza"), &report), 0) << report.toStdString();
+        }
+    }
+    QString path() const { return dir.path() + "/"; }
+    StartupOptions options() const
+    {
+        StartupOptions o;
+        o.programFolder = dir.path();
+        o.lockFilePath = dir.filePath("instance.lock");
+        o.showSplash = false;
+        return o;
+    }
+};
+
+} // namespace
+
+TEST(Startup, FirstStartCreatesTheAliasAndOpensTheDatabase)
+{
+    ProgramFolder f;
+    ScriptedMessages m;
+    Startup s(m, f.options());
+    ASSERT_TRUE(s.run());
+    EXPECT_TRUE(m.shown.isEmpty());
+    EXPECT_EQ(AliasConfig(s.aliasFile()).path("Drivana"), f.path() + "Baza/");
+    EXPECT_EQ(s.folders().databaseFolder, f.path() + "Baza/");
+    EXPECT_TRUE(QDir(f.path() + "tempDrivana").exists());
+    EXPECT_EQ(s.database()->NextId("KLIENT"), 1); // counters are set
+    QSettings reg("Welkor Software", "Drivana");
+    EXPECT_EQ(reg.value("Application").toString(), "Drivana");
+    EXPECT_EQ(reg.value("Version").toString(), "18.05.25");
+    EXPECT_EQ(reg.value("Path").toString(), f.path());
+}
+
+TEST(Startup, AnAliasPointingElsewhereIsRepointedSilently)
+{
+    ProgramFolder f;
+    AliasConfig alias(f.path() + "aliases.cfg");
+    alias.write("Drivana", f.path() + "baza/"); // differs only in letter case
+    ScriptedMessages m;
+    Startup s(m, f.options());
+    ASSERT_TRUE(s.run());
+    EXPECT_TRUE(m.shown.isEmpty());
+    EXPECT_EQ(alias.path("Drivana"), f.path() + "Baza/");
+}
+
+TEST(Startup, AliasCheckOnlyAndStrictModesEndTheProgram)
+{
+    QTemporaryDir d;
+    AliasConfig alias(d.filePath("aliases.cfg"));
+    ScriptedMessages m;
+    EXPECT_FALSE(alias.EnsureAlias(true, true, false, "/x/Baza/", "Drivana", m));
+    EXPECT_TRUE(m.saw("Brak aliasu (\"Drivana\") w BDE.\rSkontaktuj się z administratorem systemu lub zapoznaj "
+                      "się z dokumentacją oprogramowania (pliki *.txt)"));
+    alias.write("Drivana", "/y/Baza/");
+    EXPECT_FALSE(alias.EnsureAlias(false, true, true, "/x/Baza/", "Drivana", m));
+    EXPECT_TRUE(m.saw("Alias (\"Drivana\") odwoluje się do innej lokalizacji bazy niż jest zainstalowany program.\r"
+                      "Skontaktuj się z administratorem systemu lub zapoznaj się z dokumentacją oprogramowania (pliki *.txt)"));
+    EXPECT_EQ(alias.path("Drivana"), "/y/Baza/");
+    EXPECT_TRUE(alias.EnsureAlias(false, false, false, "/x/Baza/", "Drivana", m)); // no update: left alone
+    EXPECT_EQ(alias.path("Drivana"), "/y/Baza/");
+}
+
+TEST(Startup, WithoutBazaTheProgramEndsAndCreatesNoDatabase)
+{
+    ProgramFolder f(false);
+    ScriptedMessages m;
+    Startup s(m, f.options());
+    EXPECT_FALSE(s.run());
+    EXPECT_NE(s.exitCode(), 0);
+    ASSERT_EQ(m.shown.size(), 1);
+    EXPECT_EQ(m.shown[0].text, Startup::networkErrorText());
+    EXPECT_EQ(m.shown[0].icon, Messages::Icon::Error);
+    EXPECT_FALSE(QDir(f.path() + "Baza").exists());
+}
+
+TEST(Startup, ADamagedDatabaseIsNamedAndLeftAlone)
+{
+    ProgramFolder f;
+    const QString file = f.path() + "Baza/drivana.db";
+    QFile::remove(file);
+    {
+        QFile junk(file);
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write("not a database at all, just some text that fills more than a header would need......");
+    }
+    const QByteArray before = [&] { QFile r(file); r.open(QIODevice::ReadOnly); return r.readAll(); }();
+    ScriptedMessages m;
+    Startup s(m, f.options());
+    EXPECT_FALSE(s.run());
+    EXPECT_NE(s.exitCode(), 0);
+    ASSERT_EQ(m.shown.size(), 1);
+    EXPECT_TRUE(m.shown[0].text.contains(file)) << m.shown[0].text.toStdString();
+    QFile r(file);
+    ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+    EXPECT_EQ(r.readAll(), before);
+}
+
+TEST(Startup, ASecondCopyIsRefusedButAStaleMarkerIsNot)
+{
+    ProgramFolder f;
+    ScriptedMessages m1, m2;
+    auto first = std::make_unique<Startup>(m1, f.options());
+    ASSERT_TRUE(first->run());
+    Startup second(m2, f.options());
+    EXPECT_FALSE(second.run());
+    EXPECT_TRUE(m2.saw("Program jest już uruchomiony."));
+    first.reset();
+
+    // A marker left by a copy that crashed: its process is gone.
+    {
+        QFile stale(f.options().lockFilePath);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write(QByteArray::number(2147480000) + "\ndrivana\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    ScriptedMessages m3;
+    Startup third(m3, f.options());
+    EXPECT_TRUE(third.run());
+    EXPECT_TRUE(m3.shown.isEmpty());
+}
+
+TEST(Startup, MissingEngineEndsBeforeAnythingElse)
+{
+    ProgramFolder f;
+    StartupOptions o = f.options();
+    o.driverAvailable = false;
+    ScriptedMessages m;
+    m.answer(false);
+    Startup s(m, o);
+    EXPECT_FALSE(s.run());
+    ASSERT_EQ(m.shown.size(), 2);
+    EXPECT_TRUE(m.shown[0].text.startsWith("Za chwilę zostanie uruchomiona instalacja BDE"));
+    EXPECT_TRUE(m.shown[1].question);
+    EXPECT_FALSE(QFile::exists(f.path() + "aliases.cfg"));
+}
+
+TEST(DatabaseSetup, MakesANewFolderOnceAndNeverOverwrites)
+{
+    QTemporaryDir d;
+    QString report;
+    ASSERT_EQ(initialiseDatabaseFolder(d.filePath("Baza"), &report), 0);
+    ScriptedMessages m;
+    Database db(m);
+    ASSERT_TRUE(db.open(d.filePath("Baza/drivana.db")));
+    ASSERT_TRUE(db.ExecuteSql("INSERT INTO klient (k_id, k_nazwa) VALUES (1, 'Nowak Jan')"));
+    db.close();
+    EXPECT_EQ(initialiseDatabaseFolder(d.filePath("Baza"), &report), 0);
+    ASSERT_TRUE(db.open(d.filePath("Baza/drivana.db")));
+    EXPECT_EQ(db.readValue("SELECT COUNT(*) FROM klient").toInt(), 1);
+}
+
+TEST(Registry, WritesByTypeAndRefusesOthers)
+{
+    ScriptedMessages m;
+    EXPECT_TRUE(WriteToHKCU("DrivanaTest", "Text", QString("abc"), m));
+    EXPECT_TRUE(WriteToHKCU("DrivanaTest", "Number", 42, m));
+    EXPECT_TRUE(WriteToHKCU("DrivanaTest", "Real", 1.5, m));
+    EXPECT_FALSE(WriteToHKCU("DrivanaTest", "List", QStringList{"a"}, m));
+    EXPECT_TRUE(m.saw("Błąd: WriteToHKCU"));
+    QSettings s("Welkor Software", "DrivanaTest");
+    EXPECT_EQ(s.value("Text").toString(), "abc");
+    EXPECT_EQ(s.value("Number").toInt(), 42);
+    EXPECT_EQ(s.value("Real").toByteArray().size(), 8);
+    EXPECT_FALSE(s.contains("List"));
+}

@@ -1,0 +1,212 @@
+#include "desk/TfMain.h"
+#include "support/TestProgram.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Desk {
+    TestProgram p;
+    std::unique_ptr<TfMain> main;
+
+    Desk() { p.clock().set(QDateTime(QDate(2025, 5, 18), QTime(10, 0))); }
+    void open()
+    {
+        main = std::make_unique<TfMain>(p.ctx());
+        main->resize(900, 700);
+        main->startDesk();
+    }
+    void client(int id, const char *nr, const char *name, qint64 saldo)
+    {
+        p.exec("INSERT INTO klient (k_id, k_nr, k_nazwa, k_saldo, k_aktualny) VALUES (?, ?, ?, ?, 1)",
+               {id, nr, name, saldo});
+    }
+    void car(int id, const char *make, const char *model, const char *reg)
+    {
+        p.exec("INSERT INTO auto (a_id, a_nr, a_marka, a_model, a_nr_rej, a_aktualny) VALUES (?, ?, ?, ?, ?, 1)",
+               {id, QString("0000000%1").arg(id), make, model, reg});
+    }
+    void rental(int id, int client, int vehicle, bool isCar, const char *from, const char *to)
+    {
+        p.exec("INSERT INTO wypozycz (w_id, w_k_id, w_pojazd_id, w_czy_auto, w_s_id, w_kaucja, w_data_od, w_data_do, "
+               "w_zwrocono) VALUES (?, ?, ?, ?, 1, 30000, ?, ?, 0)",
+               {id, client, vehicle, isCar ? 1 : 0, from, to});
+    }
+    QTableWidget *grid() { return main->findChild<QTableWidget *>("sgWypozyczenie"); }
+    QColor gridColor() { return grid()->palette().color(QPalette::Base); }
+    QColor panelColor(const char *name) { return main->findChild<QFrame *>(name)->palette().color(QPalette::Window); }
+};
+
+} // namespace
+
+TEST(TfMain, HasItsControlsMenuAndMinimumSize)
+{
+    Desk d;
+    d.open();
+    EXPECT_EQ(d.main->minimumSize(), QSize(644, 464));
+    EXPECT_EQ(d.main->windowTitle(), "Drivana");
+    for (const char *name : {"Panel1", "Panel2", "Panel3", "cbKlienci", "bZBazy", "eKlientNr", "bKlientDane",
+                             "bKlientArchiwum", "sgWypozyczenie", "bZwrot", "bAnulowanie", "bWypozyczone", "deDzis",
+                             "cbAuta", "eAutoNr", "lStatusAuta", "bAutoDane", "bWypozyczA", "cbPrzyczepy",
+                             "ePrzyczepaNr", "lStatusPrzyczepy", "bPrzyczepaDane", "bWypozyczP"})
+        EXPECT_NE(d.main->findChild<QWidget *>(name), nullptr) << name;
+    QStringList menus;
+    for (QAction *a : d.main->menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, QStringList({"&Klienci", "&Samochody", "&Przyczepy", "&Raporty", "Rezerwacje", "&Opcje", "&Pomoc",
+                                  "&Zakończ"}));
+    auto *widen = d.main->findChild<QAction *>("mRozszerz");
+    ASSERT_NE(widen, nullptr);
+    EXPECT_FALSE(widen->isVisible());
+    EXPECT_EQ(widen->shortcut(), QKeySequence("Ctrl+Shift+F4"));
+    EXPECT_EQ(d.main->findChild<QAction *>("miPomoc")->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(d.main->findChild<QFrame *>("Panel2")->height(), 101);
+}
+
+TEST(TfMain, NoOpenRentalsLeavesOneBlankRowAndNoClient)
+{
+    Desk d;
+    d.open();
+    EXPECT_EQ(d.grid()->rowCount(), 1);
+    EXPECT_EQ(d.grid()->item(0, 1), nullptr);
+    EXPECT_EQ(d.main->findChild<QComboBox *>("cbKlienci")->currentIndex(), -1);
+    EXPECT_EQ(d.gridColor(), QApplication::palette().color(QPalette::Button));
+}
+
+TEST(TfMain, OverdueRentalColoursTheGridButOneDueTodayDoesNot)
+{
+    Desk d;
+    d.client(1, "00000001", "Nowak Jan", -12000);
+    d.client(2, "00000002", "Adamski Piotr", 0);
+    d.car(1, "Skoda", "Fabia", "WA 123");
+    d.p.exec("INSERT INTO przyczep (p_id, p_nr, p_model, p_nr_rej, p_aktualny) VALUES (1, '00000001', 'Neptun', 'WB 9', 1)");
+    d.p.exec("INSERT INTO stawka VALUES (1, 'A', 'doba', 8000, 30000, 0, 0, 1)");
+    d.rental(1, 1, 1, true, "2025-05-14", "2025-05-18");  // due today
+    d.rental(2, 2, 1, false, "2025-05-15", "2025-05-17"); // a trailer with the car's id, due yesterday
+    d.open();
+    ASSERT_EQ(d.grid()->rowCount(), 2);
+    EXPECT_EQ(d.gridColor(), TfMain::vehicleOutColor());
+    QStringList kinds;
+    for (int r = 0; r < 2; ++r)
+        kinds << d.grid()->item(r, 2)->text();
+    kinds.sort();
+    EXPECT_EQ(kinds, QStringList({"P", "S"}));
+    const int carRow = d.grid()->item(0, 2)->text() == "S" ? 0 : 1;
+    EXPECT_EQ(d.grid()->item(carRow, 1)->text(), "Skoda Fabia nr rejestr.: WA 123");
+    EXPECT_EQ(d.grid()->item(carRow, 3)->text(), "80,00");
+    EXPECT_EQ(d.grid()->item(carRow, 4)->text(), "4");
+    EXPECT_EQ(d.grid()->item(carRow, 5)->text(), "300,00");
+
+    // After the overdue one is returned the grid is back to normal.
+    d.p.exec("UPDATE wypozycz SET w_zwrocono = 1 WHERE w_id = 2");
+    QTest::mouseClick(d.main->findChild<QPushButton *>("bWypozyczone"), Qt::LeftButton);
+    EXPECT_EQ(d.grid()->rowCount(), 1);
+    EXPECT_EQ(d.gridColor(), QApplication::palette().color(QPalette::Button));
+}
+
+TEST(TfMain, ClickingARentalLoadsItsClientAndTheBalanceColour)
+{
+    Desk d;
+    d.client(1, "00000001", "Nowak Jan", -12000);
+    d.client(2, "00000002", "Adamski Piotr", 0);
+    d.car(1, "Skoda", "Fabia", "WA 1");
+    d.car(2, "Opel", "Astra", "WA 2");
+    d.p.exec("INSERT INTO stawka VALUES (1, 'A', 'doba', 8000, 30000, 0, 0, 1)");
+    d.rental(1, 1, 1, true, "2025-05-14", "2025-05-20");
+    d.rental(2, 2, 2, true, "2025-05-14", "2025-05-20");
+    d.open();
+    auto *clients = d.main->findChild<QComboBox *>("cbKlienci");
+    for (int row = 0; row < 2; ++row) {
+        d.grid()->selectRow(row);
+        const bool debtor = d.grid()->item(row, 7)->text() == "1";
+        EXPECT_EQ(clients->currentText(), debtor ? "Nowak Jan" : "Adamski Piotr");
+        EXPECT_EQ(d.main->findChild<QLineEdit *>("eKlientNr")->text(), debtor ? "00000001" : "00000002");
+        EXPECT_EQ(d.panelColor("Panel1"), debtor ? TfMain::debtorColor() : QApplication::palette().color(QPalette::Button));
+    }
+    EXPECT_EQ(d.grid()->rowCount(), 2); // the grid keeps its rows
+}
+
+TEST(TfMain, GridColumnsFollowItsWidth)
+{
+    Desk d;
+    d.open();
+    d.main->layoutRentalColumns(400);
+    const int expected[] = {185, 15, 100, 100};
+    for (int c = 1; c <= 4; ++c)
+        EXPECT_EQ(d.grid()->columnWidth(c), expected[c - 1]) << c;
+    for (int c : {0, 5, 6, 7})
+        EXPECT_TRUE(d.grid()->isColumnHidden(c)) << c;
+    EXPECT_EQ(d.grid()->horizontalHeaderItem(1)->text(), "Model i numer rejestracyjny");
+    EXPECT_EQ(d.grid()->horizontalHeaderItem(3)->text(), "Stawka za dobę");
+    EXPECT_EQ(d.grid()->horizontalHeaderItem(4)->text(), "Ilość dni");
+}
+
+TEST(TfMain, WorkingDateFollowsTheClock)
+{
+    Desk d;
+    d.open();
+    auto *date = d.main->findChild<QDateEdit *>("deDzis");
+    EXPECT_EQ(date->date(), QDate(2025, 5, 18));
+    date->setDate(QDate(2020, 1, 1));
+    d.p.clock().set(QDateTime(QDate(2025, 5, 19), QTime(0, 0, 1)));
+    QTest::qWait(1100);
+    EXPECT_EQ(date->date(), QDate(2025, 5, 19));
+}
+
+TEST(TfMain, StartWidensNumbersAndHelpWithoutFileDoesNothing)
+{
+    Desk d;
+    d.client(1, "42", "Nowak Jan", 0);
+    d.open();
+    EXPECT_EQ(d.p.value("SELECT k_nr FROM klient").toString(), "00000042");
+    d.main->findChild<QAction *>("miPomoc")->trigger();
+    EXPECT_TRUE(d.p.messages().shown.isEmpty());
+}
+
+TEST(TfMain, ClosingAsksAndNoKeepsItOpen)
+{
+    Desk d;
+    d.open();
+    d.main->show();
+    bool shutDown = false;
+    d.main->setShutdownAction([&] { shutDown = true; });
+    d.p.messages().answer(false, "Czy zakończyć pracę programu ?");
+    EXPECT_FALSE(d.main->close());
+    EXPECT_TRUE(d.main->isVisible());
+    EXPECT_FALSE(shutDown);
+    d.p.messages().answer(true, "Czy zakończyć pracę programu ?");
+    EXPECT_TRUE(d.main->close());
+    EXPECT_TRUE(shutDown);
+}
+
+TEST(TfMain, NumberBoxesFindCurrentRecords)
+{
+    Desk d;
+    d.client(1, "00000007", "Nowak Jan", 0);
+    d.open();
+    auto *nr = d.main->findChild<QLineEdit *>("eKlientNr");
+    const struct { const char *typed; const char *shown; const char *chosen; const char *warning; } cases[] = {
+        {"7", "00000007", "Nowak Jan", nullptr},
+        {"8", "", "", "Nie istnieje klient o podanym numerze."},
+        {"abc", "", "", "Niepoprawna wartość."},
+    };
+    for (const auto &c : cases) {
+        d.p.messages().clear();
+        nr->setText(c.typed);
+        d.main->eKlientNrExit();
+        EXPECT_EQ(nr->text(), QString(c.shown)) << c.typed;
+        EXPECT_EQ(d.main->findChild<QComboBox *>("cbKlienci")->currentText(), QString(c.chosen)) << c.typed;
+        EXPECT_EQ(d.p.messages().shown.size(), c.warning ? 1 : 0) << c.typed;
+        if (c.warning) {
+            EXPECT_TRUE(d.p.messages().saw(c.warning)) << c.typed;
+        }
+    }
+}
