@@ -19,16 +19,20 @@ QStringList describe(const QTextDocument &doc)
     QStringList lines;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         const QTextBlockFormat b = block.blockFormat();
-        lines << QStringLiteral("P align=%1 left=%2 right=%3 first=%4")
+        lines << QStringLiteral("P align=%1 left=%2 right=%3 first=%4 above=%5 below=%6 line=%7/%8")
                      .arg(int(b.alignment() & Qt::AlignHorizontal_Mask))
                      .arg(b.leftMargin())
                      .arg(b.rightMargin())
-                     .arg(b.textIndent());
+                     .arg(b.textIndent())
+                     .arg(b.topMargin())
+                     .arg(b.bottomMargin())
+                     .arg(b.lineHeight())
+                     .arg(b.lineHeightType());
         QString last;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
             const QFont font = f.font().resolve(doc.defaultFont());
-            const QString format = QStringLiteral("[%1 %2%3%4%5%6 %7] ")
+            const QString format = QStringLiteral("[%1 %2%3%4%5%6%8 %7] ")
                                        .arg(font.family())
                                        .arg(font.pointSizeF())
                                        .arg(font.bold() ? "b" : "")
@@ -36,7 +40,8 @@ QStringList describe(const QTextDocument &doc)
                                        .arg(f.fontUnderline() ? "u" : "")
                                        .arg(font.strikeOut() ? "s" : "")
                                        .arg(f.foreground().style() == Qt::NoBrush ? QStringLiteral("auto")
-                                                                                 : f.foreground().color().name());
+                                                                                 : f.foreground().color().name())
+                                       .arg(f.verticalAlignment() == QTextCharFormat::AlignSuperScript ? "^" : "");
             if (format == last)
                 lines.last() += it.fragment().text();
             else
@@ -87,6 +92,9 @@ TEST(Rtf, WrittenFormattedPolishTextReadsBackIdentical)
     indented.setLeftMargin(40);
     indented.setRightMargin(20);
     indented.setTextIndent(-12);
+    indented.setTopMargin(6);
+    indented.setBottomMargin(10);
+    indented.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
     c.insertBlock(indented, charFormat("Times New Roman", 11));
     c.insertText(QStringLiteral("Zażółć gęślą jaźń ŻÓŁĆ ĘŚĄŹŃ "), charFormat("Times New Roman", 11));
     QTextCharFormat italic = charFormat("Times New Roman", 11);
@@ -99,6 +107,9 @@ TEST(Rtf, WrittenFormattedPolishTextReadsBackIdentical)
     struck.setFontStrikeOut(true);
     struck.setForeground(QColor(0, 0, 255));
     c.insertText(QStringLiteral("skreślenie {nawiasy} \\ ukośnik"), struck);
+    QTextCharFormat raised = charFormat("Times New Roman", 11);
+    raised.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    c.insertText(QStringLiteral("2"), raised);
     c.insertText(QString(QChar::LineSeparator) + QStringLiteral("druga linia € „cudzysłów” ☺ 𝄞"),
                  charFormat("Times New Roman", 11));
 
@@ -184,9 +195,9 @@ TEST(Rtf, WordProcessorFileOpensWithTextAndBasicFormatting)
 
     const QStringList d = describe(doc);
     const QStringList expected = {
-        "P align=4 left=0 right=0 first=0",
+        "P align=4 left=0 right=0 first=0 above=0 below=13.3333 line=115/1", // \\sa200\\sl276\\slmult1
         "[Arial 16b auto] Umowa najmu",
-        "P align=1 left=48 right=0 first=0",
+        "P align=1 left=48 right=0 first=0 above=0 below=13.3333 line=115/1",
         "[Arial 11 auto] Zażółć gęślą ",
         "[Arial 11 #ff0000] czerwony",
         "[Arial 11 auto]  ",
@@ -199,10 +210,6 @@ TEST(Rtf, WordProcessorFileOpensWithTextAndBasicFormatting)
     ASSERT_GE(d.size(), expected.size());
     EXPECT_EQ(d.mid(0, expected.size()), expected);
     EXPECT_EQ(d.last(), "[Times New Roman 11 #0000ff] Koniec");
-    const QTextBlockFormat second = doc.begin().next().blockFormat();
-    EXPECT_EQ(second.bottomMargin(), 200 / 15.0);
-    EXPECT_EQ(second.lineHeightType(), QTextBlockFormat::ProportionalHeight);
-    EXPECT_EQ(second.lineHeight(), 115.0);
     EXPECT_EQ(doc.lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }
 
