@@ -195,7 +195,7 @@ TEST(Rtf, WordProcessorFileOpensWithTextAndBasicFormatting)
 
     const QStringList d = describe(doc);
     const QStringList expected = {
-        "P align=4 left=0 right=0 first=0 above=0 below=13.3333 line=115/1", // \\sa200\\sl276\\slmult1
+        "P align=4 left=0 right=0 first=0 above=0 below=13.3333 line=115/1", // sa200, sl276 with slmult1
         "[Arial 16b auto] Umowa najmu",
         "P align=1 left=48 right=0 first=0 above=0 below=13.3333 line=115/1",
         "[Arial 11 auto] Zażółć gęślą ",
