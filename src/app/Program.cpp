@@ -7,6 +7,9 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "settings/TfOpcje.h"
+#include "documents/TfUmowa.h"
+#include "documents/TfZmienne.h"
+#include "platform/Printing.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -38,6 +41,11 @@ int runProgram(int argc, char **argv)
     ctx.clock = &clock;
 
     TfMain main(ctx);
+    std::unique_ptr<Printing> printing = createPrinting(messages, &main);
+    ctx.printing = printing.get();
+    TfZmienne variables(&main);
+    TfUmowa workEditor; // never shown
+    main.setWorkDocument(workEditor.document());
     TfOpcje settings(ctx, &main);
     main.setSettingsOpener([&settings] { settings.openModal(); });
     main.showMaximized();

@@ -1,5 +1,6 @@
 #include "data/Database.h"
 
+#include "data/Formats.h"
 #include "data/Schema.h"
 #include "platform/Messages.h"
 
@@ -23,12 +24,7 @@ QString engineText(const QSqlError &e)
 // Polish alphabetical order for lists sorted by name.
 int polishCollation(void *, int lenA, const void *a, int lenB, const void *b)
 {
-    static const QCollator collator = [] {
-        QCollator c{QLocale(QLocale::Polish, QLocale::Poland)};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        c.setNumericMode(true);
-        return c;
-    }();
+    const QCollator &collator = fmt::polishCollator();
     const QString sa = QString::fromUtf8(static_cast<const char *>(a), lenA);
     const QString sb = QString::fromUtf8(static_cast<const char *>(b), lenB);
     const int r = collator.compare(sa, sb);

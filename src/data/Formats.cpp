@@ -17,6 +17,17 @@ const QLocale &polish()
     return locale;
 }
 
+const QCollator &polishCollator()
+{
+    static const QCollator collator = [] {
+        QCollator c{QLocale(QLocale::Polish, QLocale::Poland)};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        c.setNumericMode(true);
+        return c;
+    }();
+    return collator;
+}
+
 namespace {
 
 // Round half away from zero to two decimals, as money is always shown.

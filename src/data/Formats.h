@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCollator>
 #include <QDate>
 #include <QLocale>
 #include <QString>
@@ -12,6 +13,8 @@
 namespace fmt {
 
 const QLocale &polish();
+// Polish alphabetical order, ignoring letter case; for lists sorted by name.
+const QCollator &polishCollator();
 
 // "0.00": two decimals, no grouping ("1234,50").
 QString fixed2(double value);

@@ -6,6 +6,7 @@
 #include "data/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/widgets/Named.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -38,12 +39,6 @@ QLabel *title(const QString &text, QWidget *parent)
     return l;
 }
 
-template <typename T>
-T *named(T *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 } // namespace
 
@@ -54,6 +49,7 @@ TfMain::TfMain(AppContext &ctx, QWidget *parent) : QMainWindow(parent), ctx_(ctx
     setMinimumSize(644, 464);
     buildPanels();
     buildMenu();
+    connectMasterData();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -177,9 +173,10 @@ void TfMain::buildPanels()
                           cbPrzyczepy, "cbPrzyczepy", ePrzyczepaNr, "ePrzyczepaNr", lStatusPrzyczepy,
                           "lStatusPrzyczepy", bPrzyczepaDane, "bPrzyczepaDane", bWypozyczP, "bWypozyczP");
 
-    // Renting, returning and cancelling come with the desk operations.
-    for (QPushButton *b : {bZwrot, bAnulowanie, bWypozyczA, bWypozyczP})
-        b->setEnabled(false);
+    connect(bWypozyczA, &QPushButton::clicked, this, &TfMain::bWypozyczAClick);
+    connect(bWypozyczP, &QPushButton::clicked, this, &TfMain::bWypozyczPClick);
+    connect(bZwrot, &QPushButton::clicked, this, &TfMain::bZwrotClick);
+    connect(bAnulowanie, &QPushButton::clicked, this, &TfMain::bAnulowanieClick);
 
     column->addWidget(Panel1, 1);
     column->addWidget(Panel2);
@@ -330,6 +327,8 @@ void TfMain::ResetDesk()
 
 void TfMain::ClearRentalsGrid()
 {
+    // Emptying must not load the renter of the row being removed.
+    const QSignalBlocker block(sgWypozyczenie);
     sgWypozyczenie->clearContents();
     sgWypozyczenie->setRowCount(1); // one blank data row
 }

@@ -16,7 +16,9 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableWidget;
+class QTextDocument;
 class QTimer;
+struct DocumentValues;
 
 // The rental desk: client panel with the open rentals, car panel, trailer panel, and the menu
 // from which every other window is opened.
@@ -55,6 +57,30 @@ public:
     void FillPrzyczepy();
     void cbPrzyczepyChange();
     void ePrzyczepaNrExit();
+    // Buttons and menu entries of the three registers.
+    void EditKlient();
+    void miKlientDodajClick();
+    void miKlientUsunClick();
+    void miKlientBazaClick();
+    void bZBazyClick();
+    void EditAuto();
+    void miAutoDodajClick();
+    void miAutoUsunClick();
+    void miAutoBazaClick();
+    void EditPrzyczepa();
+    void miPrzyczepaDodajClick();
+    void miPrzyczepaUsunClick();
+    void miPrzyczepaBazaClick();
+
+    // Renting, returning and cancelling.
+    void bWypozyczAClick();
+    void bWypozyczPClick();
+    void bZwrotClick();
+    void bAnulowanieClick();
+    // Prints a contract or a return protocol for the client chosen in the pick list.
+    void PrintFromTemplate(bool isCar, int vehicleId, const DocumentValues &values);
+    // The hidden work editor's document, which keeps the last filled text.
+    void setWorkDocument(QTextDocument *document) { workDocument_ = document; }
 
     // The client currently chosen in the pick list, 0 for none.
     int selectedClientId() const;
@@ -73,14 +99,21 @@ protected:
 private:
     void buildPanels();
     void buildMenu();
+    // Wires the register buttons and menu entries to their handlers and enables them.
+    void connectMasterData();
     QAction *addMenuAction(QMenu *menu, const QString &text, const char *name, bool enabled = false);
     void showRentals(const QList<ActiveRentalRow> &rows);
     void setPanelColor(QWidget *panel, const QColor &color);
     static void selectEntryWithId(QComboBox *box, int id);
     static int idOf(const QComboBox *box);
     bool numberBoxToRegisterNumber(QLineEdit *box);
+    void rentVehicle(bool isCar);
+    void addRentalRow(bool isCar, int vehicleId, const QString &text, int rateId, int days, Money deposit, int clientId);
+    // The vehicle of the grid's selected row; false when no rental is listed.
+    bool selectedRental(bool *isCar, int *vehicleId) const;
 
     AppContext &ctx_;
+    QTextDocument *workDocument_ = nullptr;
     std::function<void()> shutdownAction_;
     std::function<void()> settingsOpener_;
     bool exitCheckRunning_ = false;

@@ -1,40 +1,65 @@
-// The client, car and trailer panels of the desk.
+// The client, car and trailer panels of the desk, and the register menus.
 #include "desk/TfMain.h"
 
 #include "data/Database.h"
-#include "data/Formats.h"
+#include "masterdata/ClientStore.h"
+#include "masterdata/PickList.h"
+#include "masterdata/RegisterNumber.h"
+#include "masterdata/TfKlienci.h"
+#include "masterdata/TfKlient.h"
+#include "masterdata/VehicleDialog.h"
+#include "masterdata/VehicleList.h"
+#include "masterdata/VehicleStore.h"
 #include "platform/Messages.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlQuery>
-#include <QStandardItemModel>
-#include <QTimer>
+#include <QPushButton>
 
-namespace {
-
-// Fills a pick list from (id, text) rows in one go; no entry is chosen afterwards.
-void fillPickList(QComboBox *box, QSqlQuery q)
+void TfMain::connectMasterData()
 {
-    auto *model = new QStandardItemModel(box);
-    QList<QStandardItem *> items;
-    while (q.next()) {
-        auto *item = new QStandardItem(q.value(1).toString());
-        item->setData(q.value(0).toInt(), Qt::UserRole);
-        items.append(item);
+    const std::pair<const char *, void (TfMain::*)()> entries[] = {
+        {"miKlientDodaj", &TfMain::miKlientDodajClick},     {"miKlientEdytuj", &TfMain::EditKlient},
+        {"miKlientUsun", &TfMain::miKlientUsunClick},       {"miKlientBaza", &TfMain::miKlientBazaClick},
+        {"miAutoDodaj", &TfMain::miAutoDodajClick},         {"miAutoEdytuj", &TfMain::EditAuto},
+        {"miAutoUsun", &TfMain::miAutoUsunClick},           {"miAutoBaza", &TfMain::miAutoBazaClick},
+        {"miPrzyczepaDodaj", &TfMain::miPrzyczepaDodajClick}, {"miPrzyczepaEdytuj", &TfMain::EditPrzyczepa},
+        {"miPrzyczepaUsun", &TfMain::miPrzyczepaUsunClick}, {"miPrzyczepaBaza", &TfMain::miPrzyczepaBazaClick},
+    };
+    for (const auto &[name, handler] : entries) {
+        if (QAction *a = findChild<QAction *>(QLatin1String(name))) {
+            a->setEnabled(true);
+            connect(a, &QAction::triggered, this, handler);
+        }
     }
-    model->insertColumn(0, items);
-    box->setModel(model); // the combo box deletes its previous model, which it owns
-    box->setCurrentIndex(-1);
+    connect(bKlientDane, &QPushButton::clicked, this, &TfMain::EditKlient);
+    connect(bZBazy, &QPushButton::clicked, this, &TfMain::bZBazyClick);
+    connect(bAutoDane, &QPushButton::clicked, this, &TfMain::EditAuto);
+    connect(bPrzyczepaDane, &QPushButton::clicked, this, &TfMain::EditPrzyczepa);
 }
 
-} // namespace
+// The number box read as a register number; an unreadable one is emptied with the warning.
+bool TfMain::numberBoxToRegisterNumber(QLineEdit *box)
+{
+    const auto nr = RegisterNumber::normalise(box->text());
+    if (!nr) {
+        box->clear();
+        ctx_.messages->warn(MasterText::invalidValue);
+        box->setFocus();
+        return false;
+    }
+    box->setText(*nr);
+    return true;
+}
+
+// ---- clients
 
 void TfMain::FillKlienci()
 {
-    fillPickList(cbKlienci, ctx_.db->OpenQuery(QStringLiteral(
-                                "SELECT k_id, k_nazwa FROM klient WHERE k_aktualny = 1 ORDER BY k_nazwa COLLATE PL")));
+    PickList::fill(cbKlienci, ClientStore(*ctx_.db).pickList());
 }
 
 void TfMain::cbKlienciChange()
@@ -42,27 +67,12 @@ void TfMain::cbKlienciChange()
     const int id = selectedClientId();
     if (cbKlienci->currentText().isEmpty() || id == 0)
         return;
-    QSqlQuery q = ctx_.db->OpenQuery(QStringLiteral("SELECT k_nr, k_saldo FROM klient WHERE k_id = ?"), {id});
-    if (q.next()) {
-        eKlientNr->setText(q.value(0).toString());
-        setPanelColor(Panel1, Money::fromSql(q.value(1)) < Money() ? debtorColor() : QColor());
+    if (const auto client = ClientStore(*ctx_.db).load(id)) {
+        eKlientNr->setText(client->nr);
+        setPanelColor(Panel1, client->saldo < Money() ? debtorColor() : QColor());
     }
-    q.finish();
     ClearRentalsGrid();
     showRentals(ActiveRentals::ofClient(*ctx_.db, id));
-}
-
-bool TfMain::numberBoxToRegisterNumber(QLineEdit *box)
-{
-    const auto n = fmt::parseInteger(box->text());
-    if (!n) {
-        box->clear();
-        ctx_.messages->warn(QStringLiteral("Niepoprawna wartość."));
-        box->setFocus();
-        return false;
-    }
-    box->setText(fmt::registerNumber(*n));
-    return true;
 }
 
 void TfMain::eKlientNrExit()
@@ -71,25 +81,108 @@ void TfMain::eKlientNrExit()
         return;
     exitCheckRunning_ = true; // the message box takes the focus; don't check twice
     if (numberBoxToRegisterNumber(eKlientNr)) {
-        const QVariant id = ctx_.db->readValue(
-            QStringLiteral("SELECT k_id FROM klient WHERE k_nr = ? AND k_aktualny = 1"), {eKlientNr->text()});
-        if (!id.isValid()) {
+        const int id = ClientStore(*ctx_.db).findCurrentByNumber(eKlientNr->text());
+        if (id == 0) {
             ctx_.messages->warn(QStringLiteral("Nie istnieje klient o podanym numerze."));
             eKlientNr->clear();
-            cbKlienci->setCurrentIndex(-1);
+            PickList::selectId(cbKlienci, 0);
             eKlientNr->setFocus();
         } else {
-            selectEntryWithId(cbKlienci, id.toInt());
+            // Choosing by number leaves the panel colour and the rentals grid as they were.
+            PickList::selectId(cbKlienci, id);
         }
     }
     exitCheckRunning_ = false;
 }
 
+void TfMain::miKlientDodajClick()
+{
+    setPanelColor(Panel1, QColor());
+    TfKlient dialog(ctx_, this);
+    dialog.setRecordId(0);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int id = ClientStore(*ctx_.db).insert(dialog.record());
+    eKlientNr->clear();
+    FillKlienci();
+    PickList::selectId(cbKlienci, id);
+    cbKlienciChange();
+}
+
+void TfMain::EditKlient()
+{
+    if (cbKlienci->currentText().isEmpty()) {
+        ctx_.messages->warn(QStringLiteral("Nie wybrano klienta."));
+        return;
+    }
+    const int id = selectedClientId();
+    TfKlient dialog(ctx_, this);
+    dialog.setRecordId(id);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ClientStore(*ctx_.db).update(dialog.record());
+    FillKlienci();
+    PickList::selectId(cbKlienci, id);
+    cbKlienciChange();
+}
+
+void TfMain::miKlientUsunClick()
+{
+    if (cbKlienci->currentText().isEmpty()) {
+        ctx_.messages->warn(QStringLiteral("Nie wybrano klienta."));
+        return;
+    }
+    if (!ctx_.messages->ask(QStringLiteral("Czy na pewno chcesz usunąć wybranego klienta?"), false))
+        return;
+    ClientStore(*ctx_.db).markNotCurrent(selectedClientId());
+    eKlientNr->clear();
+    setPanelColor(Panel1, QColor());
+    FillKlienci();
+}
+
+void TfMain::miKlientBazaClick()
+{
+    setPanelColor(Panel1, QColor());
+    {
+        TfKlienci list(ctx_, this);
+        list.exec();
+    }
+    FillKlienci();
+}
+
+void TfMain::bZBazyClick()
+{
+    int id = 0;
+    {
+        TfKlienci list(ctx_, this);
+        if (list.exec() == QDialog::Accepted)
+            id = list.SelectedId();
+    }
+    FillKlienci();
+    PickList::selectId(cbKlienci, id);
+    cbKlienciChange();
+}
+
+// ---- cars and trailers
+
+namespace {
+
+QString noneChosen(VehicleStore::Kind kind)
+{
+    return kind == VehicleStore::Kind::Car ? QStringLiteral("Nie wybrano samochodu.")
+                                           : QStringLiteral("Nie wybrano przyczepy.");
+}
+
+} // namespace
+
 void TfMain::FillAuta()
 {
-    fillPickList(cbAuta, ctx_.db->OpenQuery(QStringLiteral(
-                             "SELECT a_id, a_marka || ' ' || a_model || ' nr rejestr.:' || a_nr_rej marka "
-                             "FROM auto WHERE a_aktualny = 1 ORDER BY marka COLLATE PL")));
+    PickList::fill(cbAuta, VehicleStore(*ctx_.db, VehicleStore::Kind::Car).pickList());
+}
+
+void TfMain::FillPrzyczepy()
+{
+    PickList::fill(cbPrzyczepy, VehicleStore(*ctx_.db, VehicleStore::Kind::Trailer).pickList());
 }
 
 void TfMain::cbAutaChange()
@@ -97,11 +190,23 @@ void TfMain::cbAutaChange()
     const int id = selectedCarId();
     if (cbAuta->currentText().isEmpty() || id == 0)
         return;
-    eAutoNr->setText(ctx_.db->readValue(QStringLiteral("SELECT a_nr FROM auto WHERE a_id = ?"), {id}).toString());
-    const bool out = ctx_.db->readValue(QStringLiteral("SELECT 1 FROM wypozycz WHERE w_czy_auto = 1 AND "
-                                                       "w_pojazd_id = ? AND w_zwrocono = 0"), {id}).isValid();
+    VehicleStore cars(*ctx_.db, VehicleStore::Kind::Car);
+    eAutoNr->setText(cars.numberOf(id));
+    const bool out = cars.isOut(id);
     lStatusAuta->setText(out ? QStringLiteral("WYPOŻYCZONY") : QStringLiteral("NA PLACU"));
     setPanelColor(Panel2, out ? vehicleOutColor() : QColor());
+}
+
+void TfMain::cbPrzyczepyChange()
+{
+    const int id = selectedTrailerId();
+    if (cbPrzyczepy->currentText().isEmpty() || id == 0)
+        return;
+    VehicleStore trailers(*ctx_.db, VehicleStore::Kind::Trailer);
+    ePrzyczepaNr->setText(trailers.numberOf(id));
+    const bool out = trailers.isOut(id);
+    lStatusPrzyczepy->setText(out ? QStringLiteral("WYPOŻYCZONA") : QStringLiteral("NA PLACU"));
+    setPanelColor(Panel3, out ? vehicleOutColor() : QColor());
 }
 
 void TfMain::eAutoNrExit()
@@ -110,38 +215,17 @@ void TfMain::eAutoNrExit()
         return;
     exitCheckRunning_ = true;
     if (numberBoxToRegisterNumber(eAutoNr)) {
-        const QVariant id = ctx_.db->readValue(
-            QStringLiteral("SELECT a_id FROM auto WHERE a_nr = ? AND a_aktualny = 1"), {eAutoNr->text()});
-        if (!id.isValid()) {
+        const int id = VehicleStore(*ctx_.db, VehicleStore::Kind::Car).findCurrentByNumber(eAutoNr->text());
+        if (id == 0) {
             ctx_.messages->warn(QStringLiteral("Nie istnieje samochód o podanym numerze."));
             eAutoNr->clear();
-            cbAuta->setCurrentIndex(-1);
+            PickList::selectId(cbAuta, 0);
             eAutoNr->setFocus();
         } else {
-            selectEntryWithId(cbAuta, id.toInt());
+            PickList::selectId(cbAuta, id); // status and colour stay as they were
         }
     }
     exitCheckRunning_ = false;
-}
-
-void TfMain::FillPrzyczepy()
-{
-    fillPickList(cbPrzyczepy, ctx_.db->OpenQuery(QStringLiteral(
-                                  "SELECT p_id, p_model || ' nr rejestr.:' || p_nr_rej model "
-                                  "FROM przyczep WHERE p_aktualny = 1 ORDER BY model COLLATE PL")));
-}
-
-void TfMain::cbPrzyczepyChange()
-{
-    const int id = selectedTrailerId();
-    if (cbPrzyczepy->currentText().isEmpty() || id == 0)
-        return;
-    ePrzyczepaNr->setText(
-        ctx_.db->readValue(QStringLiteral("SELECT p_nr FROM przyczep WHERE p_id = ?"), {id}).toString());
-    const bool out = ctx_.db->readValue(QStringLiteral("SELECT 1 FROM wypozycz WHERE w_czy_auto = 0 AND "
-                                                       "w_pojazd_id = ? AND w_zwrocono = 0"), {id}).isValid();
-    lStatusPrzyczepy->setText(out ? QStringLiteral("WYPOŻYCZONA") : QStringLiteral("NA PLACU"));
-    setPanelColor(Panel3, out ? vehicleOutColor() : QColor());
 }
 
 void TfMain::ePrzyczepaNrExit()
@@ -150,16 +234,129 @@ void TfMain::ePrzyczepaNrExit()
         return;
     exitCheckRunning_ = true;
     if (numberBoxToRegisterNumber(ePrzyczepaNr)) {
-        const QVariant id = ctx_.db->readValue(
-            QStringLiteral("SELECT p_id FROM przyczep WHERE p_nr = ? AND p_aktualny = 1"), {ePrzyczepaNr->text()});
-        if (!id.isValid()) {
+        const int id = VehicleStore(*ctx_.db, VehicleStore::Kind::Trailer).findCurrentByNumber(ePrzyczepaNr->text());
+        if (id == 0) {
             ctx_.messages->warn(QStringLiteral("Nie istnieje przyczepa o podanym numerze."));
             ePrzyczepaNr->clear();
-            cbPrzyczepy->setCurrentIndex(-1);
+            PickList::selectId(cbPrzyczepy, 0);
             ePrzyczepaNr->setFocus();
         } else {
-            selectEntryWithId(cbPrzyczepy, id.toInt());
+            PickList::selectId(cbPrzyczepy, id);
         }
     }
     exitCheckRunning_ = false;
+}
+
+void TfMain::miAutoDodajClick()
+{
+    VehicleStore cars(*ctx_.db, VehicleStore::Kind::Car);
+    int id = 0;
+    {
+        TfAuto dialog(ctx_, this);
+        dialog.setRecordId(0);
+        if (dialog.exec() == QDialog::Accepted)
+            id = cars.insert(dialog.record());
+    }
+    eAutoNr->clear();
+    lStatusAuta->clear();
+    FillAuta();
+    PickList::selectId(cbAuta, id);
+    cbAutaChange();
+}
+
+void TfMain::miPrzyczepaDodajClick()
+{
+    VehicleStore trailers(*ctx_.db, VehicleStore::Kind::Trailer);
+    int id = 0;
+    {
+        TfPrzyczepa dialog(ctx_, this);
+        dialog.setRecordId(0);
+        if (dialog.exec() == QDialog::Accepted)
+            id = trailers.insert(dialog.record());
+    }
+    ePrzyczepaNr->clear();
+    lStatusPrzyczepy->clear();
+    FillPrzyczepy();
+    PickList::selectId(cbPrzyczepy, id);
+    cbPrzyczepyChange();
+}
+
+void TfMain::EditAuto()
+{
+    if (cbAuta->currentText().isEmpty()) {
+        ctx_.messages->warn(noneChosen(VehicleStore::Kind::Car));
+        return;
+    }
+    const int id = selectedCarId();
+    TfAuto dialog(ctx_, this);
+    dialog.setRecordId(id);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    VehicleStore(*ctx_.db, VehicleStore::Kind::Car).update(dialog.record());
+    FillAuta();
+    PickList::selectId(cbAuta, id);
+    cbAutaChange();
+}
+
+void TfMain::EditPrzyczepa()
+{
+    if (cbPrzyczepy->currentText().isEmpty()) {
+        ctx_.messages->warn(noneChosen(VehicleStore::Kind::Trailer));
+        return;
+    }
+    const int id = selectedTrailerId();
+    TfPrzyczepa dialog(ctx_, this);
+    dialog.setRecordId(id);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    VehicleStore(*ctx_.db, VehicleStore::Kind::Trailer).update(dialog.record());
+    FillPrzyczepy();
+    PickList::selectId(cbPrzyczepy, id);
+    cbPrzyczepyChange();
+}
+
+void TfMain::miAutoUsunClick()
+{
+    if (cbAuta->currentText().isEmpty()) {
+        ctx_.messages->warn(noneChosen(VehicleStore::Kind::Car));
+        return;
+    }
+    if (!ctx_.messages->ask(QStringLiteral("Czy na pewno chcesz usunąć wybrany samochód?"), false))
+        return;
+    VehicleStore(*ctx_.db, VehicleStore::Kind::Car).markNotCurrent(selectedCarId());
+    eAutoNr->clear();
+    lStatusAuta->clear();
+    FillAuta();
+}
+
+void TfMain::miPrzyczepaUsunClick()
+{
+    if (cbPrzyczepy->currentText().isEmpty()) {
+        ctx_.messages->warn(noneChosen(VehicleStore::Kind::Trailer));
+        return;
+    }
+    if (!ctx_.messages->ask(QStringLiteral("Czy na pewno chcesz usunąć wybraną przyczepę?"), false))
+        return;
+    VehicleStore(*ctx_.db, VehicleStore::Kind::Trailer).markNotCurrent(selectedTrailerId());
+    ePrzyczepaNr->clear();
+    lStatusPrzyczepy->clear();
+    FillPrzyczepy();
+}
+
+void TfMain::miAutoBazaClick()
+{
+    {
+        TfAuta list(ctx_, this);
+        list.exec();
+    }
+    FillAuta();
+}
+
+void TfMain::miPrzyczepaBazaClick()
+{
+    {
+        TfPrzyczepy list(ctx_, this);
+        list.exec();
+    }
+    FillPrzyczepy();
 }

@@ -6,6 +6,7 @@
 #include "desk/RentalDesk.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/widgets/Named.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -16,15 +17,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimeEdit>
-
-namespace {
-template <typename T>
-T *named(T *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-} // namespace
 
 TfWypozyczenie::TfWypozyczenie(AppContext &ctx, QWidget *parent) : QDialog(parent), ctx_(ctx)
 {
@@ -54,13 +46,7 @@ TfWypozyczenie::TfWypozyczenie(AppContext &ctx, QWidget *parent) : QDialog(paren
 
     auto *g = new QGridLayout(this);
     int row = 0;
-    auto add = [&](const QString &label, QWidget *w, QWidget *after = nullptr) {
-        g->addWidget(new QLabel(label, this), row, 0);
-        g->addWidget(w, row, 1);
-        if (after)
-            g->addWidget(after, row, 2);
-        ++row;
-    };
+    auto add = [&](const QString &label, QWidget *w, QWidget *after = nullptr) { row = addFormRow(g, row, label, w, after); };
     add(QStringLiteral("Termin zwrotu:"), deTermin);
     add(QStringLiteral("Czas wypożyczenia:"), dpCzas);
     add(QStringLiteral("Ilość dni:"), eIleDni);
@@ -89,9 +75,15 @@ TfWypozyczenie::TfWypozyczenie(AppContext &ctx, QWidget *parent) : QDialog(paren
     connect(bAnuluj, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void TfWypozyczenie::done(int result)
+{
+    closing_ = true;
+    QDialog::done(result);
+}
+
 void TfWypozyczenie::guarded(void (TfWypozyczenie::*handler)())
 {
-    if (inHandler_)
+    if (inHandler_ || closing_)
         return;
     inHandler_ = true;
     (this->*handler)();

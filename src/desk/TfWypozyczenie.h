@@ -59,6 +59,8 @@ public:
     QPushButton *bZatwierdz = nullptr;
     QPushButton *bAnuluj = nullptr;
 
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -75,4 +77,5 @@ private:
     QString feesText_;
     bool shown_ = false;
     bool inHandler_ = false;
+    bool closing_ = false; // the focus leaving a box as the dialog closes is no edit
 };

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "app/AppContext.h"
+#include "data/Money.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// The return dialog: settles days, kilometres, deposit, fees and payments of an open rental.
+// It only computes and collects; the desk stores the result.
+class TfZwrot : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfZwrot(AppContext &ctx, QWidget *parent = nullptr);
+
+    void InitReturn(int vehicleId, bool isCar);
+    void FormShow();
+    void LoadRental();
+    void RecomputeSettlement();
+    void eIleDniExit();
+    void eLicznikExit();
+    void eKmPonadLimitExit();
+    void eWgStawkiExit();
+    void eKaucjaExit();
+    void eRabatExit();
+    void eNaleznoscExit();
+    void eWplataExit();
+    void bStawkaClick();
+    void bZatwierdzClick();
+
+    int rentalId() const { return rentalId_; }
+    double days() const { return days_; }
+    double odometer() const;
+    double dailyRate() const { return dailyRate_; }
+    double limit() const { return limit_; }
+    Money pricePerKm() const { return pricePerKm_; }
+    Money chargeByRate() const { return chargeByRate_; }
+    Money kmCharge() const { return kmCharge_; }
+    Money totalDue() const { return totalDue_; }
+    Money totalPaid() const { return totalPaid_; }
+    Money refund() const { return refund_; }
+    Money depositReturned() const;
+    Money toPay() const;
+    Money paidNow() const;
+    Money paidAtRenting() const;
+    QList<int> feeIds() const;
+    QString FeesText() const { return feesText_; }
+
+    QLabel *lCzas = nullptr;
+    QLineEdit *eIleDni = nullptr;
+    QLineEdit *eLicznik = nullptr;
+    QLabel *lLimit = nullptr;
+    QLineEdit *eKmPonadLimit = nullptr;
+    QLineEdit *eWgStawki = nullptr;
+    QPushButton *bStawka = nullptr;
+    QLineEdit *eRabat = nullptr;
+    QLineEdit *eKaucjaPobrana = nullptr;
+    QLineEdit *eKaucja = nullptr;
+    QListWidget *clbOplaty = nullptr;
+    QLineEdit *eWplacono = nullptr;
+    QLineEdit *eDoZwrotu = nullptr;
+    QLineEdit *eNaleznosc = nullptr;
+    QLineEdit *eWplata = nullptr;
+    QPushButton *bZatwierdz = nullptr;
+    QPushButton *bAnuluj = nullptr;
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void guarded(void (TfZwrot::*handler)());
+    void updateTotalPaid();
+
+    AppContext &ctx_;
+    int vehicleId_ = 0;
+    bool isCar_ = true;
+    int rentalId_ = 0;
+    int rateId_ = 0;
+    double odometerAtRenting_ = 0;
+    double limit_ = 0;
+    double days_ = 1;
+    double dailyRate_ = 0;
+    Money pricePerKm_;
+    Money chargeByRate_;
+    Money kmCharge_;
+    Money totalDue_;
+    Money totalPaid_;
+    Money refund_;
+    QString feesText_;
+    bool shown_ = false;
+    bool inHandler_ = false;
+    bool closing_ = false; // the focus leaving a box as the dialog closes is no edit
+};

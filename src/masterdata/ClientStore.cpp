@@ -1,0 +1,140 @@
+#include "masterdata/ClientStore.h"
+
+#include "data/Database.h"
+#include "data/Formats.h"
+#include "masterdata/RegisterNumber.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+// A box never hands a NULL text to a statement: an empty box is stored as an empty text.
+QVariant t(const QString &s)
+{
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+QVariantList valuesOf(const ClientRecord &r)
+{
+    return {t(r.nr),      t(r.firma),    t(r.nazwa),         t(r.adres),           t(r.kod),
+            t(r.miasto),  t(r.nip),      t(r.telefon),       t(r.nrPJ),            t(r.organPJ),
+            t(r.nrDO),    t(r.organDO),  r.saldo.toSql(),    fmt::sqlDate(r.ostWyp), qlonglong(r.iloscTrans),
+            r.rabat,      t(r.pesel)};
+}
+
+// Letters a to z in capitals, every other character as typed.
+QString asciiUpper(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return out;
+}
+
+} // namespace
+
+QString ClientStore::NextFreeNr()
+{
+    return RegisterNumber::after(db_.readValue(QStringLiteral("SELECT MAX(k_nr) FROM klient")));
+}
+
+bool ClientStore::isNumberTaken(const QString &nr)
+{
+    return db_.readValue(QStringLiteral("SELECT k_id FROM klient WHERE k_aktualny = 1 AND k_nr = ?"), {nr})
+        .isValid();
+}
+
+std::optional<ClientRecord> ClientStore::load(int id)
+{
+    QSqlQuery q = db_.OpenQuery(QStringLiteral("SELECT * FROM klient WHERE k_id = ?"), {id});
+    if (!q.isActive() || !q.next())
+        return std::nullopt;
+    ClientRecord r;
+    const QSqlRecord f = q.record();
+    auto text = [&](const char *name) { return q.value(f.indexOf(QLatin1String(name))).toString(); };
+    auto value = [&](const char *name) { return q.value(f.indexOf(QLatin1String(name))); };
+    r.id = value("k_id").toInt();
+    r.nr = text("k_nr");
+    r.firma = text("k_firma");
+    r.nazwa = text("k_nazwa");
+    r.adres = text("k_adres");
+    r.kod = text("k_kod");
+    r.miasto = text("k_miasto");
+    r.nip = text("k_nip");
+    r.telefon = text("k_telefon");
+    r.nrPJ = text("k_nr_pj");
+    r.organPJ = text("k_organ_pj");
+    r.nrDO = text("k_nr_do");
+    r.organDO = text("k_organ_do");
+    r.saldo = Money::fromSql(value("k_saldo"));
+    r.ostWyp = fmt::fromSqlDate(value("k_ost_wyp"));
+    r.iloscTrans = value("k_ilosc_trans").toLongLong();
+    r.rabat = value("k_rabat").toDouble();
+    r.pesel = text("k_pesel");
+    r.aktualny = value("k_aktualny").toInt() != 0;
+    return r;
+}
+
+int ClientStore::insert(const ClientRecord &record)
+{
+    Transaction tx(db_);
+    const int id = db_.NextId(QStringLiteral("KLIENT"));
+    if (id == 0)
+        return 0;
+    QVariantList values{id};
+    values << valuesOf(record) << 1;
+    db_.ExecuteSql(QStringLiteral("INSERT INTO klient VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   values);
+    return tx.commit() ? id : 0;
+}
+
+bool ClientStore::update(const ClientRecord &record)
+{
+    Transaction tx(db_);
+    QVariantList values = valuesOf(record);
+    values << record.id;
+    db_.ExecuteSql(QStringLiteral("UPDATE klient SET k_nr = ?, k_firma = ?, k_nazwa = ?, k_adres = ?, k_kod = ?, "
+                                  "k_miasto = ?, k_nip = ?, k_telefon = ?, k_nr_pj = ?, k_organ_pj = ?, k_nr_do = ?, "
+                                  "k_organ_do = ?, k_saldo = ?, k_ost_wyp = ?, k_ilosc_trans = ?, k_rabat = ?, "
+                                  "k_pesel = ? WHERE k_id = ?"),
+                   values);
+    return tx.commit();
+}
+
+bool ClientStore::markNotCurrent(int id)
+{
+    return db_.ExecuteSql(QStringLiteral("UPDATE klient SET k_aktualny = 0 WHERE k_id = ?"), {id});
+}
+
+QSqlQuery ClientStore::search(const QString &firma, const QString &nip)
+{
+    QString sql = QStringLiteral("SELECT k_id, k_nr, k_nazwa FROM klient WHERE k_aktualny = 1");
+    QVariantList values;
+    if (!firma.isEmpty()) {
+        const QString pattern = QLatin1Char('%') + asciiUpper(firma) + QLatin1Char('%');
+        sql += QStringLiteral(" AND (UPPER(k_firma) LIKE ? OR UPPER(k_nazwa) LIKE ?)");
+        values << pattern << pattern;
+    }
+    if (!nip.isEmpty()) {
+        sql += QStringLiteral(" AND UPPER(k_nip) LIKE ?");
+        values << QLatin1Char('%') + asciiUpper(nip) + QLatin1Char('%');
+    }
+    return db_.OpenQuery(sql + QStringLiteral(" ORDER BY k_id"), values);
+}
+
+QVector<PickItem> ClientStore::pickList()
+{
+    QVector<PickItem> items;
+    QSqlQuery q = db_.OpenQuery(
+        QStringLiteral("SELECT k_id, k_nazwa FROM klient WHERE k_aktualny = 1"));
+    while (q.isActive() && q.next())
+        items.append({q.value(0).toInt(), q.value(1).toString()});
+    sortPolish(items);
+    return items;
+}
+
+int ClientStore::findCurrentByNumber(const QString &nr)
+{
+    return db_.readValue(QStringLiteral("SELECT k_id FROM klient WHERE k_nr = ? AND k_aktualny = 1"), {nr}).toInt();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "data/Money.h"
+#include "masterdata/RowsModel.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QString>
+#include <optional>
+
+class Database;
+
+// One client row as the dialog and the lists see it.
+struct ClientRecord {
+    int id = 0;
+    QString nr, firma, nazwa, adres, kod, miasto, nip, telefon, nrPJ, organPJ, nrDO, organDO;
+    Money saldo;
+    QDate ostWyp;       // invalid = NULL
+    qint64 iloscTrans = 0;
+    double rabat = 0.0; // a fraction: 0.15 is 15 %
+    QString pesel;
+    bool aktualny = true;
+};
+
+// The client register: every statement on the table klient.
+class ClientStore {
+public:
+    explicit ClientStore(Database &db) : db_(db) {}
+
+    // One above the highest number of any client, current or not; "00000001" for none.
+    QString NextFreeNr();
+    // Whether a current client holds the number.
+    bool isNumberTaken(const QString &nr);
+
+    std::optional<ClientRecord> load(int id);
+    // Stores a new, current client under a new id; returns the id, 0 when refused.
+    int insert(const ClientRecord &record);
+    bool update(const ClientRecord &record);
+    bool markNotCurrent(int id);
+
+    // The list window's grid: id, number, name of the current clients. The company text
+    // matches a part of the company or of the name, the NIP text a part of the tax number;
+    // letters a to z match either case, other characters as typed. Empty texts match all.
+    QSqlQuery search(const QString &firma = {}, const QString &nip = {});
+    // The pick list: current clients by name in Polish order.
+    QVector<PickItem> pickList();
+    // The current client with the number, or 0.
+    int findCurrentByNumber(const QString &nr);
+
+private:
+    Database &db_;
+};

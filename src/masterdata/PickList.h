@@ -1,0 +1,19 @@
+#pragma once
+
+#include "masterdata/RowsModel.h"
+
+class QComboBox;
+
+// The main window's pick lists (clients, cars, trailers): a combo box on a PickListModel,
+// set up once so that tens of thousands of entries fill and drop down without a pause.
+namespace PickList {
+
+// Replaces the entries; afterwards no entry is chosen.
+void fill(QComboBox *box, QVector<PickItem> items);
+// Chooses the entry carrying the id without emitting the box's change signals; none for an
+// id that is not listed.
+void selectId(QComboBox *box, int id);
+// The chosen entry's id, 0 when none is chosen.
+int selectedId(const QComboBox *box);
+
+} // namespace PickList

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class QSqlQuery;
+
+// Rows of a list window's grid, read once from a query and held in memory; column 0 is the
+// row id. Cheap enough for tens of thousands of rows.
+class RowsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit RowsModel(QStringList titles, QObject *parent = nullptr);
+
+    // Replaces the rows by the answer of the query (as many columns as there are titles).
+    void load(QSqlQuery &query);
+    void clear();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    int idAt(int row) const;
+    // The row carrying the id, or -1.
+    int rowOfId(int id) const;
+
+private:
+    QStringList titles_;
+    QVector<QVector<QVariant>> rows_;
+};
+
+// The entries of a pick list: a text and the row id it carries, in the order given.
+struct PickItem {
+    int id = 0;
+    QString text;
+};
+
+// Puts pick-list entries in Polish alphabetical order. Sorting here with precomputed sort keys
+// is several times faster than ordering tens of thousands of rows in the database by collation.
+void sortPolish(QVector<PickItem> &items);
+
+class PickListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setItems(QVector<PickItem> items);
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    int idAt(int row) const;
+    int rowOfId(int id) const;
+
+private:
+    QVector<PickItem> items_;
+};

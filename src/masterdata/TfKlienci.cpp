@@ -1,0 +1,215 @@
+#include "masterdata/TfKlienci.h"
+
+#include "app/AppContext.h"
+#include "data/Formats.h"
+#include "masterdata/FormHelpers.h"
+#include "masterdata/TfKlient.h"
+#include "platform/Messages.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+const std::pair<const char *, const char *> upperDetails[] = {
+    {"eFirma", "Firma:"},
+    {"eAdres", "Adres:"},
+    {"eKod", "Kod:"},
+    {"eMiasto", "Miejscowość:"},
+    {"eTelefon", "Telefon:"},
+    {"eNrPJ", "Prawo jazdy - numer:"},
+    {"eOrganPJ", "Organ wydający:"},
+    {"eNrDO", "Dowód osobisty - numer:"},
+    {"eOrganDO", "Organ wydający:"},
+};
+const std::pair<const char *, const char *> lowerDetails[] = {
+    {"eSaldo", "Saldo:"},
+    {"eRabat", "Rabat:"},
+    {"eIloscTrans", "Ilość transakcji:"},
+    {"eOstWyp", "Ostatnie wypożyczenie:"},
+};
+
+} // namespace
+
+TfKlienci::TfKlienci(AppContext &ctx, QWidget *parent)
+    : QDialog(parent), ctx_(ctx), store_(*ctx.db),
+      model_(new RowsModel({QStringLiteral("ID"), QStringLiteral("Numer"), QStringLiteral("Nazwisko i imię")}, this)),
+      grid_(new QTableView(this))
+{
+    setObjectName(QStringLiteral("TfKlienci"));
+    setWindowTitle(QStringLiteral("Baza klientów"));
+    resize(760, 480);
+
+    auto *top = new QVBoxLayout(this);
+    auto *search = new QHBoxLayout;
+    top->addLayout(search);
+    QLineEdit *szFirma = Form::edit(this, QStringLiteral("eSzFirma"));
+    QLineEdit *szNip = Form::edit(this, QStringLiteral("eSzNIP"));
+    QPushButton *szukaj = Form::button(this, QStringLiteral("bSzukaj"), QStringLiteral("Szukaj"));
+    search->addWidget(new QLabel(QStringLiteral("Firma:"), this));
+    search->addWidget(szFirma, 2);
+    search->addWidget(new QLabel(QStringLiteral("NIP:"), this));
+    search->addWidget(szNip, 1);
+    search->addWidget(szukaj);
+    connect(szukaj, &QPushButton::clicked, this, &TfKlienci::bSzukajClick);
+    connect(szFirma, &QLineEdit::returnPressed, this, &TfKlienci::bSzukajClick);
+    connect(szNip, &QLineEdit::returnPressed, this, &TfKlienci::bSzukajClick);
+
+    auto *middle = new QHBoxLayout;
+    top->addLayout(middle, 1);
+    grid_->setObjectName(QStringLiteral("dbKlienci"));
+    grid_->setModel(model_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+    grid_->setColumnHidden(0, true);
+    grid_->setColumnWidth(1, 91);
+    grid_->setColumnWidth(2, 226);
+    middle->addWidget(grid_, 1);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { ShowDetails(); });
+
+    auto *details = new QGridLayout;
+    middle->addLayout(details, 1);
+    int row = 0;
+    for (const auto &[name, label] : upperDetails)
+        Form::place(details, row++, 0, QString::fromUtf8(label), Form::detail(this, QLatin1String(name)));
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    details->addWidget(line, row++, 0, 1, 2);
+    for (const auto &[name, label] : lowerDetails)
+        Form::place(details, row++, 0, QString::fromUtf8(label), Form::detail(this, QLatin1String(name)));
+    details->setRowStretch(row, 1);
+
+    auto *buttons = new QHBoxLayout;
+    top->addLayout(buttons);
+    const std::pair<const char *, const char *> captions[] = {
+        {"bDodaj", "Dodaj"}, {"bEdytuj", "Edytuj"}, {"bUsun", "Usuń"}, {"bArchiwum", "Archiwum"}, {"bZamknij", "Zamknij"}};
+    for (const auto &[name, caption] : captions)
+        buttons->addWidget(Form::button(this, QLatin1String(name), QString::fromUtf8(caption)), 1);
+    // The archive windows are not there yet.
+    findChild<QPushButton *>(QStringLiteral("bArchiwum"))->setEnabled(false);
+    connect(findChild<QPushButton *>(QStringLiteral("bDodaj")), &QPushButton::clicked, this, &TfKlienci::bDodajClick);
+    connect(findChild<QPushButton *>(QStringLiteral("bEdytuj")), &QPushButton::clicked, this, &TfKlienci::bEdytujClick);
+    connect(findChild<QPushButton *>(QStringLiteral("bUsun")), &QPushButton::clicked, this, &TfKlienci::bUsunClick);
+    connect(findChild<QPushButton *>(QStringLiteral("bZamknij")), &QPushButton::clicked, this, &QDialog::accept);
+
+    ClearDetails();
+    reread();
+    szFirma->setFocus();
+}
+
+int TfKlienci::currentId() const
+{
+    const QModelIndex i = grid_->currentIndex();
+    return i.isValid() ? model_->idAt(i.row()) : 0;
+}
+
+void TfKlienci::selectId(int id)
+{
+    if (model_->rowCount() == 0)
+        return;
+    const int row = std::max(0, model_->rowOfId(id));
+    grid_->setCurrentIndex(model_->index(row, 1));
+    grid_->scrollTo(model_->index(row, 1));
+}
+
+void TfKlienci::reread()
+{
+    QSqlQuery q = store_.search(searchFirma_, searchNip_);
+    model_->load(q);
+    if (model_->rowCount() > 0)
+        grid_->setCurrentIndex(model_->index(0, 1));
+    ShowDetails();
+}
+
+void TfKlienci::ClearDetails()
+{
+    for (QLineEdit *e : findChildren<QLineEdit *>())
+        e->clear();
+}
+
+void TfKlienci::ShowDetails()
+{
+    const int id = currentId();
+    if (id == 0)
+        return;
+    const auto r = store_.load(id);
+    if (!r)
+        return;
+    auto set = [this](const char *name, const QString &text) {
+        findChild<QLineEdit *>(QLatin1String(name))->setText(text);
+    };
+    set("eFirma", r->firma);
+    set("eAdres", r->adres);
+    set("eKod", r->kod);
+    set("eMiasto", r->miasto);
+    set("eTelefon", r->telefon);
+    set("eNrPJ", r->nrPJ);
+    set("eOrganPJ", r->organPJ);
+    set("eNrDO", r->nrDO);
+    set("eOrganDO", r->organDO);
+    set("eSaldo", r->saldo.toString());
+    set("eIloscTrans", QString::number(r->iloscTrans));
+    set("eRabat", QString::number(qint64(std::nearbyint(r->rabat * 100.0))) + QStringLiteral(" %"));
+    set("eOstWyp", fmt::date(r->ostWyp));
+}
+
+void TfKlienci::bSzukajClick()
+{
+    searchFirma_ = findChild<QLineEdit *>(QStringLiteral("eSzFirma"))->text();
+    searchNip_ = findChild<QLineEdit *>(QStringLiteral("eSzNIP"))->text();
+    reread();
+}
+
+void TfKlienci::bDodajClick()
+{
+    TfKlient dialog(ctx_, this);
+    dialog.setRecordId(0);
+    int id = 0;
+    if (dialog.exec() == QDialog::Accepted)
+        id = store_.insert(dialog.record());
+    reread();
+    selectId(id);
+}
+
+void TfKlienci::bEdytujClick()
+{
+    const int id = currentId();
+    if (id == 0)
+        return;
+    TfKlient dialog(ctx_, this);
+    dialog.setRecordId(id);
+    if (dialog.exec() == QDialog::Accepted)
+        store_.update(dialog.record());
+    reread();
+    selectId(id);
+}
+
+void TfKlienci::bUsunClick()
+{
+    const int id = currentId();
+    if (id == 0)
+        return;
+    if (!ctx_.messages->ask(QStringLiteral("Czy na pewno chcesz usunąć wskazanego klienta?"), true))
+        return;
+    store_.markNotCurrent(id);
+    ClearDetails();
+    reread();
+}
+
+void TfKlienci::done(int)
+{
+    selectedId_ = currentId();
+    QDialog::done(QDialog::Accepted);
+}

@@ -1,0 +1,238 @@
+#include "masterdata/VehicleList.h"
+
+#include "app/AppContext.h"
+#include "data/Formats.h"
+#include "masterdata/FormHelpers.h"
+#include "masterdata/RegisterNumber.h"
+#include "masterdata/VehicleDialog.h"
+#include "platform/Messages.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// Detail boxes in pairs, left and right.
+const std::pair<const char *, const char *> carDetails[] = {
+    {"eRocznik", "Rocznik:"},          {"eLicznik", "Stan licznika:"},
+    {"eNrDR", "Nr Dowodu Rejestracyjnego:"}, {"eNrKP", "Nr Karty Pojazdu:"},
+    {"eNrZK", "Nr Zielonej Karty:"},   {"eWplywy", "Wpływy:"},
+    {"eNrSilnika", "Nr silnika:"},     {"eNrVIN", "Nr nadwozia:"},
+    {"eOgumienie", "Ogumienie:"},      {"eInne", "Data - pole dodatkowe:"},
+    {"eOC", "Ważność OC:"},            {"eAC", "Ważność AC:"},
+    {"eBTP", "Ważność BTP:"},          {"eZK", "Ważność Zielonej Karty:"},
+};
+
+const std::pair<const char *, const char *> trailerDetails[] = {
+    {"eMasa", "Masa całkowita:"},      {"eLadownosc", "Ładowność:"},
+    {"eDlugosc", "długość:"},          {"eSzerokosc", "szerokość:"},
+    {"eWysokosc", "wysokość:"},        {"eOgumienie", "Ogumienie:"},
+    {"eZawieszenie", "Zawieszenie:"},  {"eOsie", "Liczba osi:"},
+    {"eHamulec", "Hamulec:"},          {"eNrZK", "Nr Zielonej Karty:"},
+    {"eOC", "Ważność OC:"},            {"eAC", "Ważnośc AC:"},
+    {"eBTP", "Ważność BTP:"},          {"eZK", "Ważność Zielonej Karty:"},
+    {"eWplywy", "Wpływy:"},            {"eNrDR", "Nr dowodu rejestr.:"},
+    {"eInne", "Data - pole dodatkowe:"},
+};
+
+} // namespace
+
+VehicleList::VehicleList(AppContext &ctx, VehicleStore::Kind kind, QWidget *parent)
+    : QDialog(parent), ctx_(ctx), store_(*ctx.db, kind),
+      model_(new RowsModel(VehicleStore::listTitles(kind), this)), grid_(new QTableView(this))
+{
+    setObjectName(isCar() ? QStringLiteral("TfAuta") : QStringLiteral("TfPrzyczepy"));
+    setWindowTitle(isCar() ? QStringLiteral("Samochody") : QStringLiteral("Przyczepy"));
+    resize(1040, 460);
+
+    auto *top = new QVBoxLayout(this);
+    auto *middle = new QHBoxLayout;
+    top->addLayout(middle, 1);
+    grid_->setObjectName(isCar() ? QStringLiteral("dbAuta") : QStringLiteral("dbPrzyczepy"));
+    grid_->setModel(model_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->verticalHeader()->hide();
+    grid_->setColumnHidden(0, true);
+    middle->addWidget(grid_, 2);
+    grid_->viewport()->installEventFilter(this);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { ShowDetails(); });
+
+    auto *details = new QGridLayout;
+    middle->addLayout(details, 3);
+    int i = 0;
+    auto add = [&](const char *name, const char *label) {
+        if (!isCar() && QLatin1String(name) == QLatin1String("eDlugosc"))
+            details->addWidget(new QLabel(QStringLiteral("Wymiary skrzyni ładunkowej:"), this), i / 2, 0, 1, 4),
+                i += 2;
+        Form::place(details, i / 2, i % 2, QString::fromUtf8(label), Form::detail(this, QLatin1String(name)));
+        ++i;
+    };
+    if (isCar())
+        for (const auto &[name, label] : carDetails)
+            add(name, label);
+    else
+        for (const auto &[name, label] : trailerDetails)
+            add(name, label);
+    details->setRowStretch(i / 2 + 1, 1);
+
+    auto *buttons = new QHBoxLayout;
+    top->addLayout(buttons);
+    const std::pair<const char *, const char *> captions[] = {
+        {"bDodaj", "Dodaj"}, {"bEdytuj", "Edytuj"}, {"bUsun", "Usuń"}, {"bArchiwum", "Archiwum"}, {"bZamknij", "Zamknij"}};
+    for (const auto &[name, caption] : captions)
+        buttons->addWidget(Form::button(this, QLatin1String(name), QString::fromUtf8(caption)), 1);
+    // The archive windows are not there yet.
+    findChild<QPushButton *>(QStringLiteral("bArchiwum"))->setEnabled(false);
+    connect(findChild<QPushButton *>(QStringLiteral("bDodaj")), &QPushButton::clicked, this, &VehicleList::bDodajClick);
+    connect(findChild<QPushButton *>(QStringLiteral("bEdytuj")), &QPushButton::clicked, this, &VehicleList::bEdytujClick);
+    connect(findChild<QPushButton *>(QStringLiteral("bUsun")), &QPushButton::clicked, this, &VehicleList::bUsunClick);
+    connect(findChild<QPushButton *>(QStringLiteral("bZamknij")), &QPushButton::clicked, this, &QDialog::accept);
+
+    ClearDetails();
+    reread();
+}
+
+bool VehicleList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grid_->viewport() && event->type() == QEvent::Resize)
+        layoutColumns();
+    return QDialog::eventFilter(watched, event);
+}
+
+void VehicleList::layoutColumns()
+{
+    const int w = grid_->viewport()->width();
+    if (isCar()) {
+        grid_->setColumnWidth(1, 50);
+        grid_->setColumnWidth(2, 50);
+        grid_->setColumnWidth(3, 75);
+        grid_->setColumnWidth(4, std::max(40, w - 175));
+    } else {
+        for (int c = 1; c <= 3; ++c)
+            grid_->setColumnWidth(c, w / 5);
+        grid_->setColumnWidth(4, std::max(40, 2 * w / 5));
+    }
+}
+
+int VehicleList::currentId() const
+{
+    const QModelIndex i = grid_->currentIndex();
+    return i.isValid() ? model_->idAt(i.row()) : 0;
+}
+
+void VehicleList::selectId(int id)
+{
+    if (model_->rowCount() == 0)
+        return;
+    const int row = std::max(0, model_->rowOfId(id));
+    grid_->setCurrentIndex(model_->index(row, 1));
+    grid_->scrollTo(model_->index(row, 1));
+}
+
+void VehicleList::reread()
+{
+    QSqlQuery q = store_.listRows();
+    model_->load(q);
+    if (model_->rowCount() > 0)
+        grid_->setCurrentIndex(model_->index(0, 1));
+    ShowDetails();
+}
+
+void VehicleList::ClearDetails()
+{
+    for (QLineEdit *e : findChildren<QLineEdit *>())
+        e->clear();
+}
+
+void VehicleList::setDetail(const char *name, const QString &text)
+{
+    if (auto *e = findChild<QLineEdit *>(QLatin1String(name)))
+        e->setText(text);
+}
+
+void VehicleList::ShowDetails()
+{
+    const int id = currentId();
+    if (id == 0)
+        return;
+    const auto r = store_.load(id);
+    if (!r)
+        return;
+    const auto date = [&](const char *suffix) { return MasterText::listDate(r->date(store_.column(suffix))); };
+    if (isCar()) {
+        setDetail("eRocznik", r->text("a_rocznik"));
+        setDetail("eLicznik", fmt::general(r->licznik));
+        setDetail("eNrDR", r->text("a_nr_dr"));
+        setDetail("eNrKP", r->text("a_nr_kp"));
+        setDetail("eNrZK", r->text("a_nr_zk"));
+        setDetail("eWplywy", r->wplywy.toGroupedString());
+        setDetail("eNrSilnika", r->text("a_nr_silnika"));
+        setDetail("eNrVIN", r->text("a_nr_vin"));
+        setDetail("eOgumienie", r->text("a_ogumienie"));
+    } else {
+        setDetail("eMasa", r->text("p_masa_c"));
+        setDetail("eLadownosc", r->text("p_ladownosc"));
+        setDetail("eDlugosc", r->text("p_dlugosc"));
+        setDetail("eSzerokosc", r->text("p_szerokosc"));
+        setDetail("eWysokosc", r->text("p_wysokosc"));
+        setDetail("eOgumienie", r->text("p_ogumienie"));
+        setDetail("eZawieszenie", r->text("p_zawieszenie"));
+        setDetail("eOsie", r->text("p_liczba_osi"));
+        setDetail("eHamulec", r->hamulec ? QStringLiteral("posiada") : QStringLiteral("brak"));
+        setDetail("eNrZK", r->text("p_nr_zk"));
+        setDetail("eWplywy", r->wplywy.toString());
+        setDetail("eNrDR", r->text("p_nr_dr"));
+    }
+    setDetail("eOC", date("oc"));
+    setDetail("eAC", date("ac"));
+    setDetail("eBTP", date("btp"));
+    setDetail("eZK", date("zk"));
+    setDetail("eInne", date("data"));
+}
+
+void VehicleList::bDodajClick()
+{
+    VehicleDialog dialog(ctx_, store_.kind(), this);
+    dialog.setRecordId(0);
+    int id = 0;
+    if (dialog.exec() == QDialog::Accepted)
+        id = store_.insert(dialog.record());
+    reread();
+    selectId(id);
+}
+
+void VehicleList::bEdytujClick()
+{
+    const int id = currentId();
+    if (id == 0)
+        return;
+    VehicleDialog dialog(ctx_, store_.kind(), this);
+    dialog.setRecordId(id);
+    if (dialog.exec() == QDialog::Accepted)
+        store_.update(dialog.record());
+    reread();
+    selectId(id);
+}
+
+void VehicleList::bUsunClick()
+{
+    const int id = currentId();
+    if (id == 0)
+        return;
+    const QString question = isCar() ? QStringLiteral("Czy na pewno chcesz usunąć wskazany samochód?")
+                                     : QStringLiteral("Czy na pewno chcesz usunąć wskazaną przyczepę?");
+    if (!ctx_.messages->ask(question, true))
+        return;
+    store_.markNotCurrent(id);
+    ClearDetails();
+    reread();
+}

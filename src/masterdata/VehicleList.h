@@ -1,0 +1,55 @@
+#pragma once
+
+#include "masterdata/VehicleStore.h"
+
+#include <QDialog>
+
+struct AppContext;
+class QLineEdit;
+class QTableView;
+
+// The car list "Samochody" and the trailer list "Przyczepy": the current vehicles, read-only
+// details of the chosen row and the buttons to add, edit and remove. No search bar.
+class VehicleList : public QDialog {
+    Q_OBJECT
+public:
+    VehicleList(AppContext &ctx, VehicleStore::Kind kind, QWidget *parent = nullptr);
+
+    int currentId() const;
+    void selectId(int id);
+
+    void ShowDetails();
+    void ClearDetails();
+    void bDodajClick();
+    void bEdytujClick();
+    void bUsunClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // On every resize of the grid: fixed widths for number, group and registration (cars) or a
+    // fifth each (trailers); the rest for the last column.
+    void layoutColumns();
+    void reread();
+    void setDetail(const char *name, const QString &text);
+    bool isCar() const { return store_.isCar(); }
+
+    AppContext &ctx_;
+    VehicleStore store_;
+    RowsModel *model_;
+    QTableView *grid_;
+};
+
+class TfAuta : public VehicleList {
+    Q_OBJECT
+public:
+    explicit TfAuta(AppContext &ctx, QWidget *parent = nullptr) : VehicleList(ctx, VehicleStore::Kind::Car, parent) {}
+};
+
+class TfPrzyczepy : public VehicleList {
+    Q_OBJECT
+public:
+    explicit TfPrzyczepy(AppContext &ctx, QWidget *parent = nullptr)
+        : VehicleList(ctx, VehicleStore::Kind::Trailer, parent) {}
+};

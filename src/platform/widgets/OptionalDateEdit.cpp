@@ -1,0 +1,75 @@
+#include "platform/widgets/OptionalDateEdit.h"
+
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+// The lowest date the box accepts stands for "no date"; the special value text shows it blank.
+QDate OptionalDateEdit::emptyMarker()
+{
+    return QDate(1753, 1, 1);
+}
+
+OptionalDateEdit::OptionalDateEdit(QWidget *parent) : QDateEdit(parent)
+{
+    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    setMinimumDate(emptyMarker());
+    setSpecialValueText(QStringLiteral(" "));
+    setCalendarPopup(true);
+    clear();
+}
+
+QDate OptionalDateEdit::value() const
+{
+    return isEmpty() ? QDate() : date();
+}
+
+void OptionalDateEdit::setValue(const QDate &d)
+{
+    if (!d.isValid() || d <= emptyMarker())
+        clear();
+    else
+        setDate(d);
+}
+
+bool OptionalDateEdit::isEmpty() const
+{
+    return date() == emptyMarker();
+}
+
+void OptionalDateEdit::clear()
+{
+    setDate(emptyMarker());
+}
+
+void OptionalDateEdit::stepBy(int steps)
+{
+    if (isEmpty()) {
+        setDate(QDate::currentDate());
+        return;
+    }
+    QDateEdit::stepBy(steps);
+}
+
+void OptionalDateEdit::keyPressEvent(QKeyEvent *event)
+{
+    const bool erase = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+    if (erase && (isEmpty() || lineEdit()->selectedText() == lineEdit()->text())) {
+        clear();
+        event->accept();
+        return;
+    }
+    if (isEmpty() && !event->text().isEmpty() && event->text().at(0).isDigit()) {
+        setDate(QDate::currentDate());
+        setSelectedSection(QDateTimeEdit::DaySection);
+    }
+    QDateEdit::keyPressEvent(event);
+}
+
+void OptionalDateEdit::mousePressEvent(QMouseEvent *event)
+{
+    // The calendar of an empty box opens on the current month, not on the marker date.
+    if (isEmpty() && calendarWidget())
+        calendarWidget()->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
+    QDateEdit::mousePressEvent(event);
+}
