@@ -111,24 +111,25 @@ PreviewDialog::PreviewDialog(Report &report, QWidget *parent) : QDialog(parent),
     report_.paginate();
     pageCount_ = report_.pageCount();
 
-    first_ = toolButton(QStringLiteral("bPierwsza"), QStringLiteral("|<"), QStringLiteral("Pierwsza strona"), this);
-    previous_ = toolButton(QStringLiteral("bPoprzednia"), QStringLiteral("<"), QStringLiteral("Poprzednia strona"), this);
-    next_ = toolButton(QStringLiteral("bNastepna"), QStringLiteral(">"), QStringLiteral("Następna strona"), this);
-    last_ = toolButton(QStringLiteral("bOstatnia"), QStringLiteral(">|"), QStringLiteral("Ostatnia strona"), this);
-    auto *fit = toolButton(QStringLiteral("bCalaStrona"), QStringLiteral("Cała strona"), QStringLiteral("Pokaż całą stronę"), this);
-    auto *zoomIn = toolButton(QStringLiteral("bPowieksz"), QStringLiteral("+"), QStringLiteral("Powiększ"), this);
-    auto *zoomOut = toolButton(QStringLiteral("bPomniejsz"), QStringLiteral("-"), QStringLiteral("Pomniejsz"), this);
-    printButton_ = toolButton(QStringLiteral("bDrukuj"), QStringLiteral("Drukuj"), QStringLiteral("Drukuj"), this);
-    auto *close = toolButton(QStringLiteral("bZamknij"), QStringLiteral("Zamknij"), QStringLiteral("Zamknij podgląd"), this);
+    auto button = [this](const char *name, const QString &text, const QString &tip) {
+        return toolButton(QString::fromLatin1(name), text, tip, this);
+    };
+    first_ = button("bPierwsza", QStringLiteral("|<"), QStringLiteral("Pierwsza strona"));
+    previous_ = button("bPoprzednia", QStringLiteral("<"), QStringLiteral("Poprzednia strona"));
+    next_ = button("bNastepna", QStringLiteral(">"), QStringLiteral("Następna strona"));
+    last_ = button("bOstatnia", QStringLiteral(">|"), QStringLiteral("Ostatnia strona"));
+    auto *fit = button("bCalaStrona", QStringLiteral("Cała strona"), QStringLiteral("Pokaż całą stronę"));
+    auto *zoomIn = button("bPowieksz", QStringLiteral("+"), QStringLiteral("Powiększ"));
+    auto *zoomOut = button("bPomniejsz", QStringLiteral("-"), QStringLiteral("Pomniejsz"));
+    printButton_ = button("bDrukuj", QStringLiteral("Drukuj"), QStringLiteral("Drukuj"));
+    auto *close = button("bZamknij", QStringLiteral("Zamknij"), QStringLiteral("Zamknij podgląd"));
     printButton_->hide();
     pageNumber_ = new QLabel(this);
     pageNumber_->setObjectName(QStringLiteral("lStrona"));
 
     auto *tools = new QHBoxLayout;
-    for (QWidget *w : {static_cast<QWidget *>(first_), static_cast<QWidget *>(previous_),
-                       static_cast<QWidget *>(pageNumber_), static_cast<QWidget *>(next_),
-                       static_cast<QWidget *>(last_), static_cast<QWidget *>(fit),
-                       static_cast<QWidget *>(zoomIn), static_cast<QWidget *>(zoomOut)})
+    const QList<QWidget *> navigation = {first_, previous_, pageNumber_, next_, last_, fit, zoomIn, zoomOut};
+    for (QWidget *w : navigation)
         tools->addWidget(w);
     tools->addStretch();
     tools->addWidget(printButton_);
