@@ -28,11 +28,9 @@ QString pdfFileName(const QString &title)
 
 void SystemPrinting::preview(report::Report &report)
 {
+    // The preview only shows the pages: every caller asks "Czy rozpocząć drukowanie?" after it,
+    // so a print button here would let the same document be printed twice.
     report::PreviewDialog dialog(report, parent_);
-    dialog.setPrintAction([this, &report, &dialog] {
-        if (print(report, report.copies))
-            dialog.accept();
-    });
     dialog.exec();
 }
 
