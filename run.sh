@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 cmake -S . -B build >/dev/null
-cmake --build build --target drivana -j"$(nproc)"
+cmake --build build --target program_folder -j"$(nproc)"
 exec build/Drivana/drivana "$@"
