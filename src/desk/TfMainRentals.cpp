@@ -5,6 +5,7 @@
 #include "data/Formats.h"
 #include "desk/RentalDesk.h"
 #include "documents/DocumentPrinter.h"
+#include "documents/TemplateFill.h"
 #include "desk/TfStawka.h"
 #include "desk/TfWypozyczenie.h"
 #include "desk/TfZwrot.h"
@@ -47,7 +48,7 @@ void TfMain::rentVehicle(bool isCar)
                                            "wysokość uruchom Opcje > Stawki."));
         return;
     }
-    if (!QFile::exists(ctx_.folders.databaseFolder + (isCar ? QStringLiteral("umowaA.rtf") : QStringLiteral("umowaP.rtf")))) {
+    if (!QFile::exists(ctx_.folders.databaseFolder + templateFileName(isCar, DocumentValues::Contract))) {
         ctx_.messages->warn(isCar ? QStringLiteral("Nie została zapisana umowa wypożyczenia samochodu. \rAby ją "
                                                    "zredagować uruchom Opcje > Umowa wypożyczenia samochodu.")
                                   : QStringLiteral("Nie została zapisana umowa wypożyczenia przyczepy. \rAby ją "
@@ -151,7 +152,7 @@ void TfMain::bZwrotClick()
     int vehicleId = 0;
     if (!selectedRental(&isCar, &vehicleId))
         return;
-    if (!QFile::exists(ctx_.folders.databaseFolder + (isCar ? QStringLiteral("zwrotA.rtf") : QStringLiteral("zwrotP.rtf")))) {
+    if (!QFile::exists(ctx_.folders.databaseFolder + templateFileName(isCar, DocumentValues::ReturnProtocol))) {
         ctx_.messages->warn(isCar ? QStringLiteral("Nie zostało zapisane potwierdzenie zwrotu samochodu. \rAby je "
                                                    "zredagować uruchom Opcje > Potwierdzenie zwrotu samochodu.")
                                   : QStringLiteral("Nie zostało zapisane potwierdzenie zwrotu przyczepy. \rAby je "
