@@ -28,6 +28,7 @@ void place(QGridLayout *grid, int row, int pair, const QString &label, QWidget *
     grid->addWidget(l, row, pair * 2);
     grid->addWidget(box, row, pair * 2 + 1);
     grid->setColumnStretch(pair * 2 + 1, 1); // the boxes take the width, not their labels
+    grid->setColumnMinimumWidth(pair * 2 + 1, 150);
 }
 
 QLineEdit *detail(QWidget *parent, const QString &objectName)
