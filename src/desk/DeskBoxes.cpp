@@ -4,10 +4,51 @@
 #include "data/Settings.h"
 #include "platform/Messages.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 
 namespace deskboxes {
+
+namespace {
+
+class ExitWatcher : public QObject {
+public:
+    ExitWatcher(QLineEdit *box, std::function<void()> handler) : QObject(box), handler_(std::move(handler))
+    {
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::editingFinished, this, [this] {
+            if (!inFocusOut_)
+                handler_();
+        });
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusOut)
+            return false;
+        // Let the box finish its own focus-out first; the editingFinished it may emit there is
+        // this same exit.
+        inFocusOut_ = true;
+        watched->event(event);
+        inFocusOut_ = false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            handler_();
+        return true;
+    }
+
+private:
+    std::function<void()> handler_;
+    bool inFocusOut_ = false;
+};
+
+} // namespace
+
+void onExit(QLineEdit *box, std::function<void()> handler)
+{
+    new ExitWatcher(box, std::move(handler));
+}
 
 bool checkAmount(QLineEdit *box, Messages &messages)
 {

@@ -62,14 +62,15 @@ TfWypozyczenie::TfWypozyczenie(AppContext &ctx, QWidget *parent) : QDialog(paren
     buttons->addWidget(bZatwierdz);
     buttons->addWidget(bAnuluj);
     g->addLayout(buttons, row, 0, 1, 3);
+    g->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
 
-    connect(eIleDni, &QLineEdit::editingFinished, this, [this] { guarded(&TfWypozyczenie::eIleDniExit); });
+    deskboxes::onExit(eIleDni, [this] { guarded(&TfWypozyczenie::eIleDniExit); });
     connect(deTermin, &QDateEdit::editingFinished, this, [this] { guarded(&TfWypozyczenie::deTerminExit); });
-    connect(eWgStawki, &QLineEdit::editingFinished, this, [this] { guarded(&TfWypozyczenie::eWgStawkiExit); });
-    connect(eKaucja, &QLineEdit::editingFinished, this, [this] { guarded(&TfWypozyczenie::eKaucjaExit); });
-    connect(eRabat, &QLineEdit::editingFinished, this, [this] { guarded(&TfWypozyczenie::eRabatExit); });
-    connect(eNaleznosc, &QLineEdit::editingFinished, this, [this] { guarded(&TfWypozyczenie::eNaleznoscExit); });
-    connect(eWplata, &QLineEdit::editingFinished, this, [this] { guarded(&TfWypozyczenie::eWplataExit); });
+    deskboxes::onExit(eWgStawki, [this] { guarded(&TfWypozyczenie::eWgStawkiExit); });
+    deskboxes::onExit(eKaucja, [this] { guarded(&TfWypozyczenie::eKaucjaExit); });
+    deskboxes::onExit(eRabat, [this] { guarded(&TfWypozyczenie::eRabatExit); });
+    deskboxes::onExit(eNaleznosc, [this] { guarded(&TfWypozyczenie::eNaleznoscExit); });
+    deskboxes::onExit(eWplata, [this] { guarded(&TfWypozyczenie::eWplataExit); });
     connect(cblOplaty, &QListWidget::itemChanged, this, [this] { RecomputeDue(); });
     connect(bZatwierdz, &QPushButton::clicked, this, &TfWypozyczenie::bZatwierdzClick);
     connect(bAnuluj, &QPushButton::clicked, this, &QDialog::reject);

@@ -85,15 +85,16 @@ TfZwrot::TfZwrot(AppContext &ctx, QWidget *parent) : QDialog(parent), ctx_(ctx)
     buttons->addWidget(bZatwierdz);
     buttons->addWidget(bAnuluj);
     g->addLayout(buttons, row, 0, 1, 3);
+    g->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
 
-    connect(eIleDni, &QLineEdit::editingFinished, this, [this] { guarded(&TfZwrot::eIleDniExit); });
-    connect(eLicznik, &QLineEdit::editingFinished, this, [this] { guarded(&TfZwrot::eLicznikExit); });
-    connect(eKmPonadLimit, &QLineEdit::editingFinished, this, [this] { guarded(&TfZwrot::eKmPonadLimitExit); });
-    connect(eWgStawki, &QLineEdit::editingFinished, this, [this] { guarded(&TfZwrot::eWgStawkiExit); });
-    connect(eKaucja, &QLineEdit::editingFinished, this, [this] { guarded(&TfZwrot::eKaucjaExit); });
-    connect(eRabat, &QLineEdit::editingFinished, this, [this] { guarded(&TfZwrot::eRabatExit); });
-    connect(eNaleznosc, &QLineEdit::editingFinished, this, [this] { guarded(&TfZwrot::eNaleznoscExit); });
-    connect(eWplata, &QLineEdit::editingFinished, this, [this] { guarded(&TfZwrot::eWplataExit); });
+    deskboxes::onExit(eIleDni, [this] { guarded(&TfZwrot::eIleDniExit); });
+    deskboxes::onExit(eLicznik, [this] { guarded(&TfZwrot::eLicznikExit); });
+    deskboxes::onExit(eKmPonadLimit, [this] { guarded(&TfZwrot::eKmPonadLimitExit); });
+    deskboxes::onExit(eWgStawki, [this] { guarded(&TfZwrot::eWgStawkiExit); });
+    deskboxes::onExit(eKaucja, [this] { guarded(&TfZwrot::eKaucjaExit); });
+    deskboxes::onExit(eRabat, [this] { guarded(&TfZwrot::eRabatExit); });
+    deskboxes::onExit(eNaleznosc, [this] { guarded(&TfZwrot::eNaleznoscExit); });
+    deskboxes::onExit(eWplata, [this] { guarded(&TfZwrot::eWplataExit); });
     connect(clbOplaty, &QListWidget::itemChanged, this, [this] { RecomputeSettlement(); });
     connect(bStawka, &QPushButton::clicked, this, &TfZwrot::bStawkaClick);
     connect(bZatwierdz, &QPushButton::clicked, this, &TfZwrot::bZatwierdzClick);

@@ -6,6 +6,7 @@
 #include "support/Modal.h"
 #include "support/TestProgram.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -199,10 +200,24 @@ TEST(DeskOperations, ExpiringInsuranceAnsweredNoWritesNothing)
     o.p.exec("UPDATE auto SET a_oc = '2025-05-20'"); // the day after tomorrow
     o.chooseClientAndCar();
     pickFirstRate();
-    whenModal("TfWypozyczenie", [](QWidget *w) { leave(static_cast<TfWypozyczenie *>(w)->eIleDni, "3"); });
-    o.p.messages().answer(false, "Ważność OC wygasa 20.05.2025\rCzy mimo to wypożyczyć pojazd?");
+    whenModal("TfWypozyczenie", [&o](QWidget *w) {
+        // Leaving the days box by the keyboard asks once; passing through it again asks again.
+        auto *d = static_cast<TfWypozyczenie *>(w);
+        QApplication::setActiveWindow(d);
+        d->eIleDni->setFocus();
+        d->eIleDni->setText("3");
+        o.p.messages().answer(true, "Ważność OC wygasa 20.05.2025\rCzy mimo to wypożyczyć pojazd?");
+        d->eKaucja->setFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(o.p.messages().allAnswered());
+        d->eIleDni->setFocus();
+        o.p.messages().answer(false, "Ważność OC wygasa 20.05.2025\rCzy mimo to wypożyczyć pojazd?");
+        d->eKaucja->setFocus();
+        QApplication::processEvents();
+    });
     o.find<QPushButton>("bWypozyczA")->click();
     ASSERT_EQ(o.p.messages().shown.last().caption, "Ostrzeżenie");
+    EXPECT_EQ(o.p.messages().count("Ważność OC wygasa 20.05.2025\rCzy mimo to wypożyczyć pojazd?"), 2);
     EXPECT_EQ(o.p.messages().shown.last().icon, Messages::Icon::Error);
     EXPECT_EQ(o.p.value("SELECT COUNT(*) FROM wypozycz").toInt(), 0);
     EXPECT_EQ(o.balance(), 0);
@@ -290,4 +305,20 @@ TEST(DeskOperations, ReturnDialogPaymentsAndDeposit)
     }
     leave(d.eKaucja, "300");
     EXPECT_EQ(d.totalDue().grosze(), 50000); // 200.00 of the deposit kept
+    EXPECT_EQ(d.totalPaid().grosze(), 0);
+
+    // "Do zapłaty" lowered by hand is taken into the total paid when the operator next leaves
+    // "Wpłata", even without changing it.
+    d.show();
+    QApplication::setActiveWindow(&d);
+    const auto passThroughWplata = [&d] {
+        for (QLineEdit *box : {d.eNaleznosc, d.eWplata, d.eNaleznosc}) {
+            box->setFocus();
+            QApplication::processEvents();
+        }
+    };
+    passThroughWplata();
+    leave(d.eNaleznosc, "450");
+    passThroughWplata();
+    EXPECT_EQ(d.totalPaid().grosze(), 5000);
 }
