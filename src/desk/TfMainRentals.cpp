@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
-#include <cmath>
 
 void TfMain::bWypozyczAClick()
 {
@@ -184,7 +183,8 @@ void TfMain::bZwrotClick()
                 DocumentValues values;
                 values.rentalId = entry.rentalId;
                 values.documentKind = DocumentValues::ReturnProtocol;
-                values.days = int(std::ceil(dialog.days()));
+                // The return day printed is the date part of the working date plus the days.
+                values.days = int(dialog.days());
                 values.dailyRate = Money::fromDouble(dialog.dailyRate());
                 values.pricePerKm = dialog.pricePerKm();
                 values.kmLimit = dialog.limit();

@@ -277,6 +277,24 @@ TEST(DeskOperations, ReturnWithoutClientAndCancelKeepTheOtherVehicle)
     EXPECT_EQ(grid->item(0, 2), nullptr);
 }
 
+TEST(DeskOperations, ReturnProtocolDateCountsWholeDaysOnly)
+{
+    Office o;
+    writeFile(o.p.folders().databaseFolder + "zwrotA.rtf", "{\\rtf1\\ansi Termin [TERMIN]}");
+    o.p.exec("INSERT INTO wypozycz VALUES (1, 1, 1, 1, 1, 30000, '2025-05-16', '2025-05-18', '2025-05-16', 46000, "
+             "46000, 0, 1000, 0, 0, '', '10:00:00', 1, '05/2025')");
+    o.main->LoadActiveRentals();
+    whenModal("TfZwrot", [](QWidget *w) {
+        auto *d = static_cast<TfZwrot *>(w);
+        leave(d->eIleDni, "2,5");
+        leave(d->eLicznik, "1100");
+        d->bZatwierdz->click();
+    });
+    printOneCopy(o.p.messages(), "Czy drukować potwierdzenie zwrotu?");
+    o.find<QPushButton>("bZwrot")->click();
+    EXPECT_TRUE(o.printedText(0).contains("Termin 20.05.2025")) << o.printedText(0).toStdString();
+}
+
 TEST(DeskOperations, ReturnDialogPaymentsAndDeposit)
 {
     Office o;
