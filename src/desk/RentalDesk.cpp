@@ -225,7 +225,9 @@ bool RentalDesk::recordReturn(const ReturnEntry &e)
     for (int fee : e.feeIds)
         db.ExecuteSql(QStringLiteral("INSERT INTO oplaty VALUES (?, ?)"), {fee, e.rentalId});
     if (e.isCar)
-        db.ExecuteSql(QStringLiteral("UPDATE auto SET a_licznik = ?, a_wplywy = coalesce(a_wplywy, 0) + ? WHERE a_id = ?"),
+        // A reading left at 0, or mistyped lower, must not wipe the car's odometer.
+        db.ExecuteSql(QStringLiteral("UPDATE auto SET a_licznik = max(coalesce(a_licznik, 0), ?), "
+                                     "a_wplywy = coalesce(a_wplywy, 0) + ? WHERE a_id = ?"),
                       {e.odometer, e.totalPaid.toSql(), e.vehicleId});
     else
         db.ExecuteSql(QStringLiteral("UPDATE przyczep SET p_wplywy = coalesce(p_wplywy, 0) + ? WHERE p_id = ?"),

@@ -188,6 +188,12 @@ TEST(Returning, ClosesTheRentalAndMovesBalanceAndTakings)
     EXPECT_EQ(d.p.value("SELECT w_zwrocono || ' ' || w_naleznosc || ' ' || w_wplata || ' ' || w_data_zwrotu "
                         "FROM wypozycz").toString(), "1 30000 0 2025-05-21");
     EXPECT_FALSE(d.desk.openRental(true, 1).has_value());
+
+    // A later return confirmed with the reading left at 0 keeps the car's odometer.
+    const int second = d.desk.recordRental(d.entry(true, zl(100), zl(100)), d.p.clock().today());
+    ASSERT_TRUE(d.desk.recordReturn({second, 2, 1, true, 0, zl(100), zl(100), QDate(2025, 5, 22), {}}));
+    EXPECT_EQ(d.p.value("SELECT a_licznik FROM auto WHERE a_id = 1").toDouble(), 1350);
+    EXPECT_EQ(d.p.value("SELECT w_licznik2 FROM wypozycz WHERE w_id = ?", {second}).toDouble(), 0);
 }
 
 TEST(Returning, AFailedStatementStoresNothing)
