@@ -6,6 +6,7 @@
 #include "platform/widgets/OptionalDateEdit.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -201,6 +202,9 @@ TEST(TfAuto, EmptyDatesAreStoredAsNullAndListedAsDashes)
     oc->selectAll();
     QTest::keyClick(oc, Qt::Key_Delete); // the operator empties a date
     EXPECT_TRUE(oc->isEmpty());
+    oc->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(oc, Qt::Key_Tab); // and Tab moves on from the empty box
+    EXPECT_EQ(dialog.focusWidget(), dialog.findChild<OptionalDateEdit *>("deBTP"));
     dialog.setUwagi("linia 1\nlinia \"2\"");
     dialog.findChild<QPushButton *>("bZapisz")->click();
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
@@ -224,6 +228,10 @@ TEST(TfAuto, NumberRegistrationAndOdometerChecks)
     dialog.show();
     EXPECT_EQ(edit(&dialog, "eNr")->text(), "00000005");
     QLineEdit *nr = edit(&dialog, "eNr");
+    nr->selectAll();
+    QApplication::clipboard()->setText("987654");
+    nr->paste(); // nor pasted
+    EXPECT_EQ(nr->text(), "9876");
     nr->selectAll();
     typeKeys(nr, "123456"); // only four characters can be typed
     EXPECT_EQ(nr->text(), "1234");
