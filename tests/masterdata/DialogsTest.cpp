@@ -215,6 +215,9 @@ TEST(TfAuto, EmptyDatesAreStoredAsNullAndListedAsDashes)
     EXPECT_EQ(r.p.value("SELECT a_uwagi FROM auto WHERE a_id = ?", {id}).toString(), "linia 1\nlinia \"2\"");
 
     TfAuta list(r.p.ctx());
+    list.show();
+    auto *grid = list.findChild<QTableView *>("dbAuta");
+    EXPECT_GE(grid->columnWidth(1), grid->fontMetrics().horizontalAdvance("00000001")); // the number shows whole
     EXPECT_EQ(edit(&list, "eOC")->text(), "    -  -  ");
     EXPECT_EQ(edit(&list, "eAC")->text(), "30.06.2025");
     EXPECT_EQ(edit(&list, "eNrVIN")->text(), "VF1ABC");
