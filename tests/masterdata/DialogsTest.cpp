@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -338,4 +340,27 @@ TEST(TfAuto, GroupListOffersTheGroupsOfCurrentRates)
     EXPECT_EQ(offered, QStringList({"A", "B"}));
     EXPECT_EQ(groups->currentIndex(), -1); // its group has no current rates any more
     EXPECT_EQ(dialog.record().grupa, "");
+}
+
+TEST(TfPrzyczepa, SavingAnOpenedTrailerUnchangedKeepsEveryColumn)
+{
+    Registers r;
+    r.p.exec("INSERT INTO stawka (s_id, s_grupa, s_aktualny) VALUES (1, 'B', 1)");
+    r.p.exec("INSERT INTO przyczep VALUES (1, '00000007', 'B', 'WX 1', 'Model \"X\"', '750', '500', '1,2', '0,4', "
+             "'2,0', 'OPONY', 'resor', '1', 'ZK1', '2025-01-02', NULL, '2026-03-04', '2025-05-06', 1, 123456, "
+             "'DR 77', 'uwagi\nlinia', '2024-12-31', 1)");
+    auto row = [&] {
+        QSqlQuery q = r.p.db().OpenQuery("SELECT * FROM przyczep");
+        QVariantList values;
+        while (q.next())
+            for (int c = 0; c < q.record().count(); ++c)
+                values << q.value(c);
+        return values;
+    };
+    const QVariantList stored = row();
+    TfPrzyczepa dialog(r.p.ctx());
+    dialog.setRecordId(1);
+    dialog.show();
+    ASSERT_TRUE(VehicleStore(r.p.db(), VehicleStore::Kind::Trailer).update(dialog.record()));
+    EXPECT_EQ(row(), stored);
 }
