@@ -22,8 +22,9 @@ QVariantList valuesOf(const ClientRecord &r)
             r.rabat,      t(r.pesel)};
 }
 
-// Letters a to z in capitals, every other character as typed.
-QString asciiUpper(const QString &text)
+} // namespace
+
+QString ClientStore::searchCapitals(const QString &text)
 {
     QString out = text;
     for (QChar &c : out)
@@ -31,8 +32,6 @@ QString asciiUpper(const QString &text)
             c = QChar(c.unicode() - 'a' + 'A');
     return out;
 }
-
-} // namespace
 
 QString ClientStore::NextFreeNr()
 {
@@ -112,13 +111,13 @@ QSqlQuery ClientStore::search(const QString &firma, const QString &nip)
     QString sql = QStringLiteral("SELECT k_id, k_nr, k_nazwa FROM klient WHERE k_aktualny = 1");
     QVariantList values;
     if (!firma.isEmpty()) {
-        const QString pattern = QLatin1Char('%') + asciiUpper(firma) + QLatin1Char('%');
+        const QString pattern = QLatin1Char('%') + searchCapitals(firma) + QLatin1Char('%');
         sql += QStringLiteral(" AND (UPPER(k_firma) LIKE ? OR UPPER(k_nazwa) LIKE ?)");
         values << pattern << pattern;
     }
     if (!nip.isEmpty()) {
         sql += QStringLiteral(" AND UPPER(k_nip) LIKE ?");
-        values << QLatin1Char('%') + asciiUpper(nip) + QLatin1Char('%');
+        values << QLatin1Char('%') + searchCapitals(nip) + QLatin1Char('%');
     }
     return db_.OpenQuery(sql + QStringLiteral(" ORDER BY k_id"), values);
 }

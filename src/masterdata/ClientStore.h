@@ -42,6 +42,8 @@ public:
     // matches a part of the company or of the name, the NIP text a part of the tax number;
     // letters a to z match either case, other characters as typed. Empty texts match all.
     QSqlQuery search(const QString &firma = {}, const QString &nip = {});
+    // A search text as the search bar turns it: letters a to z in capitals, the rest as typed.
+    static QString searchCapitals(const QString &text);
     // The pick list: current clients by name in Polish order.
     QVector<PickItem> pickList();
     // The current client with the number, or 0.

@@ -167,8 +167,12 @@ void TfKlienci::ShowDetails()
 
 void TfKlienci::bSzukajClick()
 {
-    searchFirma_ = findChild<QLineEdit *>(QStringLiteral("eSzFirma"))->text();
-    searchNip_ = findChild<QLineEdit *>(QStringLiteral("eSzNIP"))->text();
+    QLineEdit *firma = findChild<QLineEdit *>(QStringLiteral("eSzFirma"));
+    QLineEdit *nip = findChild<QLineEdit *>(QStringLiteral("eSzNIP"));
+    firma->setText(ClientStore::searchCapitals(firma->text()));
+    nip->setText(ClientStore::searchCapitals(nip->text()));
+    searchFirma_ = firma->text();
+    searchNip_ = nip->text();
     reread();
 }
 

@@ -112,10 +112,12 @@ void VehicleList::layoutColumns()
 {
     const int w = grid_->viewport()->width();
     if (isCar()) {
-        grid_->setColumnWidth(1, 50);
+        // 50 pixels hold eight digits in a small font; a larger font still shows the number whole.
+        const int nrWidth = std::max(50, grid_->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
+        grid_->setColumnWidth(1, nrWidth);
         grid_->setColumnWidth(2, 50);
         grid_->setColumnWidth(3, 75);
-        grid_->setColumnWidth(4, std::max(40, w - 175));
+        grid_->setColumnWidth(4, std::max(40, w - nrWidth - 125));
     } else {
         for (int c = 1; c <= 3; ++c)
             grid_->setColumnWidth(c, w / 5);

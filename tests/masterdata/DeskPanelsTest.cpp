@@ -159,6 +159,7 @@ TEST(DeskPanels, ThePickerChoosesTheClientOfTheListsCurrentRow)
         ASSERT_NE(list, nullptr);
         list->findChild<QLineEdit *>("eSzFirma")->setText("nowak");
         list->findChild<QPushButton *>("bSzukaj")->click();
+        EXPECT_EQ(list->findChild<QLineEdit *>("eSzFirma")->text(), "NOWAK"); // the box shows what is sought
         list->findChild<QPushButton *>("bZamknij")->click();
     });
     d.main->findChild<QPushButton *>("bZBazy")->click();

@@ -6,7 +6,10 @@
 #include "platform/widgets/OptionalDateEdit.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -201,6 +204,9 @@ TEST(TfAuto, EmptyDatesAreStoredAsNullAndListedAsDashes)
     oc->selectAll();
     QTest::keyClick(oc, Qt::Key_Delete); // the operator empties a date
     EXPECT_TRUE(oc->isEmpty());
+    oc->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(oc, Qt::Key_Tab); // and Tab moves on from the empty box
+    EXPECT_EQ(dialog.focusWidget(), dialog.findChild<OptionalDateEdit *>("deBTP"));
     dialog.setUwagi("linia 1\nlinia \"2\"");
     dialog.findChild<QPushButton *>("bZapisz")->click();
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
@@ -211,6 +217,9 @@ TEST(TfAuto, EmptyDatesAreStoredAsNullAndListedAsDashes)
     EXPECT_EQ(r.p.value("SELECT a_uwagi FROM auto WHERE a_id = ?", {id}).toString(), "linia 1\nlinia \"2\"");
 
     TfAuta list(r.p.ctx());
+    list.show();
+    auto *grid = list.findChild<QTableView *>("dbAuta");
+    EXPECT_GE(grid->columnWidth(1), grid->fontMetrics().horizontalAdvance("00000001")); // the number shows whole
     EXPECT_EQ(edit(&list, "eOC")->text(), "    -  -  ");
     EXPECT_EQ(edit(&list, "eAC")->text(), "30.06.2025");
     EXPECT_EQ(edit(&list, "eNrVIN")->text(), "VF1ABC");
@@ -224,6 +233,10 @@ TEST(TfAuto, NumberRegistrationAndOdometerChecks)
     dialog.show();
     EXPECT_EQ(edit(&dialog, "eNr")->text(), "00000005");
     QLineEdit *nr = edit(&dialog, "eNr");
+    nr->selectAll();
+    QApplication::clipboard()->setText("987654");
+    nr->paste(); // nor pasted
+    EXPECT_EQ(nr->text(), "9876");
     nr->selectAll();
     typeKeys(nr, "123456"); // only four characters can be typed
     EXPECT_EQ(nr->text(), "1234");
@@ -327,4 +340,27 @@ TEST(TfAuto, GroupListOffersTheGroupsOfCurrentRates)
     EXPECT_EQ(offered, QStringList({"A", "B"}));
     EXPECT_EQ(groups->currentIndex(), -1); // its group has no current rates any more
     EXPECT_EQ(dialog.record().grupa, "");
+}
+
+TEST(TfPrzyczepa, SavingAnOpenedTrailerUnchangedKeepsEveryColumn)
+{
+    Registers r;
+    r.p.exec("INSERT INTO stawka (s_id, s_grupa, s_aktualny) VALUES (1, 'B', 1)");
+    r.p.exec("INSERT INTO przyczep VALUES (1, '00000007', 'B', 'WX 1', 'Model \"X\"', '750', '500', '1,2', '0,4', "
+             "'2,0', 'OPONY', 'resor', '1', 'ZK1', '2025-01-02', NULL, '2026-03-04', '2025-05-06', 1, 123456, "
+             "'DR 77', 'uwagi\nlinia', '2024-12-31', 1)");
+    auto row = [&] {
+        QSqlQuery q = r.p.db().OpenQuery("SELECT * FROM przyczep");
+        QVariantList values;
+        while (q.next())
+            for (int c = 0; c < q.record().count(); ++c)
+                values << q.value(c);
+        return values;
+    };
+    const QVariantList stored = row();
+    TfPrzyczepa dialog(r.p.ctx());
+    dialog.setRecordId(1);
+    dialog.show();
+    ASSERT_TRUE(VehicleStore(r.p.db(), VehicleStore::Kind::Trailer).update(dialog.record()));
+    EXPECT_EQ(row(), stored);
 }

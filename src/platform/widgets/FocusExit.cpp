@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <algorithm>
+
 FocusExit *FocusExit::install(QWidget *box, std::function<void()> check)
 {
     return new FocusExit(box, std::move(check));
@@ -36,6 +38,32 @@ TypedLengthLimit *TypedLengthLimit::install(QWidget *lineEdit, int limit)
 TypedLengthLimit::TypedLengthLimit(QWidget *lineEdit, int limit) : QObject(lineEdit), limit_(limit)
 {
     lineEdit->installEventFilter(this);
+    if (auto *edit = qobject_cast<QLineEdit *>(lineEdit)) {
+        before_ = edit->text();
+        // textEdited comes before textChanged, so before_ still holds the old text there.
+        connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString &text) { cutInserted(edit, text); });
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString &text) { before_ = text; });
+    }
+}
+
+void TypedLengthLimit::cutInserted(QLineEdit *edit, const QString &text)
+{
+    if (text.size() <= limit_)
+        return;
+    // What the old and the new text share at the start and at the end was kept; the rest is
+    // what the operator put in, and only as much of it as fits stays.
+    const qsizetype shorter = std::min(text.size(), before_.size());
+    qsizetype head = 0;
+    while (head < shorter && text.at(head) == before_.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && text.at(text.size() - 1 - tail) == before_.at(before_.size() - 1 - tail))
+        ++tail;
+    const qsizetype room = std::max<qsizetype>(0, limit_ - head - tail);
+    if (text.size() - head - tail <= room)
+        return;
+    edit->setText(text.left(head) + text.mid(head, room) + text.right(tail));
+    edit->setCursorPosition(int(head + room));
 }
 
 bool TypedLengthLimit::eventFilter(QObject *watched, QEvent *event)

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <functional>
 
+class QLineEdit;
 class QWidget;
 
 // Runs a check when the operator moves the focus out of a box (Tab, a click elsewhere, a
@@ -23,7 +24,7 @@ private:
 };
 
 // Typing stops at the given number of characters, while a longer text set by the program
-// (a proposed number) is still shown whole.
+// (a proposed number) is still shown whole. Pasted or dropped text is cut to what still fits.
 class TypedLengthLimit : public QObject {
     Q_OBJECT
 public:
@@ -34,5 +35,7 @@ protected:
 
 private:
     TypedLengthLimit(QWidget *lineEdit, int limit);
+    void cutInserted(QLineEdit *edit, const QString &text);
     int limit_;
+    QString before_; // the text before the operator's latest edit
 };

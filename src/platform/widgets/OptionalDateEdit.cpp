@@ -51,6 +51,15 @@ void OptionalDateEdit::stepBy(int steps)
     QDateEdit::stepBy(steps);
 }
 
+bool OptionalDateEdit::focusNextPrevChild(bool next)
+{
+    // An empty box has no day, month or year to step through, and the date box would keep the
+    // Tab key for itself: Tab leaves it like any other box.
+    if (isEmpty())
+        return QAbstractSpinBox::focusNextPrevChild(next);
+    return QDateEdit::focusNextPrevChild(next);
+}
+
 void OptionalDateEdit::keyPressEvent(QKeyEvent *event)
 {
     const bool erase = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
