@@ -113,7 +113,8 @@ void TfMain::buildPanels()
     sgWypozyczenie->verticalHeader()->setVisible(false);
     sgWypozyczenie->setToolTip(QStringLiteral("Kliknij, aby wczytać wypożyczającego"));
     sgWypozyczenie->setAutoFillBackground(true);
-    sgWypozyczenie->installEventFilter(this);
+    // The columns follow the grid's inner area, which is resized after the grid itself.
+    sgWypozyczenie->viewport()->installEventFilter(this);
     connect(sgWypozyczenie, &QTableWidget::itemSelectionChanged, this, &TfMain::sgWypozyczenieClick);
     connect(sgWypozyczenie, &QTableWidget::cellClicked, this, [this] { sgWypozyczenieClick(); });
     g1->addWidget(sgWypozyczenie, 3, 0, 1, 6);
@@ -418,7 +419,7 @@ void TfMain::layoutRentalColumns(int width)
 
 bool TfMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == sgWypozyczenie && event->type() == QEvent::Resize)
+    if (watched == sgWypozyczenie->viewport() && event->type() == QEvent::Resize)
         FormResize();
     return QMainWindow::eventFilter(watched, event);
 }

@@ -138,6 +138,12 @@ TEST(TfMain, GridColumnsFollowItsWidth)
 {
     Desk d;
     d.open();
+    // Shown, the columns follow the grid's inner width at once.
+    d.main->show();
+    QTest::qWait(20);
+    const int inner = d.grid()->viewport()->width();
+    EXPECT_EQ(d.grid()->columnWidth(3), inner / 4);
+    EXPECT_EQ(d.grid()->columnWidth(1), inner - 2 * (inner / 4) - 15);
     d.main->layoutRentalColumns(400);
     const int expected[] = {185, 15, 100, 100};
     for (int c = 1; c <= 4; ++c)
