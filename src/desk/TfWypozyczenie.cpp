@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QTimeEdit>
 
-TfWypozyczenie::TfWypozyczenie(AppContext &ctx, QWidget *parent) : QDialog(parent), ctx_(ctx)
+TfWypozyczenie::TfWypozyczenie(AppContext &ctx, QWidget *parent) : DeskDialog(parent), ctx_(ctx)
 {
     setObjectName(QStringLiteral("TfWypozyczenie"));
     setWindowTitle(QStringLiteral("Wypożyczenie"));
@@ -57,38 +57,17 @@ TfWypozyczenie::TfWypozyczenie(AppContext &ctx, QWidget *parent) : QDialog(paren
     add(QStringLiteral("Trasa:"), mTrasa);
     add(QStringLiteral("Należność:"), eNaleznosc);
     add(QStringLiteral("Wpłacono:"), eWplata);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bZatwierdz);
-    buttons->addWidget(bAnuluj);
-    g->addLayout(buttons, row, 0, 1, 3);
-    g->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
+    addButtonRow(g, row, bZatwierdz, bAnuluj);
 
-    deskboxes::onExit(eIleDni, [this] { guarded(&TfWypozyczenie::eIleDniExit); });
-    connect(deTermin, &QDateEdit::editingFinished, this, [this] { guarded(&TfWypozyczenie::deTerminExit); });
-    deskboxes::onExit(eWgStawki, [this] { guarded(&TfWypozyczenie::eWgStawkiExit); });
-    deskboxes::onExit(eKaucja, [this] { guarded(&TfWypozyczenie::eKaucjaExit); });
-    deskboxes::onExit(eRabat, [this] { guarded(&TfWypozyczenie::eRabatExit); });
-    deskboxes::onExit(eNaleznosc, [this] { guarded(&TfWypozyczenie::eNaleznoscExit); });
-    deskboxes::onExit(eWplata, [this] { guarded(&TfWypozyczenie::eWplataExit); });
+    onLeave(eIleDni, [this] { eIleDniExit(); });
+    connect(deTermin, &QDateEdit::editingFinished, this, [this] { runCheck([this] { deTerminExit(); }); });
+    onLeave(eWgStawki, [this] { eWgStawkiExit(); });
+    onLeave(eKaucja, [this] { eKaucjaExit(); });
+    onLeave(eRabat, [this] { eRabatExit(); });
+    onLeave(eNaleznosc, [this] { eNaleznoscExit(); });
+    onLeave(eWplata, [this] { eWplataExit(); });
     connect(cblOplaty, &QListWidget::itemChanged, this, [this] { RecomputeDue(); });
     connect(bZatwierdz, &QPushButton::clicked, this, &TfWypozyczenie::bZatwierdzClick);
-    connect(bAnuluj, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TfWypozyczenie::done(int result)
-{
-    closing_ = true;
-    QDialog::done(result);
-}
-
-void TfWypozyczenie::guarded(void (TfWypozyczenie::*handler)())
-{
-    if (inHandler_ || closing_)
-        return;
-    inHandler_ = true;
-    (this->*handler)();
-    inHandler_ = false;
 }
 
 void TfWypozyczenie::InitRental(const QString &group, int rateId, const QDate &start, bool isCar, int vehicleId)

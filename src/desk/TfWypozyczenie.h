@@ -4,7 +4,7 @@
 #include "data/Money.h"
 
 #include <QDate>
-#include <QDialog>
+#include "desk/DeskDialog.h"
 
 class QDateEdit;
 class QLineEdit;
@@ -15,7 +15,7 @@ class QTimeEdit;
 
 // The rental dialog: days, charge, deposit, discount, fees, route, amount due and paid.
 // It only collects the values; the desk stores them.
-class TfWypozyczenie : public QDialog {
+class TfWypozyczenie : public DeskDialog {
     Q_OBJECT
 public:
     explicit TfWypozyczenie(AppContext &ctx, QWidget *parent = nullptr);
@@ -59,14 +59,10 @@ public:
     QPushButton *bZatwierdz = nullptr;
     QPushButton *bAnuluj = nullptr;
 
-    void done(int result) override;
-
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // Runs an exit handler once, even when its message box takes the focus away again.
-    void guarded(void (TfWypozyczenie::*handler)());
 
     AppContext &ctx_;
     QString group_;
@@ -76,6 +72,4 @@ private:
     int vehicleId_ = 0;
     QString feesText_;
     bool shown_ = false;
-    bool inHandler_ = false;
-    bool closing_ = false; // the focus leaving a box as the dialog closes is no edit
 };

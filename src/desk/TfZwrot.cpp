@@ -32,7 +32,7 @@ QLabel *blueBold(QLabel *l)
 }
 } // namespace
 
-TfZwrot::TfZwrot(AppContext &ctx, QWidget *parent) : QDialog(parent), ctx_(ctx)
+TfZwrot::TfZwrot(AppContext &ctx, QWidget *parent) : DeskDialog(parent), ctx_(ctx)
 {
     setObjectName(QStringLiteral("TfZwrot"));
     setWindowTitle(QStringLiteral("Zwrot"));
@@ -80,40 +80,19 @@ TfZwrot::TfZwrot(AppContext &ctx, QWidget *parent) : QDialog(parent), ctx_(ctx)
     add(QStringLiteral("Do zwrotu:"), eDoZwrotu);
     add(QStringLiteral("Do zapłaty:"), eNaleznosc);
     add(QStringLiteral("Wpłata:"), eWplata);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bZatwierdz);
-    buttons->addWidget(bAnuluj);
-    g->addLayout(buttons, row, 0, 1, 3);
-    g->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
+    addButtonRow(g, row, bZatwierdz, bAnuluj);
 
-    deskboxes::onExit(eIleDni, [this] { guarded(&TfZwrot::eIleDniExit); });
-    deskboxes::onExit(eLicznik, [this] { guarded(&TfZwrot::eLicznikExit); });
-    deskboxes::onExit(eKmPonadLimit, [this] { guarded(&TfZwrot::eKmPonadLimitExit); });
-    deskboxes::onExit(eWgStawki, [this] { guarded(&TfZwrot::eWgStawkiExit); });
-    deskboxes::onExit(eKaucja, [this] { guarded(&TfZwrot::eKaucjaExit); });
-    deskboxes::onExit(eRabat, [this] { guarded(&TfZwrot::eRabatExit); });
-    deskboxes::onExit(eNaleznosc, [this] { guarded(&TfZwrot::eNaleznoscExit); });
-    deskboxes::onExit(eWplata, [this] { guarded(&TfZwrot::eWplataExit); });
+    onLeave(eIleDni, [this] { eIleDniExit(); });
+    onLeave(eLicznik, [this] { eLicznikExit(); });
+    onLeave(eKmPonadLimit, [this] { eKmPonadLimitExit(); });
+    onLeave(eWgStawki, [this] { eWgStawkiExit(); });
+    onLeave(eKaucja, [this] { eKaucjaExit(); });
+    onLeave(eRabat, [this] { eRabatExit(); });
+    onLeave(eNaleznosc, [this] { eNaleznoscExit(); });
+    onLeave(eWplata, [this] { eWplataExit(); });
     connect(clbOplaty, &QListWidget::itemChanged, this, [this] { RecomputeSettlement(); });
     connect(bStawka, &QPushButton::clicked, this, &TfZwrot::bStawkaClick);
     connect(bZatwierdz, &QPushButton::clicked, this, &TfZwrot::bZatwierdzClick);
-    connect(bAnuluj, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TfZwrot::done(int result)
-{
-    closing_ = true;
-    QDialog::done(result);
-}
-
-void TfZwrot::guarded(void (TfZwrot::*handler)())
-{
-    if (inHandler_ || closing_)
-        return;
-    inHandler_ = true;
-    (this->*handler)();
-    inHandler_ = false;
 }
 
 void TfZwrot::InitReturn(int vehicleId, bool isCar)

@@ -3,7 +3,7 @@
 #include "app/AppContext.h"
 #include "data/Money.h"
 
-#include <QDialog>
+#include "desk/DeskDialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -12,7 +12,7 @@ class QPushButton;
 
 // The return dialog: settles days, kilometres, deposit, fees and payments of an open rental.
 // It only computes and collects; the desk stores the result.
-class TfZwrot : public QDialog {
+class TfZwrot : public DeskDialog {
     Q_OBJECT
 public:
     explicit TfZwrot(AppContext &ctx, QWidget *parent = nullptr);
@@ -68,13 +68,10 @@ public:
     QPushButton *bZatwierdz = nullptr;
     QPushButton *bAnuluj = nullptr;
 
-    void done(int result) override;
-
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void guarded(void (TfZwrot::*handler)());
     void updateTotalPaid();
 
     AppContext &ctx_;
@@ -94,6 +91,4 @@ private:
     Money refund_;
     QString feesText_;
     bool shown_ = false;
-    bool inHandler_ = false;
-    bool closing_ = false; // the focus leaving a box as the dialog closes is no edit
 };
