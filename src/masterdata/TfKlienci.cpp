@@ -41,9 +41,8 @@ const std::pair<const char *, const char *> lowerDetails[] = {
 } // namespace
 
 TfKlienci::TfKlienci(AppContext &ctx, QWidget *parent)
-    : QDialog(parent), ctx_(ctx), store_(*ctx.db),
-      model_(new RowsModel({QStringLiteral("ID"), QStringLiteral("Numer"), QStringLiteral("Nazwisko i imię")}, this)),
-      grid_(new QTableView(this))
+    : RegisterListWindow({QStringLiteral("ID"), QStringLiteral("Numer"), QStringLiteral("Nazwisko i imię")}, parent),
+      ctx_(ctx), store_(*ctx.db)
 {
     setObjectName(QStringLiteral("TfKlienci"));
     setWindowTitle(QStringLiteral("Baza klientów"));
@@ -107,21 +106,6 @@ TfKlienci::TfKlienci(AppContext &ctx, QWidget *parent)
     ClearDetails();
     reread();
     szFirma->setFocus();
-}
-
-int TfKlienci::currentId() const
-{
-    const QModelIndex i = grid_->currentIndex();
-    return i.isValid() ? model_->idAt(i.row()) : 0;
-}
-
-void TfKlienci::selectId(int id)
-{
-    if (model_->rowCount() == 0)
-        return;
-    const int row = std::max(0, model_->rowOfId(id));
-    grid_->setCurrentIndex(model_->index(row, 1));
-    grid_->scrollTo(model_->index(row, 1));
 }
 
 void TfKlienci::reread()

@@ -45,8 +45,7 @@ const std::pair<const char *, const char *> trailerDetails[] = {
 } // namespace
 
 VehicleList::VehicleList(AppContext &ctx, VehicleStore::Kind kind, QWidget *parent)
-    : QDialog(parent), ctx_(ctx), store_(*ctx.db, kind),
-      model_(new RowsModel(VehicleStore::listTitles(kind), this)), grid_(new QTableView(this))
+    : RegisterListWindow(VehicleStore::listTitles(kind), parent), ctx_(ctx), store_(*ctx.db, kind)
 {
     setObjectName(isCar() ? QStringLiteral("TfAuta") : QStringLiteral("TfPrzyczepy"));
     setWindowTitle(isCar() ? QStringLiteral("Samochody") : QStringLiteral("Przyczepy"));
@@ -123,21 +122,6 @@ void VehicleList::layoutColumns()
             grid_->setColumnWidth(c, w / 5);
         grid_->setColumnWidth(4, std::max(40, 2 * w / 5));
     }
-}
-
-int VehicleList::currentId() const
-{
-    const QModelIndex i = grid_->currentIndex();
-    return i.isValid() ? model_->idAt(i.row()) : 0;
-}
-
-void VehicleList::selectId(int id)
-{
-    if (model_->rowCount() == 0)
-        return;
-    const int row = std::max(0, model_->rowOfId(id));
-    grid_->setCurrentIndex(model_->index(row, 1));
-    grid_->scrollTo(model_->index(row, 1));
 }
 
 void VehicleList::reread()

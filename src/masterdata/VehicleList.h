@@ -1,8 +1,7 @@
 #pragma once
 
+#include "masterdata/RegisterListWindow.h"
 #include "masterdata/VehicleStore.h"
-
-#include <QDialog>
 
 struct AppContext;
 class QLineEdit;
@@ -10,13 +9,10 @@ class QTableView;
 
 // The car list "Samochody" and the trailer list "Przyczepy": the current vehicles, read-only
 // details of the chosen row and the buttons to add, edit and remove. No search bar.
-class VehicleList : public QDialog {
+class VehicleList : public RegisterListWindow {
     Q_OBJECT
 public:
     VehicleList(AppContext &ctx, VehicleStore::Kind kind, QWidget *parent = nullptr);
-
-    int currentId() const;
-    void selectId(int id);
 
     void ShowDetails();
     void ClearDetails();
@@ -37,8 +33,6 @@ private:
 
     AppContext &ctx_;
     VehicleStore store_;
-    RowsModel *model_;
-    QTableView *grid_;
 };
 
 class TfAuta : public VehicleList {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QTableView;
+class RowsModel;
+
+// What the client, car and trailer lists share: a grid of rows that each carry their id.
+class RegisterListWindow : public QDialog {
+    Q_OBJECT
+public:
+    RegisterListWindow(const QStringList &titles, QWidget *parent);
+
+    // The id of the grid's current row, 0 when none.
+    int currentId() const;
+    // Makes the row carrying the id current (the first row when none carries it).
+    void selectId(int id);
+
+protected:
+    RowsModel *model_;
+    QTableView *grid_;
+};
