@@ -112,7 +112,9 @@ QSqlQuery ClientStore::search(const QString &firma, const QString &nip)
     QVariantList values;
     if (!firma.isEmpty()) {
         const QString pattern = QLatin1Char('%') + searchCapitals(firma) + QLatin1Char('%');
-        sql += QStringLiteral(" AND (UPPER(k_firma) LIKE ? OR UPPER(k_nazwa) LIKE ?)");
+        // Compared without regard to case for every letter: a client written "Żagiel" is found by
+        // "żagiel" too (the engine's own UPPER and LIKE know only a to z).
+        sql += QStringLiteral(" AND (PLLOWER(k_firma) LIKE PLLOWER(?) OR PLLOWER(k_nazwa) LIKE PLLOWER(?))");
         values << pattern << pattern;
     }
     if (!nip.isEmpty()) {

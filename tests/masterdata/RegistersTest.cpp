@@ -65,8 +65,8 @@ TEST(Registers, ClientSearchForms)
         {"trans", "", {1, 3}},         // company or name, letters a-z in either case
         {"", "123", {1, 3}},           // a part of the tax number
         {"TRANS", "45", {1}},          // both boxes
-        {"żagiel", "", {}},            // Polish letters are matched as typed
-        {"Żagiel", "", {2}},
+        {"żagiel", "", {2}},           // Polish letters in either case too
+        {"ŻAGIEL", "", {2}},
         {"brak", "", {}},
     };
     ClientStore store(r.p.db());
