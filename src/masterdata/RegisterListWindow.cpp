@@ -1,7 +1,10 @@
 #include "masterdata/RegisterListWindow.h"
 
+#include "masterdata/FormHelpers.h"
 #include "masterdata/RowsModel.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QTableView>
 
 RegisterListWindow::RegisterListWindow(const QStringList &titles, QWidget *parent)
@@ -22,4 +25,21 @@ void RegisterListWindow::selectId(int id)
     const int row = std::max(0, model_->rowOfId(id));
     grid_->setCurrentIndex(model_->index(row, 1));
     grid_->scrollTo(model_->index(row, 1));
+}
+
+void RegisterListWindow::addButtonRow(QBoxLayout *layout, std::function<void()> add, std::function<void()> edit,
+                                      std::function<void()> remove)
+{
+    auto *buttons = new QHBoxLayout;
+    layout->addLayout(buttons);
+    auto button = [&](const char *name, const char *caption) {
+        QPushButton *b = Form::button(this, QLatin1String(name), QString::fromUtf8(caption));
+        buttons->addWidget(b, 1);
+        return b;
+    };
+    connect(button("bDodaj", "Dodaj"), &QPushButton::clicked, this, std::move(add));
+    connect(button("bEdytuj", "Edytuj"), &QPushButton::clicked, this, std::move(edit));
+    connect(button("bUsun", "Usuń"), &QPushButton::clicked, this, std::move(remove));
+    button("bArchiwum", "Archiwum")->setEnabled(false); // the archive windows are not there yet
+    connect(button("bZamknij", "Zamknij"), &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -2,7 +2,9 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
+class QBoxLayout;
 class QTableView;
 class RowsModel;
 
@@ -18,6 +20,11 @@ public:
     void selectId(int id);
 
 protected:
+    // The row "Dodaj", "Edytuj", "Usuń", "Archiwum", "Zamknij" under the grid; "Zamknij" closes
+    // with OK. "Archiwum" stays disabled until the archive windows exist.
+    void addButtonRow(QBoxLayout *layout, std::function<void()> add, std::function<void()> edit,
+                      std::function<void()> remove);
+
     RowsModel *model_;
     QTableView *grid_;
 };

@@ -83,18 +83,7 @@ VehicleList::VehicleList(AppContext &ctx, VehicleStore::Kind kind, QWidget *pare
             add(name, label);
     details->setRowStretch(i / 2 + 1, 1);
 
-    auto *buttons = new QHBoxLayout;
-    top->addLayout(buttons);
-    const std::pair<const char *, const char *> captions[] = {
-        {"bDodaj", "Dodaj"}, {"bEdytuj", "Edytuj"}, {"bUsun", "Usuń"}, {"bArchiwum", "Archiwum"}, {"bZamknij", "Zamknij"}};
-    for (const auto &[name, caption] : captions)
-        buttons->addWidget(Form::button(this, QLatin1String(name), QString::fromUtf8(caption)), 1);
-    // The archive windows are not there yet.
-    findChild<QPushButton *>(QStringLiteral("bArchiwum"))->setEnabled(false);
-    connect(findChild<QPushButton *>(QStringLiteral("bDodaj")), &QPushButton::clicked, this, &VehicleList::bDodajClick);
-    connect(findChild<QPushButton *>(QStringLiteral("bEdytuj")), &QPushButton::clicked, this, &VehicleList::bEdytujClick);
-    connect(findChild<QPushButton *>(QStringLiteral("bUsun")), &QPushButton::clicked, this, &VehicleList::bUsunClick);
-    connect(findChild<QPushButton *>(QStringLiteral("bZamknij")), &QPushButton::clicked, this, &QDialog::accept);
+    addButtonRow(top, [this] { bDodajClick(); }, [this] { bEdytujClick(); }, [this] { bUsunClick(); });
 
     ClearDetails();
     reread();
