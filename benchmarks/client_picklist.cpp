@@ -1,6 +1,6 @@
 // Fills a temporary database with 20,000 clients and times filling and dropping down the
 // desk's client pick list.
-#include "app/AppContext.h"
+#include "data/AppContext.h"
 #include "data/Database.h"
 #include "desk/TfMain.h"
 #include "masterdata/TfKlienci.h"

@@ -1,6 +1,6 @@
 #include "app/Program.h"
 
-#include "app/AppContext.h"
+#include "data/AppContext.h"
 #include "app/Startup.h"
 #include "data/Database.h"
 #include "desk/TfMain.h"

@@ -1,6 +1,6 @@
 #include "desk/RentalDesk.h"
 
-#include "app/AppContext.h"
+#include "data/AppContext.h"
 #include "data/Database.h"
 #include "data/Formats.h"
 #include "platform/Messages.h"

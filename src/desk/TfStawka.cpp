@@ -1,6 +1,6 @@
 #include "desk/TfStawka.h"
 
-#include "app/AppContext.h"
+#include "data/AppContext.h"
 #include "data/Formats.h"
 #include "platform/Messages.h"
 

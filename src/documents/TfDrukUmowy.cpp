@@ -1,6 +1,6 @@
 #include "documents/TfDrukUmowy.h"
 
-#include "app/AppContext.h"
+#include "data/AppContext.h"
 #include "data/Settings.h"
 #include "platform/Messages.h"
 #include "platform/Printing.h"

@@ -1,6 +1,6 @@
 #include "masterdata/TfKlient.h"
 
-#include "app/AppContext.h"
+#include "data/AppContext.h"
 #include "data/Formats.h"
 #include "masterdata/FormHelpers.h"
 #include "masterdata/RegisterNumber.h"

@@ -1,6 +1,6 @@
 #include "settings/FeesTab.h"
 
-#include "app/AppContext.h"
+#include "data/AppContext.h"
 #include "platform/Messages.h"
 #include "settings/LeaveCheck.h"
 #include "settings/PriceListModel.h"

@@ -1,6 +1,6 @@
 #include "settings/TfOpcje.h"
 
-#include "app/AppContext.h"
+#include "data/AppContext.h"
 #include "data/Database.h"
 #include "data/Settings.h"
 #include "settings/FeesTab.h"

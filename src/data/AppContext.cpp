@@ -1,4 +1,4 @@
-#include "app/AppContext.h"
+#include "data/AppContext.h"
 
 #include "data/Database.h"
 
