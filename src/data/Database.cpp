@@ -314,3 +314,23 @@ void Transaction::rollback()
     q.exec(QStringLiteral("ROLLBACK TO ") + name_);
     q.exec(QStringLiteral("RELEASE ") + name_);
 }
+
+PreparedStatement::PreparedStatement(Database &db, const QString &sql) : db_(db), query_(db.connection())
+{
+    prepared_ = query_.prepare(sql);
+    if (!prepared_)
+        db_.reportFailure(engineText(query_.lastError()));
+}
+
+bool PreparedStatement::exec(const QVariantList &values)
+{
+    if (!prepared_)
+        return false;
+    for (int i = 0; i < values.size(); ++i)
+        query_.bindValue(i, values[i]);
+    if (!query_.exec()) {
+        db_.reportFailure(engineText(query_.lastError()));
+        return false;
+    }
+    return true;
+}

@@ -49,6 +49,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class PreparedStatement;
     bool runRaw(const QString &sql);
     void reportFailure(const QString &engineText);
     bool registerFunctions();
@@ -81,4 +82,17 @@ private:
     QString name_;
     quint64 failuresAtStart_;
     bool open_ = false;
+};
+
+// A statement prepared once and run many times with different values, for operations that write
+// many rows at once. A refused run is reported like any other statement.
+class PreparedStatement {
+public:
+    PreparedStatement(Database &db, const QString &sql);
+    bool exec(const QVariantList &values);
+
+private:
+    Database &db_;
+    QSqlQuery query_;
+    bool prepared_ = false;
 };

@@ -4,6 +4,7 @@
 #include "data/Formats.h"
 #include "data/NumberWidening.h"
 #include "data/Settings.h"
+#include "desk/DeskBookings.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/widgets/Named.h"
@@ -50,6 +51,7 @@ TfMain::TfMain(AppContext &ctx, QWidget *parent) : QMainWindow(parent), ctx_(ctx
     buildPanels();
     buildMenu();
     connectMasterData();
+    connectArrearsAndReservations(*this, ctx_);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

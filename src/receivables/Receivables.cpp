@@ -1,0 +1,122 @@
+#include "receivables/Receivables.h"
+
+#include "data/Database.h"
+#include "data/Formats.h"
+#include "platform/Messages.h"
+
+#include <QCollator>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace {
+
+// The open amount, computed once for the condition, the sort and the answer.
+const char *const arrearsSql =
+    "SELECT w.w_id, v.typ, v.nr_rej, w.w_nr_umowy, w.w_nr_umowy_temp, w.w_data_od, w.w_data_zwrotu, "
+    "w.w_naleznosc - w.w_wplata AS kwota "
+    "FROM wypozycz w JOIN ("
+    "  SELECT 1 AS czy_auto, a_id AS id, 's' AS typ, a_nr_rej AS nr_rej FROM auto "
+    "  UNION ALL SELECT 0, p_id, 'p', p_nr_rej FROM przyczep"
+    ") v ON v.czy_auto = w.w_czy_auto AND v.id = w.w_pojazd_id "
+    "WHERE w.w_k_id = ? AND w.w_zwrocono = 1 AND w.w_wplata <> w.w_naleznosc "
+    "ORDER BY CASE WHEN w.w_naleznosc - w.w_wplata < 0 THEN 0 ELSE 1 END, w.w_data_zwrotu, "
+    "substr(w.w_nr_umowy_temp, 4, 4), substr(w.w_nr_umowy_temp, 1, 2), w.w_nr_umowy, w.w_id";
+
+} // namespace
+
+QList<ArrearsRow> Receivables::arrearsOf(int clientId) const
+{
+    QList<ArrearsRow> rows;
+    QSqlQuery q = db_.OpenQuery(QString::fromLatin1(arrearsSql), {clientId});
+    while (q.next()) {
+        ArrearsRow r;
+        r.rentalId = q.value(0).toInt();
+        r.kind = q.value(1).toString();
+        r.registration = q.value(2).toString();
+        r.contractNumber = q.value(3).toString() + QLatin1Char('/') + q.value(4).toString();
+        r.rentedOn = fmt::fromSqlDate(q.value(5));
+        r.returnedOn = fmt::fromSqlDate(q.value(6));
+        r.open = Money::fromSql(q.value(7));
+        rows.append(r);
+    }
+    return rows;
+}
+
+Money Receivables::totalOf(int clientId) const
+{
+    return Money::fromSql(db_.readValue(QStringLiteral("SELECT sum(w_naleznosc - w_wplata) FROM wypozycz "
+                                                       "WHERE w_k_id = ? AND w_zwrocono = 1 AND w_wplata <> w_naleznosc"),
+                                        {clientId}));
+}
+
+QList<Debtor> Receivables::debtors() const
+{
+    QList<Debtor> list;
+    QSqlQuery q = db_.OpenQuery(QStringLiteral(
+        "SELECT k.k_id, k.k_nr, k.k_nazwa, k.k_firma, sum(w.w_naleznosc - w.w_wplata) "
+        "FROM wypozycz w JOIN klient k ON k.k_id = w.w_k_id "
+        "WHERE w.w_wplata <> w.w_naleznosc AND w.w_zwrocono = 1 "
+        "GROUP BY k.k_id, k.k_nr, k.k_nazwa, k.k_firma"));
+    while (q.next())
+        list.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                     Money::fromSql(q.value(4))});
+    // The engine's byte order would put "Ł" and "Ż" after "Z".
+    const QCollator &collator = fmt::polishCollator();
+    QList<std::pair<QCollatorSortKey, int>> keys;
+    keys.reserve(list.size());
+    for (int i = 0; i < list.size(); ++i)
+        keys.append({collator.sortKey(list[i].name), i});
+    std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
+    QList<Debtor> sorted;
+    sorted.reserve(list.size());
+    for (const auto &k : keys)
+        sorted.append(list[k.second]);
+    return sorted;
+}
+
+PaymentSpread Receivables::spread(const QList<ArrearsRow> &rows, Money paid, const QDate &today)
+{
+    PaymentSpread s;
+    s.paid = paid;
+    s.confirmation = QStringLiteral("Dnia ") + fmt::date(today) + QStringLiteral(" do kasy wpłynęło ") +
+                     paid.toString() + QStringLiteral("zł.\r\rZaległe należności za wypożyczenia: ");
+    Money remaining = paid;
+    for (const ArrearsRow &r : rows) {
+        s.confirmation += QStringLiteral("\r - umowa wypożyczenia nr ") + r.contractNumber;
+        Money booked;
+        if (r.open > remaining) {
+            s.confirmation += QStringLiteral(" - pozostało do zapłaty ") + (r.open - remaining).toString() +
+                              QStringLiteral("zł;");
+            booked = remaining;
+            remaining = Money();
+        } else {
+            remaining -= r.open;
+            s.confirmation += QStringLiteral(" - uregulowano należność;");
+            booked = r.open;
+        }
+        s.booked.append(booked);
+    }
+    if (s.confirmation.endsWith(QLatin1Char(';')))
+        s.confirmation.back() = QLatin1Char('.');
+    return s;
+}
+
+bool Receivables::book(int clientId, const QList<ArrearsRow> &rows, const PaymentSpread &spread)
+{
+    Transaction tx(db_);
+    db_.ExecuteSql(QStringLiteral("UPDATE klient SET k_saldo = k_saldo + ? WHERE k_id = ?"),
+                   {spread.paid.toSql(), clientId});
+    // Hundreds of rows: one statement, prepared once.
+    PreparedStatement pay(db_, QStringLiteral("UPDATE wypozycz SET w_wplata = w_wplata + ? WHERE w_id = ?"));
+    for (int i = 0; i < rows.size() && i < spread.booked.size() && !tx.failed(); ++i)
+        pay.exec({spread.booked[i].toSql(), rows[i].rentalId});
+    if (tx.commit())
+        return true;
+    db_.messages().error(QStringLiteral("Wpłata nie została zapisana."));
+    return false;
+}
+
+QString Receivables::changeText(Money change)
+{
+    return QStringLiteral("Pobrano za wysoką kwotę. \rDo zwrotu ") + change.toString() + QStringLiteral(" zł.");
+}

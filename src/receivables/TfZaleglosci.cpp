@@ -1,0 +1,166 @@
+#include "receivables/TfZaleglosci.h"
+
+#include "data/AppContext.h"
+#include "data/Formats.h"
+#include "documents/TfDrukUmowy.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/widgets/GridMenu.h"
+#include "platform/widgets/Named.h"
+#include "receivables/ListGrid.h"
+#include "receivables/TfWplata.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { ColId, ColContract, ColKind, ColRegistration, ColRented, ColReturned, ColOpen, ColCount };
+
+QString settledText()
+{
+    return QStringLiteral("Wszystkie należności zostały uregulowane.");
+}
+
+} // namespace
+
+TfZaleglosci::TfZaleglosci(AppContext &ctx, int clientId, QWidget *parent)
+    : QDialog(parent), ctx_(ctx), clientId_(clientId)
+{
+    setObjectName(QStringLiteral("TfZaleglosci"));
+    setWindowTitle(QStringLiteral("Zaległe należności"));
+    setMinimumSize(644, 464);
+    resize(644, 464);
+    auto *layout = new QVBoxLayout(this);
+    dbgZaleglosci = receivables::makeListGrid(this, "dbgZaleglosci", ColCount);
+    dbgZaleglosci->setHorizontalHeaderLabels({QString(), QStringLiteral("Nr umowy"), QString(),
+                                              QStringLiteral("Nr rejestracyjny"), QStringLiteral("Data wypożyczenia"),
+                                              QStringLiteral("Data zwrotu"), QStringLiteral("Do zapłaty")});
+    dbgZaleglosci->setColumnHidden(ColId, true);
+    GridMenu::install(dbgZaleglosci, ctx_.messages, ctx_.printing, windowTitle());
+    dbgZaleglosci->viewport()->installEventFilter(this);
+    layout->addWidget(dbgZaleglosci, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(0);
+    bWplata = named(new QPushButton(QStringLiteral("Wpłata"), this), "bWplata");
+    bZamknij = named(new QPushButton(QStringLiteral("Zamknij"), this), "bZamknij");
+    buttons->addWidget(bWplata);
+    buttons->addWidget(bZamknij);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    connect(bWplata, &QPushButton::clicked, this, &TfZaleglosci::bWplataClick);
+    connect(bZamknij, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TfZaleglosci::openFor(AppContext &ctx, int clientId, QWidget *parent)
+{
+    if (Receivables(*ctx.db).arrearsOf(clientId).isEmpty()) {
+        ctx.messages->inform(settledText());
+        return;
+    }
+    TfZaleglosci window(ctx, clientId, parent);
+    window.exec();
+}
+
+void TfZaleglosci::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    readList();
+}
+
+bool TfZaleglosci::eventFilter(QObject *watched, QEvent *event)
+{
+    // The columns follow the grid's inner width, which the layout sets after the window's.
+    if (watched == dbgZaleglosci->viewport() && event->type() == QEvent::Resize)
+        layoutColumns();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfZaleglosci::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    // The two buttons share the width of the panel below the grid.
+    const int w = (width() - 36) / 2;
+    bWplata->setFixedWidth(w);
+    bZamknij->setFixedWidth(w);
+}
+
+void TfZaleglosci::layoutColumns()
+{
+    const int w = dbgZaleglosci->viewport()->width();
+    const int widths[ColCount] = {0, 100, 30, std::max(40, w - 450), 100, 100, 100};
+    for (int c = ColContract; c < ColCount; ++c)
+        dbgZaleglosci->setColumnWidth(c, widths[c]);
+}
+
+void TfZaleglosci::readList()
+{
+    Receivables receivables(*ctx_.db);
+    rows_ = receivables.arrearsOf(clientId_);
+    dbgZaleglosci->setRowCount(0);
+    dbgZaleglosci->setRowCount(int(rows_.size()));
+    using receivables::cell;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    for (int i = 0; i < rows_.size(); ++i) {
+        const ArrearsRow &r = rows_[i];
+        dbgZaleglosci->setItem(i, ColId, cell(QString::number(r.rentalId)));
+        dbgZaleglosci->setItem(i, ColContract, cell(r.contractNumber, Qt::AlignRight | Qt::AlignVCenter));
+        dbgZaleglosci->setItem(i, ColKind, cell(r.kind, Qt::AlignCenter));
+        dbgZaleglosci->setItem(i, ColRegistration, cell(r.registration, left));
+        dbgZaleglosci->setItem(i, ColRented, cell(fmt::date(r.rentedOn), left));
+        dbgZaleglosci->setItem(i, ColReturned, cell(fmt::date(r.returnedOn), left));
+        dbgZaleglosci->setItem(i, ColOpen, receivables::moneyCell(r.open));
+    }
+    if (rows_.isEmpty()) {
+        ctx_.messages->inform(settledText());
+        total_ = Money();
+    } else {
+        total_ = receivables.totalOf(clientId_);
+        dbgZaleglosci->selectRow(0);
+    }
+    layoutColumns();
+}
+
+void TfZaleglosci::bWplataClick()
+{
+    if (total_.isZero()) {
+        ctx_.messages->inform(settledText());
+        return;
+    }
+    TfWplata dialog(*ctx_.messages, this);
+    dialog.setLabel(QStringLiteral("Należność:"));
+    dialog.setAmount(total_);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    Money paid = dialog.amount();
+    if (paid > total_) {
+        // Only what is due is booked; the rest is handed back.
+        ctx_.messages->warn(Receivables::changeText(paid - total_));
+        paid = total_;
+    }
+    const PaymentSpread spread = Receivables::spread(rows_, paid, ctx_.clock->today());
+    const bool booked = Receivables(*ctx_.db).book(clientId_, rows_, spread);
+    readList();
+    if (!booked)
+        return;
+    if (!ctx_.messages->ask(QStringLiteral("Czy drukować potwierdzenie wpłaty?")))
+        return;
+    printConfirmation(spread.confirmation);
+}
+
+void TfZaleglosci::printConfirmation(const QString &text)
+{
+    TfDrukUmowy page(ctx_);
+    page.loadLogo();
+    page.loadLetterhead();
+    QTextDocument body;
+    body.setDefaultFont(QFont(QStringLiteral("Courier New"), 11));
+    body.setPlainText(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    page.setBody(body);
+    page.setCopies(1);
+    page.previewAndPrint();
+}

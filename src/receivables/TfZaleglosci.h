@@ -1,0 +1,44 @@
+#pragma once
+
+#include "data/Money.h"
+#include "receivables/Receivables.h"
+
+#include <QDialog>
+
+struct AppContext;
+class QPushButton;
+class QTableWidget;
+
+// The returned, not fully paid rentals of one client, and the payment taken against them.
+class TfZaleglosci : public QDialog {
+    Q_OBJECT
+public:
+    TfZaleglosci(AppContext &ctx, int clientId, QWidget *parent = nullptr);
+
+    // Opens the window for the client unless he owes nothing, which is only said.
+    static void openFor(AppContext &ctx, int clientId, QWidget *parent = nullptr);
+
+    // Re-reads the rows and the arrears total.
+    void readList();
+    void bWplataClick();
+    Money total() const { return total_; }
+    int clientId() const { return clientId_; }
+
+    QTableWidget *dbgZaleglosci = nullptr;
+    QPushButton *bWplata = nullptr;
+    QPushButton *bZamknij = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void layoutColumns();
+    void printConfirmation(const QString &text);
+
+    AppContext &ctx_;
+    int clientId_;
+    Money total_;
+    QList<ArrearsRow> rows_;
+};

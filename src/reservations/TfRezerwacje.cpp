@@ -1,0 +1,293 @@
+#include "reservations/TfRezerwacje.h"
+
+#include "data/AppContext.h"
+#include "data/Formats.h"
+#include "platform/Messages.h"
+#include "platform/widgets/Named.h"
+#include "reservations/ReservationDialogs.h"
+#include "reservations/Reservations.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int ColId = 0;
+constexpr int ColVehicle = 1;
+constexpr int FirstDayCol = 2;
+constexpr int HeaderRows = 2;
+
+const char *const weekdays[] = {"niedziela", "poniedziałek", "wtorek", "środa", "czwartek", "piątek", "sobota"};
+
+} // namespace
+
+TfRezerwacje::TfRezerwacje(AppContext &ctx, bool isCar, const QDate &firstDay, QWidget *parent)
+    : QDialog(parent), ctx_(ctx), isCar_(isCar), firstDay_(firstDay)
+{
+    setObjectName(QStringLiteral("TfRezerwacje"));
+    setWindowTitle(QStringLiteral("Rezerwacje"));
+    setMinimumSize(644, 464);
+    resize(644, 464);
+    auto *layout = new QVBoxLayout(this);
+    sgRezerwacje = named(new QTableWidget(0, 9, this), "sgRezerwacje");
+    sgRezerwacje->horizontalHeader()->hide();
+    sgRezerwacje->verticalHeader()->hide();
+    sgRezerwacje->verticalHeader()->setMinimumSectionSize(1); // the 5-pixel separator lines
+    sgRezerwacje->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    sgRezerwacje->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgRezerwacje->setSelectionMode(QAbstractItemView::SingleSelection);
+    sgRezerwacje->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sgRezerwacje->setWordWrap(false);
+    sgRezerwacje->setColumnHidden(ColId, true);
+    sgRezerwacje->setContextMenuPolicy(Qt::CustomContextMenu);
+    sgRezerwacje->installEventFilter(this);
+    layout->addWidget(sgRezerwacje, 1);
+
+    pmRezerwacje = named(new QMenu(this), "pmRezerwacje");
+    miNowa = named(pmRezerwacje->addAction(QStringLiteral("Nowa rezerwacja")), "miNowa");
+    miZmien = named(pmRezerwacje->addAction(QStringLiteral("Zmień rezerwację")), "miZmien");
+    miAnuluj = named(pmRezerwacje->addAction(QStringLiteral("Anuluj rezerwację")), "miAnuluj");
+    connect(miNowa, &QAction::triggered, this, &TfRezerwacje::miNowaClick);
+    connect(miZmien, &QAction::triggered, this, &TfRezerwacje::miZmienClick);
+    connect(miAnuluj, &QAction::triggered, this, &TfRezerwacje::miAnulujClick);
+    connect(sgRezerwacje, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const QModelIndex at = sgRezerwacje->indexAt(pos);
+        if (at.isValid())
+            sgRezerwacje->setCurrentCell(at.row(), at.column());
+        updateMenu();
+        pmRezerwacje->exec(sgRezerwacje->viewport()->mapToGlobal(pos));
+    });
+    // A long client label is read in full from the tooltip.
+    connect(sgRezerwacje, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
+        const QTableWidgetItem *item = sgRezerwacje->item(row, col);
+        sgRezerwacje->setToolTip(item ? item->text() : QString());
+    });
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(0);
+    bDalej = named(new QPushButton(QStringLiteral("Przewiń do daty..."), this), "bDalej");
+    bZamknij = named(new QPushButton(QStringLiteral("Zamknij"), this), "bZamknij");
+    buttons->addWidget(bDalej);
+    buttons->addWidget(bZamknij);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    connect(bDalej, &QPushButton::clicked, this, &TfRezerwacje::bDalejClick);
+    connect(bZamknij, &QPushButton::clicked, this, &QDialog::accept);
+    drawWeek();
+}
+
+void TfRezerwacje::openFor(AppContext &ctx, bool isCar, const QDate &firstDay, QWidget *parent)
+{
+    if (Reservations(*ctx.db).currentVehicleCount(isCar) == 0) {
+        ctx.messages->warn(isCar ? QStringLiteral("W bazie nie ma jeszcze żadnego samochodu. ")
+                                 : QStringLiteral("W bazie nie ma jeszcze żadnej przyczepy. "));
+        return;
+    }
+    TfRezerwacje window(ctx, isCar, firstDay, parent);
+    window.exec();
+}
+
+void TfRezerwacje::setCell(int row, int col, const QString &text)
+{
+    if (QTableWidgetItem *item = sgRezerwacje->item(row, col))
+        item->setText(text);
+    else
+        sgRezerwacje->setItem(row, col, new QTableWidgetItem(text));
+}
+
+void TfRezerwacje::drawWeek()
+{
+    const QList<WeekVehicle> vehicles = Reservations(*ctx_.db).week(isCar_, firstDay_);
+    const int keepRow = sgRezerwacje->currentRow();
+    const int keepCol = sgRezerwacje->currentColumn();
+    sgRezerwacje->clearContents();
+    sgRezerwacje->setRowCount(HeaderRows + 3 * int(vehicles.size()));
+    const QBrush fixed = palette().button();
+    QFont bold = sgRezerwacje->font();
+    bold.setBold(true);
+    setCell(0, ColVehicle, QStringLiteral("DATA"));
+    setCell(1, ColVehicle, isCar_ ? QStringLiteral("SAMOCHÓD") : QStringLiteral("PRZYCZEPA"));
+    for (int d = 0; d < 7; ++d) {
+        const QDate day = firstDay_.addDays(d);
+        setCell(0, FirstDayCol + d, fmt::date(day));
+        setCell(1, FirstDayCol + d, QString::fromUtf8(weekdays[day.dayOfWeek() % 7]));
+    }
+    for (int r = 0; r < HeaderRows; ++r)
+        for (int c = ColVehicle; c < 9; ++c) {
+            sgRezerwacje->item(r, c)->setBackground(fixed);
+            sgRezerwacje->item(r, c)->setFont(bold);
+            sgRezerwacje->item(r, c)->setTextAlignment(Qt::AlignCenter);
+        }
+    const int lineHeight = sgRezerwacje->fontMetrics().height() + 4;
+    sgRezerwacje->setRowHeight(0, lineHeight);
+    sgRezerwacje->setRowHeight(1, lineHeight);
+    for (int k = 0; k < vehicles.size(); ++k) {
+        const WeekVehicle &v = vehicles[k];
+        const int upper = HeaderRows + 3 * k;
+        const QString id = QString::number(v.id);
+        setCell(upper, ColId, id);
+        setCell(upper + 1, ColId, id);
+        setCell(upper, ColVehicle, v.model);
+        setCell(upper + 1, ColVehicle, v.registration);
+        sgRezerwacje->item(upper, ColVehicle)->setBackground(fixed);
+        sgRezerwacje->item(upper + 1, ColVehicle)->setBackground(fixed);
+        for (int d = 0; d < 7; ++d) {
+            if (!v.morning[size_t(d)].isEmpty())
+                setCell(upper, FirstDayCol + d, v.morning[size_t(d)]);
+            if (!v.afternoon[size_t(d)].isEmpty())
+                setCell(upper + 1, FirstDayCol + d, v.afternoon[size_t(d)]);
+        }
+        sgRezerwacje->setRowHeight(upper, lineHeight);
+        sgRezerwacje->setRowHeight(upper + 1, lineHeight);
+        sgRezerwacje->setRowHeight(upper + 2, 5);
+    }
+    // The operator stays on the cell he worked on.
+    if (keepRow >= 0 && keepRow < sgRezerwacje->rowCount() && keepCol > ColId)
+        sgRezerwacje->setCurrentCell(keepRow, keepCol);
+    layoutColumns();
+}
+
+bool TfRezerwacje::eventFilter(QObject *watched, QEvent *event)
+{
+    // The columns follow the grid's own size, which the layout sets after the window's.
+    if (watched == sgRezerwacje && event->type() == QEvent::Resize)
+        layoutColumns();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfRezerwacje::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    const int w = (width() - 16) / 2;
+    bDalej->setFixedWidth(w);
+    bZamknij->setFixedWidth(w);
+}
+
+void TfRezerwacje::layoutColumns()
+{
+    const int w = sgRezerwacje->width();
+    const int day = w / 8;
+    sgRezerwacje->setColumnHidden(ColId, true);
+    sgRezerwacje->setColumnWidth(ColVehicle, std::max(20, w - 7 * day - 20));
+    for (int c = FirstDayCol; c < 9; ++c)
+        sgRezerwacje->setColumnWidth(c, day);
+}
+
+bool TfRezerwacje::selectedDay(int *vehicleId, QDate *day) const
+{
+    const int row = sgRezerwacje->currentRow();
+    const int col = sgRezerwacje->currentColumn();
+    if (row < HeaderRows || col < FirstDayCol || (row - HeaderRows) % 3 == 2)
+        return false;
+    const QTableWidgetItem *id = sgRezerwacje->item(row, ColId);
+    const QTableWidgetItem *header = sgRezerwacje->item(0, col);
+    if (!id || !header)
+        return false;
+    *vehicleId = id->text().toInt();
+    *day = fmt::parseDate(header->text());
+    return *vehicleId != 0 && day->isValid();
+}
+
+void TfRezerwacje::updateMenu()
+{
+    int vehicleId = 0;
+    QDate day;
+    if (!selectedDay(&vehicleId, &day)) {
+        miNowa->setEnabled(false);
+        miZmien->setEnabled(false);
+        miAnuluj->setEnabled(false);
+        return;
+    }
+    const QTableWidgetItem *item = sgRezerwacje->currentItem();
+    const bool held = item && !item->text().isEmpty();
+    miNowa->setEnabled(!held);
+    miZmien->setEnabled(held);
+    miAnuluj->setEnabled(held);
+}
+
+bool TfRezerwacje::askReservation(int vehicleId, Reservation *r)
+{
+    TfRezerwacjeKlient client(ctx_, this);
+    if (client.exec() != QDialog::Accepted)
+        return false;
+    TfRezerwacjeDaty dates(firstDay_, this);
+    if (dates.exec() != QDialog::Accepted)
+        return false;
+    r->clientId = client.clientId();
+    r->isCar = isCar_;
+    r->vehicleId = vehicleId;
+    r->from = dates.deOD->date();
+    r->to = dates.deDo->date();
+    r->fromMorning = dates.cbODRano->isChecked();
+    r->toMorning = dates.cbDORano->isChecked();
+    return true;
+}
+
+void TfRezerwacje::reportRefusal(int outcome)
+{
+    switch (Reservations::Outcome(outcome)) {
+    case Reservations::Outcome::Taken:
+        ctx_.messages->warn(Reservations::takenText());
+        break;
+    case Reservations::Outcome::Empty:
+        ctx_.messages->warn(Reservations::emptyText());
+        break;
+    default: // a refused statement was reported by the database
+        break;
+    }
+}
+
+void TfRezerwacje::miNowaClick()
+{
+    int vehicleId = 0;
+    QDate day;
+    Reservation r;
+    if (!selectedDay(&vehicleId, &day) || !askReservation(vehicleId, &r))
+        return;
+    const auto outcome = Reservations(*ctx_.db).book(r);
+    if (outcome != Reservations::Outcome::Stored)
+        return reportRefusal(int(outcome));
+    drawWeek();
+}
+
+void TfRezerwacje::miZmienClick()
+{
+    int vehicleId = 0;
+    QDate day;
+    Reservation r;
+    if (!selectedDay(&vehicleId, &day) || !askReservation(vehicleId, &r))
+        return;
+    const auto outcome = Reservations(*ctx_.db).change(r, day);
+    if (outcome != Reservations::Outcome::Stored)
+        return reportRefusal(int(outcome));
+    drawWeek();
+}
+
+void TfRezerwacje::miAnulujClick()
+{
+    int vehicleId = 0;
+    QDate day;
+    if (!selectedDay(&vehicleId, &day))
+        return;
+    if (!ctx_.messages->ask(QStringLiteral("Czy na pewno chcesz anulować rezerwację?")))
+        return;
+    Reservations(*ctx_.db).cancel(isCar_, vehicleId, day);
+    drawWeek();
+}
+
+void TfRezerwacje::bDalejClick()
+{
+    TfRezerwacjeInit init(*ctx_.messages, this);
+    if (init.exec() != QDialog::Accepted)
+        return;
+    firstDay_ = init.date();
+    drawWeek();
+}
