@@ -111,8 +111,6 @@ void TfRezerwacje::drawWeek()
     sgRezerwacje->clearContents();
     sgRezerwacje->setRowCount(HeaderRows + 3 * int(vehicles.size()));
     const QBrush fixed = palette().button();
-    QFont bold = sgRezerwacje->font();
-    bold.setBold(true);
     setCell(0, ColVehicle, QStringLiteral("DATA"));
     setCell(1, ColVehicle, isCar_ ? QStringLiteral("SAMOCHÓD") : QStringLiteral("PRZYCZEPA"));
     for (int d = 0; d < 7; ++d) {
@@ -123,7 +121,6 @@ void TfRezerwacje::drawWeek()
     for (int r = 0; r < HeaderRows; ++r)
         for (int c = ColVehicle; c < 9; ++c) {
             sgRezerwacje->item(r, c)->setBackground(fixed);
-            sgRezerwacje->item(r, c)->setFont(bold);
             sgRezerwacje->item(r, c)->setTextAlignment(Qt::AlignCenter);
         }
     const int lineHeight = sgRezerwacje->fontMetrics().height() + 4;
