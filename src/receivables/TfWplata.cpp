@@ -106,6 +106,12 @@ void TfWplata::bZaplaconoClick()
 
 void TfWplata::bNieWplaconoClick()
 {
-    amount_ = Money();
     reject();
+}
+
+void TfWplata::reject()
+{
+    // Whichever way the dialog is left without paying, nothing was paid.
+    amount_ = Money();
+    QDialog::reject();
 }

@@ -24,6 +24,7 @@ public:
 
     void bZaplaconoClick();
     void bNieWplaconoClick();
+    void reject() override;
 
     QLabel *lNaleznosc = nullptr;
     QLineEdit *eKwota = nullptr;

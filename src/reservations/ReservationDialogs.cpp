@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,8 +47,15 @@ TfRezerwacjeKlient::TfRezerwacjeKlient(AppContext &ctx, QWidget *parent) : QDial
     cbKlienci->setEditable(false);
     cbKlienci->setMinimumWidth(380);
     cbKlienci->setMaxVisibleItems(20);
-    for (const ClientChoice &c : Reservations(*ctx.db).clients())
-        cbKlienci->addItem(c.label, c.id);
+    // Measuring tens of thousands of entries for the box's width would take most of a second.
+    cbKlienci->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbKlienci->setMinimumContentsLength(40);
+    QStringList labels;
+    for (const ClientChoice &c : Reservations(*ctx.db).clients()) {
+        labels << c.label;
+        ids_ << c.id;
+    }
+    cbKlienci->setModel(new QStringListModel(labels, cbKlienci));
     cbKlienci->setCurrentIndex(-1);
     layout->addWidget(cbKlienci);
     bZatwierdz = named(new QPushButton(QStringLiteral("Zatwierdź"), this), "bZatwierdz");
@@ -60,7 +68,8 @@ TfRezerwacjeKlient::TfRezerwacjeKlient(AppContext &ctx, QWidget *parent) : QDial
 
 int TfRezerwacjeKlient::clientId() const
 {
-    return cbKlienci->currentIndex() < 0 ? 0 : cbKlienci->currentData().toInt();
+    const int row = cbKlienci->currentIndex();
+    return row < 0 || row >= ids_.size() ? 0 : ids_[row];
 }
 
 void TfRezerwacjeKlient::bZatwierdzClick()

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QList>
 
 struct AppContext;
 class Messages;
@@ -26,6 +27,7 @@ public:
 
 private:
     Messages &messages_;
+    QList<int> ids_; // the client of each entry of the list
 };
 
 // The first and last day of a reservation with their half-day marks.
