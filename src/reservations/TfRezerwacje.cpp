@@ -38,10 +38,10 @@ TfRezerwacje::TfRezerwacje(AppContext &ctx, bool isCar, const QDate &firstDay, Q
     resize(644, 464);
     auto *layout = new QVBoxLayout(this);
     sgRezerwacje = named(new QTableWidget(0, 9, this), "sgRezerwacje");
-    sgRezerwacje->horizontalHeader()->hide();
     sgRezerwacje->verticalHeader()->hide();
     sgRezerwacje->verticalHeader()->setMinimumSectionSize(1); // the 5-pixel separator lines
     sgRezerwacje->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    sgRezerwacje->horizontalHeader()->setSectionsClickable(false);
     sgRezerwacje->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgRezerwacje->setSelectionMode(QAbstractItemView::SingleSelection);
     sgRezerwacje->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -118,14 +118,15 @@ void TfRezerwacje::drawWeek()
         setCell(0, FirstDayCol + d, fmt::date(day));
         setCell(1, FirstDayCol + d, QString::fromUtf8(weekdays[day.dayOfWeek() % 7]));
     }
-    for (int r = 0; r < HeaderRows; ++r)
-        for (int c = ColVehicle; c < 9; ++c) {
-            sgRezerwacje->item(r, c)->setBackground(fixed);
-            sgRezerwacje->item(r, c)->setTextAlignment(Qt::AlignCenter);
-        }
+    // The two header lines are shown in the grid's header, which stays in view however far the
+    // list of vehicles is scrolled; the rows keep them for the day look-up.
+    QStringList titles{QString()};
+    for (int c = ColVehicle; c < 9; ++c)
+        titles << sgRezerwacje->item(0, c)->text() + QLatin1Char('\n') + sgRezerwacje->item(1, c)->text();
+    sgRezerwacje->setHorizontalHeaderLabels(titles);
+    sgRezerwacje->setRowHidden(0, true);
+    sgRezerwacje->setRowHidden(1, true);
     const int lineHeight = sgRezerwacje->fontMetrics().height() + 4;
-    sgRezerwacje->setRowHeight(0, lineHeight);
-    sgRezerwacje->setRowHeight(1, lineHeight);
     for (int k = 0; k < vehicles.size(); ++k) {
         const WeekVehicle &v = vehicles[k];
         const int upper = HeaderRows + 3 * k;
