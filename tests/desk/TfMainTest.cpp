@@ -2,6 +2,7 @@
 #include "support/TestProgram.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -63,10 +64,6 @@ TEST(TfMain, HasItsControlsMenuAndMinimumSize)
         menus << a->text();
     EXPECT_EQ(menus, QStringList({"&Klienci", "&Samochody", "&Przyczepy", "&Raporty", "Rezerwacje", "&Opcje", "&Pomoc",
                                   "&Zakończ"}));
-    auto *widen = d.main->findChild<QAction *>("mRozszerz");
-    ASSERT_NE(widen, nullptr);
-    EXPECT_FALSE(widen->isVisible());
-    EXPECT_EQ(widen->shortcut(), QKeySequence("Ctrl+Shift+F4"));
     EXPECT_EQ(d.main->findChild<QAction *>("miPomoc")->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(d.main->findChild<QFrame *>("Panel2")->height(), 101);
 }
@@ -175,6 +172,14 @@ TEST(TfMain, StartWidensNumbersAndHelpWithoutFileDoesNothing)
     EXPECT_EQ(d.p.value("SELECT k_nr FROM klient").toString(), "00000042");
     d.main->findChild<QAction *>("miPomoc")->trigger();
     EXPECT_TRUE(d.p.messages().shown.isEmpty());
+
+    // Ctrl+Shift+F4, reached by its keys only, widens a number stored since the start.
+    d.p.exec("UPDATE klient SET k_nr = '7'");
+    d.main->show();
+    QApplication::setActiveWindow(d.main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.main.get()));
+    QTest::keyClick(d.main.get(), Qt::Key_F4, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(d.p.value("SELECT k_nr FROM klient").toString(), "00000007");
 }
 
 TEST(TfMain, ClosingAsksAndNoKeepsItOpen)
