@@ -133,6 +133,7 @@ TEST(DeskOperations, RentPrintReturnPrintFromTheMainWindow)
     EXPECT_TRUE(contract.contains("Pojazd Skoda Fabia WA 1234"));
     EXPECT_TRUE(contract.contains(QString("Do zaplaty 640,00 zł, wplacono 520,00 zł")));
     EXPECT_TRUE(contract.contains("Oplaty: Mycie (20,00 zł)"));
+    EXPECT_EQ(o.pdf.jobs()[0].title, "Umowa 1-05-2025");
 
     // Four days later, at the hour of renting: four days, 450 km against 400 allowed.
     o.p.clock().set(QDateTime(QDate(2025, 5, 22), QTime(9, 0)));
@@ -142,6 +143,10 @@ TEST(DeskOperations, RentPrintReturnPrintFromTheMainWindow)
         auto *d = static_cast<TfZwrot *>(w);
         EXPECT_EQ(d->eIleDni->text(), "4");
         EXPECT_EQ(d->clbOplaty->item(0)->checkState(), Qt::Checked);
+        // The reading starts at the renting one; a lower one is refused when the box is left.
+        EXPECT_EQ(d->eLicznik->text(), "1000");
+        leave(d->eLicznik, "900");
+        EXPECT_EQ(d->eLicznik->text(), "1000");
         leave(d->eLicznik, "1450");
         EXPECT_EQ(d->eKmPonadLimit->text(), "25,00");
         EXPECT_EQ(d->lLimit->text(), "Limit dla wybranej stawki wynosi 100 km.\nPrzekroczono limit o 50 km.");
@@ -163,6 +168,8 @@ TEST(DeskOperations, RentPrintReturnPrintFromTheMainWindow)
     const QString protocol = o.printedText(1);
     EXPECT_TRUE(protocol.contains("Zwrot 1/05/2025 Nowak Jan")) << protocol.toStdString();
     EXPECT_TRUE(protocol.contains("Za km 25,00 zł, do zwrotu 155,00 zł, razem 365,00 zł"));
+    EXPECT_EQ(o.pdf.jobs()[1].title, "Zwrot 1-05-2025");
+    EXPECT_EQ(o.p.messages().count("Stan licznika nie może być niższy niż w dniu wypożyczenia (1000 km)."), 1);
 }
 
 TEST(DeskOperations, RentalDialogChecksItsBoxes)
