@@ -15,7 +15,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -422,4 +424,24 @@ TEST(DeskOperations, ReturnDialogPaymentsAndDeposit)
     leave(d.eNaleznosc, "450");
     passThroughWplata();
     EXPECT_EQ(d.totalPaid().grosze(), 5000);
+}
+
+TEST(DeskOperations, TabWalksTheRentalDialogToConfirmWithoutATabInTheRoute)
+{
+    Office o;
+    TfWypozyczenie d(o.p.ctx());
+    d.InitRental("A", 1, QDate(2025, 5, 18), true, 1);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.deTermin->setFocus();
+    QList<QWidget *> route;
+    for (int i = 0; i < 40 && QApplication::focusWidget() != d.bZatwierdz; ++i) {
+        route << QApplication::focusWidget();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), d.bZatwierdz);
+    EXPECT_TRUE(route.contains(d.mTrasa));
+    EXPECT_TRUE(route.contains(d.eWplata));
+    EXPECT_FALSE(d.mTrasa->toPlainText().contains('\t'));
+    EXPECT_TRUE(o.p.messages().shown.isEmpty());
 }

@@ -101,6 +101,11 @@ TEST(TfMain, OverdueRentalColoursTheGridButOneDueTodayDoesNot)
     EXPECT_EQ(d.grid()->item(carRow, 3)->text(), "80,00");
     EXPECT_EQ(d.grid()->item(carRow, 4)->text(), "4");
     EXPECT_EQ(d.grid()->item(carRow, 5)->text(), "300,00");
+    // The overdue trailer's row itself is marked; the car due today is not.
+    const int trailerRow = 1 - carRow;
+    EXPECT_TRUE(d.grid()->item(trailerRow, 1)->font().bold());
+    EXPECT_EQ(d.grid()->item(trailerRow, 1)->foreground().color(), QColor(139, 0, 0));
+    EXPECT_FALSE(d.grid()->item(carRow, 1)->font().bold());
 
     // After the overdue one is returned the grid is back to normal.
     d.p.exec("UPDATE wypozycz SET w_zwrocono = 1 WHERE w_id = 2");
@@ -158,6 +163,7 @@ TEST(TfMain, WorkingDateFollowsTheClock)
     d.open();
     auto *date = d.main->findChild<QDateEdit *>("deDzis");
     EXPECT_EQ(date->date(), QDate(2025, 5, 18));
+    EXPECT_TRUE(date->isReadOnly()); // shown, not typed
     date->setDate(QDate(2020, 1, 1));
     d.p.clock().set(QDateTime(QDate(2025, 5, 19), QTime(0, 0, 1)));
     QTest::qWait(1100);
