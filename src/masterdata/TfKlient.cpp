@@ -69,7 +69,7 @@ TfKlient::TfKlient(AppContext &ctx, QWidget *parent) : QDialog(parent), ctx_(ctx
     top->addLayout(lower);
     QLineEdit *saldo = Form::edit(this, QStringLiteral("eSaldo"));
     Form::place(lower, 0, 0, QStringLiteral("Saldo:"), saldo);
-    deOstWyp_ = new OptionalDateEdit(this);
+    deOstWyp_ = new OptionalDateEdit(*ctx_.clock, this);
     deOstWyp_->setObjectName(QStringLiteral("deOstWyp"));
     Form::place(lower, 0, 1, QStringLiteral("Ostatnie wypożyczenie:"), deOstWyp_);
     QLineEdit *count = Form::edit(this, QStringLiteral("eIloscTrans"));
