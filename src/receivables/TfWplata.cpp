@@ -11,17 +11,6 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-namespace {
-
-// "12," is on its way to "12,50" and counts as 12.
-std::optional<Money> typedAmount(const QString &text)
-{
-    const bool separatorLast = text.endsWith(QLatin1Char(',')) || text.endsWith(QLatin1Char('.'));
-    return Money::parse(separatorLast ? text.chopped(1) : text);
-}
-
-} // namespace
-
 TfWplata::TfWplata(Messages &messages, QWidget *parent) : QDialog(parent), messages_(messages)
 {
     setObjectName(QStringLiteral("TfWplata"));
@@ -85,7 +74,7 @@ void TfWplata::eKwotaChange()
     const QString text = eKwota->text();
     if (text.isEmpty())
         return; // the operator is still typing
-    const auto typed = typedAmount(text);
+    const auto typed = Money::parse(text);
     if (!typed || *typed < Money()) {
         messages_.show(Messages::Icon::Warning, QStringLiteral("Niepoprawna wartość."), QStringLiteral("Ostrzeżenie"));
         eKwota->setText(QStringLiteral("0,00"));
@@ -94,7 +83,7 @@ void TfWplata::eKwotaChange()
 
 void TfWplata::bZaplaconoClick()
 {
-    const auto typed = typedAmount(eKwota->text());
+    const auto typed = Money::parse(eKwota->text());
     if (!typed || *typed < Money()) {
         messages_.warn(QStringLiteral("Nie podano kwoty wpłaty."));
         eKwota->setFocus();

@@ -99,8 +99,8 @@ void TfZaleglosci::layoutColumns()
 
 void TfZaleglosci::readList()
 {
-    Receivables receivables(*ctx_.db);
-    rows_ = receivables.arrearsOf(clientId_);
+    Receivables ledger(*ctx_.db);
+    rows_ = ledger.arrearsOf(clientId_);
     dbgZaleglosci->setRowCount(0);
     dbgZaleglosci->setRowCount(int(rows_.size()));
     using receivables::cell;
@@ -119,7 +119,7 @@ void TfZaleglosci::readList()
         ctx_.messages->inform(settledText());
         total_ = Money();
     } else {
-        total_ = receivables.totalOf(clientId_);
+        total_ = ledger.totalOf(clientId_);
         dbgZaleglosci->selectRow(0);
     }
     layoutColumns();

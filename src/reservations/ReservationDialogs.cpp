@@ -108,14 +108,14 @@ void TfRezerwacjeDaty::deDoChange()
         deDo->setDate(deOD->date());
 }
 
-TfRezerwacjeInit::TfRezerwacjeInit(Messages &messages, QWidget *parent) : QDialog(parent), messages_(messages)
+TfRezerwacjeInit::TfRezerwacjeInit(AppContext &ctx, QWidget *parent) : QDialog(parent), messages_(*ctx.messages)
 {
     setObjectName(QStringLiteral("TfRezerwacjeInit"));
     setWindowTitle(QStringLiteral("Rezerwacje"));
     auto *layout = new QVBoxLayout(this);
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Podaj datę początkową:"), this));
-    deDzis = named(new OptionalDateEdit(this), "deDzis");
+    deDzis = named(new OptionalDateEdit(*ctx.clock, this), "deDzis");
     deDzis->setCalendarPopup(true);
     deDzis->clear();
     row->addWidget(deDzis);

@@ -51,7 +51,7 @@ private:
 class TfRezerwacjeInit : public QDialog {
     Q_OBJECT
 public:
-    TfRezerwacjeInit(Messages &messages, QWidget *parent = nullptr);
+    TfRezerwacjeInit(AppContext &ctx, QWidget *parent = nullptr);
     QDate date() const;
     void bOKClick();
 

@@ -283,7 +283,7 @@ void TfRezerwacje::miAnulujClick()
 
 void TfRezerwacje::bDalejClick()
 {
-    TfRezerwacjeInit init(*ctx_.messages, this);
+    TfRezerwacjeInit init(ctx_, this);
     if (init.exec() != QDialog::Accepted)
         return;
     firstDay_ = init.date();

@@ -10,6 +10,11 @@
 #include "masterdata/TfUwagi.h"
 #include "masterdata/VehicleDialog.h"
 #include "masterdata/VehicleList.h"
+#include "receivables/TfWplata.h"
+#include "receivables/TfZaleglosci.h"
+#include "receivables/TfZaleglosciLista.h"
+#include "reservations/ReservationDialogs.h"
+#include "reservations/TfRezerwacje.h"
 #include "settings/TfOpcje.h"
 #include "support/TestProgram.h"
 
@@ -41,6 +46,13 @@ TEST(ScreenFit, EveryWindowFitsA1280By768Screen)
         {"TfKopie", [&] { return new TfKopie(*ctx.messages); }},
         {"TfUwagi", [&] { return new TfUwagi(); }},
         {"TfWitamy", [&] { return new TfWitamy(); }},
+        {"TfZaleglosci", [&] { return new TfZaleglosci(ctx, 1); }},
+        {"TfZaleglosciLista", [&] { return new TfZaleglosciLista(ctx); }},
+        {"TfWplata", [&] { return new TfWplata(*ctx.messages); }},
+        {"TfRezerwacje", [&] { return new TfRezerwacje(ctx, true, QDate(2025, 5, 12)); }},
+        {"TfRezerwacjeKlient", [&] { return new TfRezerwacjeKlient(ctx); }},
+        {"TfRezerwacjeDaty", [&] { return new TfRezerwacjeDaty(QDate(2025, 5, 12)); }},
+        {"TfRezerwacjeInit", [&] { return new TfRezerwacjeInit(ctx); }},
     };
     const int titleAndFrame = 40;
     for (const auto &[name, make] : windows) {

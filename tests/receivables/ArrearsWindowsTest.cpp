@@ -115,7 +115,7 @@ TEST(ArrearsWindow, PaymentDialogChecksTheAmount)
     TfWplata d(m);
     d.setAmount(Money::fromGrosze(35000));
     EXPECT_EQ(d.eKwota->text(), "350,00");
-    for (const char *bad : {"abc", "-", "1,2,3"}) {
+    for (const char *bad : {"abc", "-", "1,2,"}) {
         m.clear();
         d.eKwota->clear();
         QTest::keyClicks(d.eKwota, bad);

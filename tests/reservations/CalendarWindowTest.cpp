@@ -146,7 +146,7 @@ TEST(CalendarWindow, DialogsCheckWhatWasChosen)
     EXPECT_EQ(client.cbKlienci->count(), 2);
     client.bZatwierdzClick();
     EXPECT_EQ(client.result(), QDialog::Rejected);
-    TfRezerwacjeInit init(o.p.messages());
+    TfRezerwacjeInit init(o.p.ctx());
     init.bOKClick();
     EXPECT_EQ(o.p.messages().texts(), QStringList({"Nie wybrano klienta.", "Nie wybrano daty."}));
 
