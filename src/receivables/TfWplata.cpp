@@ -83,8 +83,10 @@ void TfWplata::eKwotaChange()
 
 void TfWplata::bZaplaconoClick()
 {
+    // A typed amount below zero never stays in the box; a negative amount proposed for a client
+    // whose credits outweigh his debts is taken as it is.
     const auto typed = Money::parse(eKwota->text());
-    if (!typed || *typed < Money()) {
+    if (!typed) {
         messages_.warn(QStringLiteral("Nie podano kwoty wpłaty."));
         eKwota->setFocus();
         return;

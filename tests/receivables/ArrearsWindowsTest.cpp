@@ -109,6 +109,23 @@ TEST(ArrearsWindow, CancellingOutRowsOnlyReportSettled)
     EXPECT_EQ(o.paid(1), 0);
 }
 
+TEST(ArrearsWindow, NetCreditIsHandedBackAndEveryRentalSettled)
+{
+    WindowOffice o(5000);
+    o.addRental(1, 0, 10000, 5); // paid 100 above its due
+    o.addRental(2, 5000, 0, 6);
+    TfZaleglosci w(o.p.ctx(), 1);
+    w.show();
+    EXPECT_EQ(w.total(), Money::fromGrosze(-5000));
+    payWhenAsked("0");
+    o.p.messages().answer(false, "Czy drukować potwierdzenie wpłaty?");
+    w.bWplata->click();
+    EXPECT_TRUE(o.p.messages().saw("Pobrano za wysoką kwotę. \rDo zwrotu 50,00 zł."));
+    EXPECT_EQ(o.paid(1), 0);
+    EXPECT_EQ(o.paid(2), 5000);
+    EXPECT_EQ(o.balance(), 0);
+}
+
 TEST(ArrearsWindow, PaymentDialogChecksTheAmount)
 {
     ScriptedMessages m;
