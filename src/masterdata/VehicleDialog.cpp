@@ -7,6 +7,7 @@
 #include "masterdata/TfUwagi.h"
 #include "platform/Messages.h"
 #include "platform/widgets/FocusExit.h"
+#include "widgets/AmountBox.h"
 #include "platform/widgets/OptionalDateEdit.h"
 
 #include <QCheckBox>
@@ -290,14 +291,7 @@ void VehicleDialog::eLicznikExit()
 
 void VehicleDialog::eWplywyExit()
 {
-    QLineEdit *wplywy = box(QStringLiteral("eWplywy"));
-    if (const auto v = fmt::parseNumber(wplywy->text())) {
-        wplywy->setText(fmt::fixed2(*v));
-        return;
-    }
-    wplywy->setText(QStringLiteral("0,00"));
-    ctx_.messages->warn(MasterText::invalidValue);
-    Form::refocus(wplywy);
+    AmountBox::check(box(QStringLiteral("eWplywy")), *ctx_.messages, AmountBox::Sign::Any);
 }
 
 void VehicleDialog::bUwagiClick()
