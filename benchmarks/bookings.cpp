@@ -43,7 +43,8 @@ void seed(Database &db)
     QSqlQuery q(db.connection());
     q.exec(QStringLiteral("BEGIN"));
     QRandomGenerator rng(11);
-    q.prepare(QStringLiteral("INSERT INTO klient (k_id, k_nr, k_nazwa, k_firma, k_saldo, k_aktualny) VALUES (?, ?, ?, ?, 0, 1)"));
+    q.prepare(QStringLiteral(
+        "INSERT INTO klient (k_id, k_nr, k_nazwa, k_firma, k_saldo, k_aktualny) VALUES (?, ?, ?, ?, 0, 1)"));
     for (int i = 1; i <= Clients; ++i) {
         q.addBindValue(i);
         q.addBindValue(fmt::registerNumber(i));
@@ -51,7 +52,8 @@ void seed(Database &db)
         q.addBindValue(QStringLiteral("Firma %1").arg(i % 500));
         q.exec();
     }
-    q.prepare(QStringLiteral("INSERT INTO auto (a_id, a_nr, a_marka, a_model, a_nr_rej, a_aktualny) VALUES (?, ?, 'Skoda', ?, ?, 1)"));
+    q.prepare(QStringLiteral(
+        "INSERT INTO auto (a_id, a_nr, a_marka, a_model, a_nr_rej, a_aktualny) VALUES (?, ?, 'Skoda', ?, ?, 1)"));
     for (int i = 1; i <= Cars; ++i) {
         q.addBindValue(i);
         q.addBindValue(fmt::registerNumber(Cars + 1 - i));
@@ -59,15 +61,17 @@ void seed(Database &db)
         q.addBindValue(QStringLiteral("WA %1").arg(10000 + i));
         q.exec();
     }
-    q.prepare(QStringLiteral("INSERT INTO przyczep (p_id, p_nr, p_model, p_nr_rej, p_aktualny) VALUES (?, ?, 'Neptun', ?, 1)"));
+    q.prepare(QStringLiteral(
+        "INSERT INTO przyczep (p_id, p_nr, p_model, p_nr_rej, p_aktualny) VALUES (?, ?, 'Neptun', ?, 1)"));
     for (int i = 1; i <= Trailers; ++i) {
         q.addBindValue(i);
         q.addBindValue(fmt::registerNumber(i));
         q.addBindValue(QStringLiteral("WB %1").arg(i));
         q.exec();
     }
-    q.prepare(QStringLiteral("INSERT INTO wypozycz (w_id, w_k_id, w_pojazd_id, w_czy_auto, w_data_od, w_data_zwrotu, "
-                             "w_naleznosc, w_wplata, w_zwrocono, w_nr_umowy, w_nr_umowy_temp) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)"));
+    q.prepare(QStringLiteral(
+        "INSERT INTO wypozycz (w_id, w_k_id, w_pojazd_id, w_czy_auto, w_data_od, w_data_zwrotu, "
+        "w_naleznosc, w_wplata, w_zwrocono, w_nr_umowy, w_nr_umowy_temp) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)"));
     for (int i = 1; i <= Rentals; ++i) {
         const bool debtor = i <= DebtorRentals;
         const bool isCar = rng.bounded(4) != 0;
@@ -197,7 +201,8 @@ int main(int argc, char **argv)
                 held += !v.morning[d].isEmpty() + !v.afternoon[d].isEmpty();
     });
     std::printf("week of %d cars (vehicles + one statement for the week): median %.2f ms, %d half-days held; "
-                "%.2f x the bare statement\n", Cars, week, held, week / raw);
+                "%.2f x the bare statement\n",
+                Cars, week, held, week / raw);
     const double window = medianOf(5, [&] {
         TfRezerwacje w(ctx, true, Week);
         w.show();

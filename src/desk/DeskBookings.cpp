@@ -43,6 +43,8 @@ void connectArrearsAndReservations(TfMain &main, AppContext &ctx)
         list.exec();
         main.cbKlienciChange();
     });
-    connectAction(main, "miRezerwacjeA", [&main, &ctx] { TfRezerwacje::openFor(ctx, true, main.workingDate(), &main); });
-    connectAction(main, "miRezerwacjeP", [&main, &ctx] { TfRezerwacje::openFor(ctx, false, main.workingDate(), &main); });
+    connectAction(main, "miRezerwacjeA",
+                  [&main, &ctx] { TfRezerwacje::openFor(ctx, true, main.workingDate(), &main); });
+    connectAction(main, "miRezerwacjeP",
+                  [&main, &ctx] { TfRezerwacje::openFor(ctx, false, main.workingDate(), &main); });
 }

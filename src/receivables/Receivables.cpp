@@ -44,19 +44,20 @@ QList<ArrearsRow> Receivables::arrearsOf(int clientId) const
 
 Money Receivables::totalOf(int clientId) const
 {
-    return Money::fromSql(db_.readValue(QStringLiteral("SELECT sum(w_naleznosc - w_wplata) FROM wypozycz "
-                                                       "WHERE w_k_id = ? AND w_zwrocono = 1 AND w_wplata <> w_naleznosc"),
-                                        {clientId}));
+    return Money::fromSql(
+        db_.readValue(QStringLiteral("SELECT sum(w_naleznosc - w_wplata) FROM wypozycz "
+                                     "WHERE w_k_id = ? AND w_zwrocono = 1 AND w_wplata <> w_naleznosc"),
+                      {clientId}));
 }
 
 QList<Debtor> Receivables::debtors() const
 {
     QList<Debtor> list;
-    QSqlQuery q = db_.OpenQuery(QStringLiteral(
-        "SELECT k.k_id, k.k_nr, k.k_nazwa, k.k_firma, sum(w.w_naleznosc - w.w_wplata) "
-        "FROM wypozycz w JOIN klient k ON k.k_id = w.w_k_id "
-        "WHERE w.w_wplata <> w.w_naleznosc AND w.w_zwrocono = 1 "
-        "GROUP BY k.k_id, k.k_nr, k.k_nazwa, k.k_firma"));
+    QSqlQuery q =
+        db_.OpenQuery(QStringLiteral("SELECT k.k_id, k.k_nr, k.k_nazwa, k.k_firma, sum(w.w_naleznosc - w.w_wplata) "
+                                     "FROM wypozycz w JOIN klient k ON k.k_id = w.w_k_id "
+                                     "WHERE w.w_wplata <> w.w_naleznosc AND w.w_zwrocono = 1 "
+                                     "GROUP BY k.k_id, k.k_nr, k.k_nazwa, k.k_firma"));
     while (q.next())
         list.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
                      Money::fromSql(q.value(4))});
@@ -66,7 +67,8 @@ QList<Debtor> Receivables::debtors() const
     keys.reserve(list.size());
     for (int i = 0; i < list.size(); ++i)
         keys.append({collator.sortKey(list[i].name), i});
-    std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
     QList<Debtor> sorted;
     sorted.reserve(list.size());
     for (const auto &k : keys)
@@ -85,8 +87,8 @@ PaymentSpread Receivables::spread(const QList<ArrearsRow> &rows, Money paid, con
         s.confirmation += QStringLiteral("\r - umowa wypożyczenia nr ") + r.contractNumber;
         Money booked;
         if (r.open > remaining) {
-            s.confirmation += QStringLiteral(" - pozostało do zapłaty ") + (r.open - remaining).toString() +
-                              QStringLiteral("zł;");
+            s.confirmation +=
+                QStringLiteral(" - pozostało do zapłaty ") + (r.open - remaining).toString() + QStringLiteral("zł;");
             booked = remaining;
             remaining = Money();
         } else {

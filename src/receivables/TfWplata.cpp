@@ -5,10 +5,10 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
 TfWplata::TfWplata(Messages &messages, QWidget *parent) : QDialog(parent), messages_(messages)

@@ -29,7 +29,7 @@ QString settledText()
 } // namespace
 
 TfZaleglosci::TfZaleglosci(AppContext &ctx, int clientId, QWidget *parent)
-    : QDialog(parent), ctx_(ctx), clientId_(clientId)
+        : QDialog(parent), ctx_(ctx), clientId_(clientId)
 {
     setObjectName(QStringLiteral("TfZaleglosci"));
     setWindowTitle(QStringLiteral("Zaległe należności"));

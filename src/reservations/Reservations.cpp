@@ -31,8 +31,9 @@ QString Reservations::emptyText()
 
 int Reservations::currentVehicleCount(bool isCar) const
 {
-    return db_.readValue(isCar ? QStringLiteral("SELECT count(*) FROM auto WHERE a_aktualny = 1")
-                               : QStringLiteral("SELECT count(*) FROM przyczep WHERE p_aktualny = 1"))
+    return db_
+        .readValue(isCar ? QStringLiteral("SELECT count(*) FROM auto WHERE a_aktualny = 1")
+                         : QStringLiteral("SELECT count(*) FROM przyczep WHERE p_aktualny = 1"))
         .toInt();
 }
 
@@ -41,8 +42,10 @@ QList<WeekVehicle> Reservations::week(bool isCar, const QDate &firstDay) const
     QList<WeekVehicle> vehicles;
     QHash<int, qsizetype> indexOf;
     QSqlQuery v = db_.OpenQuery(
-        isCar ? QStringLiteral("SELECT a_id, a_marka, a_model, a_nr_rej FROM auto WHERE a_aktualny = 1 ORDER BY a_nr, a_id")
-              : QStringLiteral("SELECT p_id, '', p_model, p_nr_rej FROM przyczep WHERE p_aktualny = 1 ORDER BY p_nr, p_id"));
+        isCar ? QStringLiteral(
+                    "SELECT a_id, a_marka, a_model, a_nr_rej FROM auto WHERE a_aktualny = 1 ORDER BY a_nr, a_id")
+              : QStringLiteral(
+                    "SELECT p_id, '', p_model, p_nr_rej FROM przyczep WHERE p_aktualny = 1 ORDER BY p_nr, p_id"));
     while (v.next()) {
         WeekVehicle w;
         w.id = v.value(0).toInt();
@@ -90,7 +93,8 @@ QList<ClientChoice> Reservations::clients() const
     keys.reserve(list.size());
     for (qsizetype i = 0; i < list.size(); ++i)
         keys.append({collator.sortKey(list[i].label), i});
-    std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
     QList<ClientChoice> sorted;
     sorted.reserve(list.size());
     for (const auto &k : keys)

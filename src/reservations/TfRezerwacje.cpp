@@ -30,7 +30,7 @@ const char *const weekdays[] = {"niedziela", "poniedziałek", "wtorek", "środa"
 } // namespace
 
 TfRezerwacje::TfRezerwacje(AppContext &ctx, bool isCar, const QDate &firstDay, QWidget *parent)
-    : QDialog(parent), ctx_(ctx), isCar_(isCar), firstDay_(firstDay)
+        : QDialog(parent), ctx_(ctx), isCar_(isCar), firstDay_(firstDay)
 {
     setObjectName(QStringLiteral("TfRezerwacje"));
     setWindowTitle(QStringLiteral("Rezerwacje"));
@@ -232,12 +232,8 @@ bool TfRezerwacje::askReservation(int vehicleId, Reservation *r)
 void TfRezerwacje::reportRefusal(int outcome)
 {
     switch (Reservations::Outcome(outcome)) {
-    case Reservations::Outcome::Taken:
-        ctx_.messages->warn(Reservations::takenText());
-        break;
-    case Reservations::Outcome::Empty:
-        ctx_.messages->warn(Reservations::emptyText());
-        break;
+    case Reservations::Outcome::Taken: ctx_.messages->warn(Reservations::takenText()); break;
+    case Reservations::Outcome::Empty: ctx_.messages->warn(Reservations::emptyText()); break;
     default: // a refused statement was reported by the database
         break;
     }

@@ -1,6 +1,6 @@
+#include "platform/widgets/GridMenu.h"
 #include "platform/PdfText.h"
 #include "platform/Printing.h"
-#include "platform/widgets/GridMenu.h"
 #include "support/ScriptedMessages.h"
 
 #include <QTableWidget>
@@ -16,7 +16,8 @@ struct Grid {
     {
         table.setHorizontalHeaderLabels({"id", "Klient", "Do zapłaty"});
         table.setColumnHidden(0, true);
-        const char *rows[][3] = {{"7", "Żak Ewa", "12,50"}, {"8", "Firma \"Kos\"; oddział", "3,00"}, {"9", "Łoś", "0,00"}};
+        const char *rows[][3] = {
+            {"7", "Żak Ewa", "12,50"}, {"8", "Firma \"Kos\"; oddział", "3,00"}, {"9", "Łoś", "0,00"}};
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c)
                 table.setItem(r, c, new QTableWidgetItem(QString::fromUtf8(rows[r][c])));
@@ -40,7 +41,7 @@ TEST(GridMenu, FindsTheNextRowHoldingTheText)
     Grid g;
     EXPECT_EQ(GridMenu::findRow(g.table, "ŁOŚ", -1), 2);
     EXPECT_EQ(GridMenu::findRow(g.table, ",", 0), 1);
-    EXPECT_EQ(GridMenu::findRow(g.table, ",", 2), 0); // wraps round
+    EXPECT_EQ(GridMenu::findRow(g.table, ",", 2), 0);   // wraps round
     EXPECT_EQ(GridMenu::findRow(g.table, "8", -1), -1); // the hidden id is not searched
     ScriptedMessages m;
     GridMenu *menu = GridMenu::install(&g.table, &m, nullptr, "Lista");

@@ -15,7 +15,8 @@ struct ArrearsOffice {
         addClient(1, "Nowak Jan", "Transport", balance);
         p.exec("INSERT INTO auto (a_id, a_nr, a_marka, a_model, a_nr_rej, a_aktualny) "
                "VALUES (1, '00000001', 'Skoda', 'Fabia', 'WA 1', 1)");
-        p.exec("INSERT INTO przyczep (p_id, p_nr, p_model, p_nr_rej, p_aktualny) VALUES (1, '00000001', 'Neptun', 'WB 1', 1)");
+        p.exec("INSERT INTO przyczep (p_id, p_nr, p_model, p_nr_rej, p_aktualny) VALUES (1, '00000001', 'Neptun', 'WB "
+               "1', 1)");
     }
     void addClient(int id, const QString &name, const QString &company, qint64 balance = 0)
     {
@@ -26,7 +27,8 @@ struct ArrearsOffice {
     void addRental(int id, qint64 due, qint64 paid, int returnedDay = 10, bool isCar = true, int clientId = 1)
     {
         p.exec("INSERT INTO wypozycz (w_id, w_k_id, w_pojazd_id, w_czy_auto, w_data_od, w_data_zwrotu, w_naleznosc, "
-               "w_wplata, w_zwrocono, w_nr_umowy, w_nr_umowy_temp) VALUES (?, ?, 1, ?, '2025-05-01', ?, ?, ?, ?, ?, '05/2025')",
+               "w_wplata, w_zwrocono, w_nr_umowy, w_nr_umowy_temp) VALUES (?, ?, 1, ?, '2025-05-01', ?, ?, ?, ?, ?, "
+               "'05/2025')",
                {id, clientId, isCar ? 1 : 0, returnedDay ? fmt::sqlDate(QDate(2025, 5, returnedDay)) : QVariant(), due,
                 paid, returnedDay ? 1 : 0, id});
     }
@@ -34,5 +36,8 @@ struct ArrearsOffice {
     {
         return p.value("SELECT k_saldo FROM klient WHERE k_id = ?", {clientId}).toLongLong();
     }
-    qint64 paid(int rentalId) { return p.value("SELECT w_wplata FROM wypozycz WHERE w_id = ?", {rentalId}).toLongLong(); }
+    qint64 paid(int rentalId)
+    {
+        return p.value("SELECT w_wplata FROM wypozycz WHERE w_id = ?", {rentalId}).toLongLong();
+    }
 };

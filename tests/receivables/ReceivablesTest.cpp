@@ -32,13 +32,13 @@ QList<qint64> grosze(const QList<Money> &amounts)
 TEST(Receivables, ListsReturnedRentalsWithOpenAmountsCreditsFirstThenByReturn)
 {
     ArrearsOffice o;
-    o.addRental(1, 20000, 5000, 12);               // 150 open, returned later
-    o.addRental(2, 10000, 15000, 20);              // paid 50 above its due
-    o.addRental(3, 30000, 0, 0);                   // not back yet
-    o.addRental(4, 8000, 8000, 5);                 // settled
-    o.addRental(5, 4000, 1000, 3, false);          // trailer, returned first
+    o.addRental(1, 20000, 5000, 12);      // 150 open, returned later
+    o.addRental(2, 10000, 15000, 20);     // paid 50 above its due
+    o.addRental(3, 30000, 0, 0);          // not back yet
+    o.addRental(4, 8000, 8000, 5);        // settled
+    o.addRental(5, 4000, 1000, 3, false); // trailer, returned first
     o.addClient(2, "Inny", "");
-    o.addRental(6, 9900, 0, 1, true, 2);           // someone else's
+    o.addRental(6, 9900, 0, 1, true, 2); // someone else's
     Receivables r(o.p.db());
     const QList<ArrearsRow> rows = r.arrearsOf(1);
     ASSERT_EQ(rows.size(), 3);
@@ -82,11 +82,11 @@ TEST(Receivables, SpreadsThePaymentInRowOrder)
 
 TEST(Receivables, ConfirmationNamesEveryContract)
 {
-    const PaymentSpread partly = Receivables::spread(rowsOf({20000, 15000}), Money::fromGrosze(30000), QDate(2025, 5, 18));
-    EXPECT_EQ(partly.confirmation,
-              "Dnia 18.05.2025 do kasy wpłynęło 300,00zł.\r\rZaległe należności za wypożyczenia: "
-              "\r - umowa wypożyczenia nr 1/05/2025 - uregulowano należność;"
-              "\r - umowa wypożyczenia nr 2/05/2025 - pozostało do zapłaty 50,00zł.");
+    const PaymentSpread partly =
+        Receivables::spread(rowsOf({20000, 15000}), Money::fromGrosze(30000), QDate(2025, 5, 18));
+    EXPECT_EQ(partly.confirmation, "Dnia 18.05.2025 do kasy wpłynęło 300,00zł.\r\rZaległe należności za wypożyczenia: "
+                                   "\r - umowa wypożyczenia nr 1/05/2025 - uregulowano należność;"
+                                   "\r - umowa wypożyczenia nr 2/05/2025 - pozostało do zapłaty 50,00zł.");
     const PaymentSpread none = Receivables::spread(rowsOf({20000, 15000}), Money(), QDate(2025, 5, 18));
     EXPECT_EQ(none.confirmation.count("pozostało do zapłaty"), 2);
     EXPECT_TRUE(none.confirmation.endsWith("pozostało do zapłaty 150,00zł."));
@@ -116,7 +116,8 @@ TEST(Receivables, PaymentFailingHalfWayStoresNothing)
     ArrearsOffice o(-35000);
     o.addRental(1, 20000, 0, 5);
     o.addRental(2, 15000, 0, 6);
-    o.p.exec("CREATE TRIGGER refuse BEFORE UPDATE ON wypozycz WHEN NEW.w_id = 2 BEGIN SELECT RAISE(ABORT, 'zablokowane'); END");
+    o.p.exec("CREATE TRIGGER refuse BEFORE UPDATE ON wypozycz WHEN NEW.w_id = 2 BEGIN SELECT RAISE(ABORT, "
+             "'zablokowane'); END");
     Receivables r(o.p.db());
     const QList<ArrearsRow> rows = r.arrearsOf(1);
     EXPECT_FALSE(r.book(1, rows, Receivables::spread(rows, Money::fromGrosze(35000), QDate(2025, 5, 18))));

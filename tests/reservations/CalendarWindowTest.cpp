@@ -1,8 +1,8 @@
 #include "desk/TfMain.h"
+#include "platform/widgets/OptionalDateEdit.h"
 #include "reservations/ReservationDialogs.h"
 #include "reservations/ReservationsFixture.h"
 #include "reservations/TfRezerwacje.h"
-#include "platform/widgets/OptionalDateEdit.h"
 #include "support/Modal.h"
 
 #include <QAction>
@@ -68,8 +68,8 @@ TEST(CalendarWindow, DrawsTheWeekAndOffersWhatTheCellAllows)
     const struct {
         int row, col;
         bool nowa, zmien;
-    } cells[] = {{0, 3, false, false}, {5, 1, false, false}, {4, 3, false, false},
-                 {5, 2, true, false},  {6, 2, false, true}};
+    } cells[] = {
+        {0, 3, false, false}, {5, 1, false, false}, {4, 3, false, false}, {5, 2, true, false}, {6, 2, false, true}};
     for (const auto &c : cells) {
         g->setCurrentCell(c.row, c.col);
         w.updateMenu();

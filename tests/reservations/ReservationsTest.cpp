@@ -1,5 +1,5 @@
-#include "desk/RentalDesk.h"
 #include "reservations/Reservations.h"
+#include "desk/RentalDesk.h"
 #include "reservations/ReservationsFixture.h"
 
 #include <gtest/gtest.h>

@@ -46,7 +46,7 @@ GridMenu *GridMenu::install(QTableView *grid, Messages *messages, Printing *prin
 }
 
 GridMenu::GridMenu(QTableView *grid, Messages *messages, Printing *printing, const QString &title)
-    : QObject(grid), grid_(grid), messages_(messages), printing_(printing), title_(title)
+        : QObject(grid), grid_(grid), messages_(messages), printing_(printing), title_(title)
 {
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this, &GridMenu::showMenu);
@@ -56,7 +56,8 @@ void GridMenu::showMenu(const QPoint &pos)
 {
     QMenu menu(grid_);
     menu.setObjectName(QStringLiteral("gridMenu"));
-    connect(menu.addAction(QStringLiteral("Dopasuj szerokość kolumn")), &QAction::triggered, this, &GridMenu::fitColumns);
+    connect(menu.addAction(QStringLiteral("Dopasuj szerokość kolumn")), &QAction::triggered, this,
+            &GridMenu::fitColumns);
     connect(menu.addAction(QStringLiteral("Szukaj...")), &QAction::triggered, this, &GridMenu::search);
     menu.addSeparator();
     QAction *print = menu.addAction(QStringLiteral("Drukuj..."));
@@ -106,8 +107,8 @@ bool GridMenu::findNext(const QString &text)
 void GridMenu::search()
 {
     bool ok = false;
-    const QString text =
-        QInputDialog::getText(grid_, QStringLiteral("Szukaj"), QStringLiteral("Szukany tekst:"), QLineEdit::Normal, {}, &ok);
+    const QString text = QInputDialog::getText(grid_, QStringLiteral("Szukaj"), QStringLiteral("Szukany tekst:"),
+                                               QLineEdit::Normal, {}, &ok);
     if (ok && !text.isEmpty())
         findNext(text);
 }
@@ -153,7 +154,8 @@ std::unique_ptr<report::Report> GridMenu::printedGrid(const QTableView &grid, co
     auto rep = std::make_unique<report::Report>(title);
     rep->font = QFont(QStringLiteral("Arial"), 9);
     const double pageWidth = rep->pageSizeMm.width() - rep->marginsMm.left() - rep->marginsMm.right();
-    report::Label *heading = rep->band(BandKind::Title, 10).addLabel(QStringLiteral("title"), QRectF(0, 0, pageWidth, 8), title);
+    report::Label *heading =
+        rep->band(BandKind::Title, 10).addLabel(QStringLiteral("title"), QRectF(0, 0, pageWidth, 8), title);
     QFont bold(QStringLiteral("Arial"), 12, QFont::Bold);
     heading->font = bold;
 
@@ -169,11 +171,13 @@ std::unique_ptr<report::Report> GridMenu::printedGrid(const QTableView &grid, co
         const double w = pageWidth * std::max(1, grid.columnWidth(c)) / total;
         const QString key = QStringLiteral("c%1").arg(c);
         const QRectF rect(x + 0.5, 0.5, w - 1, 4.5);
-        report::Label *l = header.addLabel(QStringLiteral("h") + key, rect, m->headerData(c, Qt::Horizontal).toString());
+        report::Label *l =
+            header.addLabel(QStringLiteral("h") + key, rect, m->headerData(c, Qt::Horizontal).toString());
         l->font = QFont(QStringLiteral("Arial"), 9, QFont::Bold);
         report::DataField *f = detail.addField(key, rect, key);
         if (m->rowCount() > 0)
-            f->alignment = Qt::Alignment(m->data(m->index(0, c), Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+            f->alignment =
+                Qt::Alignment(m->data(m->index(0, c), Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
         if (!(f->alignment & Qt::AlignHorizontal_Mask))
             f->alignment = Qt::AlignLeft;
         f->alignment |= Qt::AlignVCenter;
