@@ -10,6 +10,7 @@
 #include "receivables/ListGrid.h"
 #include "receivables/TfWplata.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>

@@ -8,6 +8,7 @@
 #include "receivables/Receivables.h"
 #include "receivables/TfZaleglosci.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTableWidget>
