@@ -1,0 +1,110 @@
+#include "settings/DateChecksTab.h"
+
+#include "data/AppContext.h"
+#include "data/Settings.h"
+#include "maintenance/Restore.h"
+#include "maintenance/TfCopyBar.h"
+#include "platform/Messages.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+DateChecksTab::DateChecksTab(AppContext &ctx, QWidget *parent) : SettingsTab(parent), ctx_(ctx)
+{
+    setObjectName(QStringLiteral("tabOpcjeDodatkowe"));
+    auto *dates = new QGroupBox(QStringLiteral("Kontrola dat przy uruchamianiu programu"), this);
+    auto *datesLayout = new QVBoxLayout(dates);
+    static const char *const boxes[][2] = {
+        {"cbAC", "sprawdzanie ważności AC samochodów i przyczep"},
+        {"cbOC", "sprawdzanie ważności OC samochodów i przyczep"},
+        {"cbBTP", "sprawdzanie ważności BTP samochodów i przyczep "},
+        {"cbZK", "sprawdzanie ważności Zielonej Karty samochodów i przyczep"},
+        {"cbInne", "sprawdzanie ważności daty określonej jako \"Data - pole dodatkowe\" samochodów i przyczep"},
+    };
+    for (const auto &b : boxes) {
+        auto *check = new QCheckBox(QString::fromUtf8(b[1]), dates);
+        check->setObjectName(QLatin1String(b[0]));
+        datesLayout->addWidget(check);
+        checks_.append(check);
+    }
+
+    auto *restoreGroup = new QGroupBox(QStringLiteral("Kopia bezpieczeństwa"), this);
+    auto *restoreLayout = new QVBoxLayout(restoreGroup);
+    auto *note = new QLabel(QStringLiteral("Kopia bezpieczeństwa danych jest zapisywana przy każdym zamknięciu programu "
+                                           "w folderze Baza/Backups. Przed przywróceniem bieżące dane są zapisywane "
+                                           "w osobnym archiwum."),
+                            restoreGroup);
+    note->setWordWrap(true);
+    auto *bPrzywroc = new QPushButton(QStringLiteral("Przywróć dane z kopii bezpieczeństwa..."), restoreGroup);
+    bPrzywroc->setObjectName(QStringLiteral("bPrzywroc"));
+    bPrzywroc->setAutoDefault(false);
+    restoreLayout->addWidget(note);
+    restoreLayout->addWidget(bPrzywroc, 0, Qt::AlignLeft);
+    connect(bPrzywroc, &QPushButton::clicked, this, &DateChecksTab::bPrzywrocClick);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(dates);
+    layout->addWidget(restoreGroup);
+    layout->addStretch(1);
+
+    chooseArchive_ = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Przywróć dane z kopii bezpieczeństwa"),
+                                            backup::backupsFolder(ctx_), QStringLiteral("Archiwum ZIP (*.zip)"));
+    };
+}
+
+void DateChecksTab::load()
+{
+    SettingsDictionary settings(*ctx_.db);
+    const QStringList &names = SettingsDictionary::dateCheckNames();
+    for (int i = 0; i < checks_.size(); ++i)
+        checks_[i]->setChecked(settings.dateCheckEnabled(names[i]));
+}
+
+bool DateChecksTab::save()
+{
+    QList<QPair<QString, QString>> values;
+    const QStringList &names = SettingsDictionary::dateCheckNames();
+    for (int i = 0; i < checks_.size(); ++i)
+        values.append({names[i], checks_[i]->isChecked() ? QStringLiteral("True") : QStringLiteral("False")});
+    return SettingsDictionary(*ctx_.db).replaceGroup(QStringLiteral("d"), values);
+}
+
+void DateChecksTab::bPrzywrocClick()
+{
+    const QString archive = chooseArchive_ ? chooseArchive_() : QString();
+    if (archive.isEmpty())
+        return;
+    backup::Restore restore(ctx_);
+    const backup::Restore::Check check = restore.check(archive);
+    if (!check.ok) {
+        ctx_.messages->warn(QStringLiteral("Nie można przywrócić danych z pliku %1.\r")
+                                .arg(QDir::toNativeSeparators(archive)) +
+                            check.error);
+        return;
+    }
+    const QString made = check.made.isValid() ? check.made.toString(QStringLiteral("dd.MM.yyyy hh:mm"))
+                                              : QStringLiteral("(nieznana data)");
+    if (!ctx_.messages->ask(QStringLiteral("Czy przywrócić dane z kopii bezpieczeństwa z dnia %1?\r"
+                                           "Bieżące dane zostaną zastąpione danymi z archiwum; przedtem zostaną "
+                                           "zapisane w osobnym archiwum.")
+                                .arg(made),
+                            false))
+        return;
+    TfCopyBar bar(this);
+    restore.setProgress(&bar);
+    QString error;
+    if (!restore.restore(archive, &error)) {
+        ctx_.messages->error(error);
+        return;
+    }
+    ctx_.messages->inform(QStringLiteral("Dane zostały przywrócone z kopii bezpieczeństwa z dnia %1.\r"
+                                         "Dane sprzed przywrócenia zapisano w archiwum %2.")
+                              .arg(made, QDir::toNativeSeparators(restore.safetyArchive())));
+    emit dataRestored();
+}
