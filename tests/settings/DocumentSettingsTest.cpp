@@ -283,4 +283,55 @@ TEST_F(SettingsWindow, RestoreClosesTheWindowWithoutSaving)
     EXPECT_EQ(doc.toPlainText(), "Z kopii");
 }
 
+// Files saved by another word processor: read, edited in the tab, printed on the letterhead.
+TEST_F(SettingsWindow, WordProcessorFilesAreReadEditedAndPrinted)
+{
+    const QString fixtures = QStringLiteral(DRIVANA_FIXTURES "/");
+    ASSERT_TRUE(QFile::copy(fixtures + "umowa-libreoffice.rtf", db() + "umowaA.rtf"));
+    ASSERT_TRUE(QFile::copy(fixtures + "naglowek-libreoffice.rtf", db() + "naglowek.rtf"));
+
+    QTextDocument doc;
+    doc.setDefaultFont(QFont("Arial", 9));
+    ASSERT_TRUE(rtf::readFile(db() + "umowaA.rtf", doc));
+    const QString text = doc.toPlainText();
+    for (const char *line : {"UMOWA NAJMU SAMOCHODU nr [NR UMOWY]",
+                             "zawarta w dniu [DATA] o godz. [GODZINA] pomiędzy wypożyczalnią a Najemcą: [DANE KLIENTA] [FIRMA]",
+                             "Zażółć gęślą jaźń — podkreślone, przekreślone, czerwone.", "Stawka za dobę: [STAWKA]",
+                             "[NR REJESTRACYJNY]", "Wynajmujący ........................"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
+    auto formatOf = [&](const QString &word) {
+        QTextCursor c = doc.find(word);
+        EXPECT_FALSE(c.isNull()) << word.toStdString();
+        return c.charFormat();
+    };
+    EXPECT_TRUE(formatOf("UMOWA").font().bold());
+    EXPECT_EQ(doc.find("UMOWA").blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_TRUE(formatOf("podkreślone").fontUnderline());
+    EXPECT_TRUE(formatOf("przekreślone").fontStrikeOut());
+    EXPECT_EQ(formatOf("czerwone").foreground().color(), QColor(0xc0, 0, 0));
+    EXPECT_EQ(formatOf("zawarta").fontPointSize(), 12.0);
+
+    open([](TfOpcje &w) {
+        QTextEdit *editor = child<QTextEdit>(w, "reUmowaA");
+        EXPECT_TRUE(editor->toPlainText().contains("Zażółć gęślą jaźń"));
+        QTextCursor end(editor->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText("Dopisek biura");
+        EXPECT_TRUE(child<QTextEdit>(w, "reNaglowek")->toPlainText().contains("Wypożyczalnia Samochodów „Łoś”"));
+        save(w);
+    });
+    QTextDocument saved;
+    ASSERT_TRUE(rtf::readFile(db() + "umowaA.rtf", saved));
+    EXPECT_TRUE(saved.toPlainText().contains("Zażółć gęślą jaźń — podkreślone"));
+    EXPECT_TRUE(saved.toPlainText().endsWith("Dopisek biura"));
+
+    DocumentPrinter printer(program.ctx());
+    printer.setCopiesQuestion([](int) { return std::optional<int>(1); });
+    program.messages().answer(true);
+    ASSERT_TRUE(printer.printFromTemplate(true, 0, 0, QDate(2025, 5, 18), {}));
+    const QString page = pdfPages(pdf.jobs().value(0).path).value(0);
+    EXPECT_TRUE(page.contains("Wypożyczalnia Samochodów „Łoś”")) << page.toStdString();
+    EXPECT_TRUE(page.contains("Zażółć gęślą jaźń")) << page.toStdString();
+}
+
 } // namespace
