@@ -113,7 +113,8 @@ void DocumentTab::LoadDocumentFormat()
             ctx_.messages->warn(QStringLiteral("Nie można odczytać pliku %1.\r").arg(path) + error);
     }
     // The printed document takes the kind's formatting, so the editor shows it too.
-    format_->set(f, true);
+    format_->set(f, true, true);
+    editor_->moveCursor(QTextCursor::Start);
     editor_->document()->setModified(false);
 }
 

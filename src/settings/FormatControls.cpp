@@ -133,7 +133,7 @@ void FormatControls::addTo(QGridLayout *grid)
     grid->addWidget(color_, 0, 5);
 }
 
-void FormatControls::set(const DocumentFormat &format, bool applyAlignmentToo)
+void FormatControls::set(const DocumentFormat &format, bool applyCharactersToo, bool applyAlignmentToo)
 {
     const QSignalBlocker b1(font_), b2(size_), b3(color_);
     font_->setCurrentFont(QFont(format.fontName));
@@ -157,7 +157,8 @@ void FormatControls::set(const DocumentFormat &format, bool applyAlignmentToo)
     left_->setChecked(format.alignmentCode == 1);
     center_->setChecked(format.alignmentCode == 2);
     right_->setChecked(format.alignmentCode == 3);
-    applyCharacters();
+    if (applyCharactersToo)
+        applyCharacters();
     if (applyAlignmentToo && format.alignmentCode >= 1 && format.alignmentCode <= 3)
         applyAlignment(format.alignment());
 }

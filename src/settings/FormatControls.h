@@ -31,8 +31,9 @@ public:
     QWidget *styleRow() const { return styleRow_; }
     QWidget *alignmentRow() const { return alignmentRow_; }
 
-    // Sets every control and applies it to the editor; the alignment only when applyAlignment.
-    void set(const DocumentFormat &format, bool applyAlignment);
+    // Sets every control. The editor takes the characters' formatting and the alignment only when
+    // asked: a letterhead file keeps the formatting it carries.
+    void set(const DocumentFormat &format, bool applyCharacters, bool applyAlignment);
     // What the controls show ("Courier New", 11, ...); copies are not theirs.
     DocumentFormat format() const;
     // "3" right, "2" centre, "1" left, "0" none down.

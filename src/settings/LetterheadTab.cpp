@@ -105,15 +105,17 @@ void LetterheadTab::load()
     if (f.alignmentCode < 0 || f.alignmentCode > 3)
         f.alignmentCode = 1;
 
+    // The controls show the stored choice; the letterhead file carries its own formatting.
+    format_->set(f, false, false);
     reNaglowek_->clear();
+    reNaglowek_->document()->setDefaultFont(QFont(f.fontName, f.fontSize));
     const QString path = letterheadPath();
     if (QFileInfo(path).isFile()) {
         QString error;
         if (!rtf::readFile(path, *reNaglowek_->document(), &error))
             ctx_.messages->warn(QStringLiteral("Nie można odczytać nagłówka dokumentów (naglowek.rtf).\r") + error);
     }
-    // The letterhead file carries its own alignment; the buttons only show the stored choice.
-    format_->set(f, false);
+    reNaglowek_->moveCursor(QTextCursor::Start);
 }
 
 bool LetterheadTab::save()

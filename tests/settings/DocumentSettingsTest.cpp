@@ -324,6 +324,14 @@ TEST_F(SettingsWindow, WordProcessorFilesAreReadEditedAndPrinted)
     ASSERT_TRUE(rtf::readFile(db() + "umowaA.rtf", saved));
     EXPECT_TRUE(saved.toPlainText().contains("Zażółć gęślą jaźń — podkreślone"));
     EXPECT_TRUE(saved.toPlainText().endsWith("Dopisek biura"));
+    // The letterhead keeps the formatting it was made with.
+    QTextDocument letterhead;
+    ASSERT_TRUE(rtf::readFile(db() + "naglowek.rtf", letterhead));
+    const QTextCursor title = letterhead.find("Wypożyczalnia");
+    ASSERT_FALSE(title.isNull());
+    EXPECT_TRUE(title.charFormat().font().bold());
+    EXPECT_EQ(title.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(title.charFormat().fontFamilies().toStringList().value(0), "Liberation Sans");
 
     DocumentPrinter printer(program.ctx());
     printer.setCopiesQuestion([](int) { return std::optional<int>(1); });
