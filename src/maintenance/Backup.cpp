@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -109,7 +110,14 @@ bool snapshotDatabase(const QString &source, const QString &target, QString *err
     return true;
 }
 
-Routine::Routine(Messages &messages, const Clock &clock) : messages_(messages), clock_(clock) {}
+Routine::Routine(Messages &messages, const Clock &clock) : messages_(messages), clock_(clock)
+{
+    chooseLocation_ = [](const QString &folder, const QString &proposed) {
+        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Wskaż lokalizację dla kopii bezpieczeństwa"),
+                                            QDir(folder).filePath(QFileInfo(proposed).fileName()),
+                                            QStringLiteral("Archiwum ZIP (*.zip)"));
+    };
+}
 
 QString Routine::missingConfigText(const QString &configFile)
 {

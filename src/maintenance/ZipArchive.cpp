@@ -91,11 +91,15 @@ bool writeZip(const QString &path, const QList<Entry> &entries, const ProgressCa
             *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(e.filePath), zipError(a.za));
             return false;
         }
-        if (zip_file_add(a.za, e.archiveName.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        const zip_int64_t index =
+            zip_file_add(a.za, e.archiveName.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
             zip_source_free(src);
             *error = QStringLiteral("%1: %2").arg(e.archiveName, zipError(a.za));
             return false;
         }
+        // Deflate at zlib's usual level 6: libzip's own default is the slowest, level 9.
+        zip_set_file_compression(a.za, zip_uint64_t(index), ZIP_CM_DEFLATE, 6);
     }
     if (progress)
         zip_register_progress_callback_with_state(a.za, 0.01, progressThunk, nullptr,

@@ -24,6 +24,7 @@ TEST(RtfRoundTrip, FontNamesWithCharactersTextCannotHoldSurvive)
         "{\\rtf1{\\fonttbl{\\f0 Ari\\u-4?al;}}\\f0 Tekst\\par}",   // U+FFFC
         "{\\rtf3i\\fonttbl\\f\\u32{\\fonttbl",                     // a font named by a space alone
         "{\\rtf1{\\fonttbl{\\f0 \\u9? ;}}\\f0 Tekst\\par}",
+        "{\\rtf3i\\fonttbl\\f\\u07{\\fonttbl",                    // text set in a font still being named
     };
     for (const char *input : cases) {
         QTextDocument first;

@@ -161,6 +161,17 @@ bool isDroppedCharacter(char16_t u)
     return (u < 0x20 && u != '\t') || u == 0xFFFC || u == 0xFDD0 || u == 0xFDD1;
 }
 
+// A font name as text could hold it in the font table: no control or layout characters, no
+// surrounding blanks. Applied wherever a name is used, also to one that is still being read.
+QString cleanFontName(QString name)
+{
+    name.removeIf([](QChar ch) {
+        const char16_t u = ch.unicode();
+        return isDroppedCharacter(u) || u == '\t' || u == QChar::LineSeparator || u == QChar::ParagraphSeparator;
+    });
+    return name.trimmed();
+}
+
 int clampInt(qint64 value, int low, int high)
 {
     return int(std::clamp<qint64>(value, low, high));
@@ -360,9 +371,7 @@ void Reader::finishFontName()
         return;
     font.name += m_decoder.decode(font.pendingName, codePageOf(m_currentFont));
     font.pendingName.clear();
-    // A font name holds no characters that text could not hold either; the writer drops them too.
-    font.name.removeIf([](QChar ch) { return isDroppedCharacter(ch.unicode()); });
-    font.name = font.name.trimmed();
+    font.name = cleanFontName(font.name);
     font.named = true;
 }
 
@@ -472,8 +481,11 @@ QTextCharFormat Reader::charFormat(const CharProps &props) const
 {
     QTextCharFormat f;
     const auto font = m_fonts.constFind(props.font < 0 ? m_defaultFont : props.font);
-    if (font != m_fonts.cend() && !font->name.trimmed().isEmpty())
-        f.setFontFamilies(QStringList{font->name});
+    if (font != m_fonts.cend()) {
+        const QString name = cleanFontName(font->name);
+        if (!name.isEmpty())
+            f.setFontFamilies(QStringList{name});
+    }
     if (props.halfPoints > 0)
         f.setFontPointSize(props.halfPoints / 2.0);
     f.setFontWeight(props.bold ? QFont::Bold : QFont::Normal);

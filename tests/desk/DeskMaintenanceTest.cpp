@@ -1,0 +1,82 @@
+#include "desk/DeskMaintenance.h"
+#include "desk/TfMain.h"
+#include "maintenance/HelpFile.h"
+#include "settings/TfOpcje.h"
+#include "support/TestProgram.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records the pages the program asks the system to open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    UrlRecorder() { QDesktopServices::setUrlHandler("file", this, "open"); }
+    ~UrlRecorder() override { QDesktopServices::unsetUrlHandler("file"); }
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+struct Wired {
+    TestProgram p;
+    TfMain main{p.ctx()};
+    TfOpcje settings{p.ctx()};
+    Wired()
+    {
+        installMaintenance(main, settings, p.ctx());
+        main.startDesk();
+    }
+};
+
+TEST(DeskMaintenance, ClosingTheProgramWritesTheDaysArchive)
+{
+    Wired w;
+    QFile cfg(w.p.folders().programFolder + "drivanatodo.cfg");
+    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+    cfg.write("*.*\r\n");
+    cfg.close();
+    const QString archive = w.p.folders().databaseFolder + "Backups/DRIVANA_20250518.zip";
+
+    w.p.messages().answer(false, "Czy zakończyć pracę programu ?");
+    EXPECT_FALSE(w.main.close());
+    EXPECT_FALSE(QFileInfo::exists(archive));
+    w.p.messages().answer(true, "Czy zakończyć pracę programu ?");
+    EXPECT_TRUE(w.main.close());
+    EXPECT_TRUE(QFileInfo::exists(archive));
+    EXPECT_TRUE(w.p.messages().allAnswered());
+}
+
+TEST(DeskMaintenance, HelpOpensTheManualWhenItIsThere)
+{
+    Wired w;
+    UrlRecorder urls;
+    QAction *help = w.main.findChild<QAction *>("miPomoc");
+    ASSERT_NE(help, nullptr);
+    help->trigger();
+    EXPECT_TRUE(urls.opened.isEmpty());
+    EXPECT_TRUE(w.p.messages().shown.isEmpty());
+
+    const QString page = help::helpFilePath(w.p.folders().programFolder);
+    QDir().mkpath(QFileInfo(page).path());
+    QFile f(page);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<html></html>");
+    f.close();
+    // A read-only manual opens all the same, and so does one already open.
+    QFile::setPermissions(page, QFile::ReadOwner);
+    help->trigger();
+    help->trigger();
+    EXPECT_EQ(urls.opened, QList<QUrl>({QUrl::fromLocalFile(page), QUrl::fromLocalFile(page)}));
+    EXPECT_TRUE(w.p.messages().shown.isEmpty());
+}
+
+} // namespace
+
+#include "DeskMaintenanceTest.moc"
