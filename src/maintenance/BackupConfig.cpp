@@ -31,8 +31,10 @@ bool hasWildcard(const QString &s)
     return s.contains(QLatin1Char('*')) || s.contains(QLatin1Char('?'));
 }
 
-constexpr QDir::Filters kFiles = QDir::Files | QDir::Hidden | QDir::System;
-constexpr QDir::Filters kFolders = QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+// Hidden files count; sockets, pipes, devices and broken links do not (reading a pipe would
+// stall the backup, a broken link would fail it).
+constexpr QDir::Filters kFiles = QDir::Files | QDir::Hidden;
+constexpr QDir::Filters kFolders = QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot;
 
 } // namespace
 
@@ -169,7 +171,7 @@ void EntryCollector::addPattern(const QString &pattern, bool keepFolders)
 void EntryCollector::addFile(const QString &absolutePath, bool keepFolders)
 {
     const QString clean = QDir::cleanPath(absolutePath);
-    if (seen_.contains(clean))
+    if (seen_.contains(clean) || !QFileInfo(clean).isFile())
         return;
     for (const QString &folder : std::as_const(excluded_))
         if (clean.startsWith(folder))

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -70,6 +71,9 @@ TEST_F(BackupFixture, ArchivedDatabaseIsASnapshotThatOpens)
 {
     program.exec(QStringLiteral("INSERT INTO klient (k_id, k_nazwa, k_aktualny) VALUES (7, 'Nowak', 1)"));
     writeFile(db() + QStringLiteral("umowaA.rtf"), "{\\rtf1 A}");
+    // Neither a broken link nor a pipe may stall or fail the backup.
+    ASSERT_TRUE(QFile::link(db() + QStringLiteral("nie-ma"), db() + QStringLiteral("zerwany.lnk")));
+    ASSERT_EQ(mkfifo(QFile::encodeName(db() + QStringLiteral("kolejka")).constData(), 0600), 0);
     config("*.*\n");
     // A transaction left open must not leave a half-written database in the archive.
     ASSERT_TRUE(program.db().connection().transaction());
