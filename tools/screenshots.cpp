@@ -129,7 +129,7 @@ int main(int argc, char **argv)
     }
     {
         TfOpcje settings(ctx);
-        settings.resize(900, 620);
+        settings.resize(760, 560);
         auto *tabs = settings.findChild<QTabWidget *>(QStringLiteral("tabs"));
         QTimer::singleShot(0, &settings, [&] {
             for (int i = 0; tabs && i < tabs->count(); ++i) {

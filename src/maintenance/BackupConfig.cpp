@@ -1,7 +1,6 @@
 #include "maintenance/BackupConfig.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QStringDecoder>
 
@@ -153,10 +152,12 @@ void EntryCollector::addPattern(const QString &pattern, bool keepFolders)
         if (info.isFile()) {
             addFile(info.absoluteFilePath(), keepFolders);
         } else if (info.isDir()) {
-            // A folder named on its own is packed whole, with its folder structure.
-            QDirIterator it(path, kFiles, QDirIterator::Subdirectories);
-            while (it.hasNext())
-                addFile(it.next(), true);
+            // A folder named on its own gives the files lying in it, with its name; never its whole
+            // tree, so that a line such as "\\" cannot pull in a whole disk.
+            QDir dir(path);
+            const QStringList files = dir.entryList(kFiles, QDir::Name);
+            for (const QString &f : files)
+                addFile(dir.filePath(f), true);
         }
         return;
     }
