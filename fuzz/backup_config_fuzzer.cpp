@@ -44,8 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
     for (const backup::ConfigLine &line : lines)
         collector.addLine(line);
     for (const backup::Entry &e : collector.entries()) {
-        if (!backup::isSafeArchiveName(e.archiveName) || !QFileInfo(e.filePath).isFile() ||
-            e.filePath.contains(QStringLiteral("/Backups/"))) {
+        // Files elsewhere (an absolute line) may come and go while the fuzzer runs; the office's do not.
+        const bool inOffice = e.filePath.startsWith(office->path() + QLatin1Char('/'));
+        if (!backup::isSafeArchiveName(e.archiveName) || (inOffice && !QFileInfo(e.filePath).isFile()) ||
+            e.filePath.startsWith(office->path() + QStringLiteral("/Backups/"))) {
             std::fprintf(stderr, "bad entry %s -> %s\n", qPrintable(e.filePath), qPrintable(e.archiveName));
             std::abort();
         }
