@@ -4,6 +4,7 @@
 #include "desk/TfMain.h"
 #include "maintenance/HelpFile.h"
 #include "maintenance/Restore.h"
+#include "maintenance/RestoreFlow.h"
 #include "maintenance/TfCopyBar.h"
 #include "settings/TfOpcje.h"
 
@@ -23,6 +24,7 @@ void installMaintenance(TfMain &main, TfOpcje &settings, AppContext &ctx)
                          [&ctx] { help::openHelp(ctx.folders.programFolder); });
     }
 
+    settings.setRestoreAction([&ctx](QWidget *parent) { return backup::restoreWithQuestions(ctx, parent); });
     QObject::connect(&settings, &TfOpcje::dataRestored, &main, [&main] { main.startDesk(); });
     if (QWidget *variables = main.findChild<QWidget *>(QStringLiteral("TfZmienne")))
         settings.setVariablesOpener([variables] {

@@ -2,13 +2,8 @@
 
 #include "data/AppContext.h"
 #include "data/Settings.h"
-#include "maintenance/Restore.h"
-#include "maintenance/TfCopyBar.h"
-#include "platform/Messages.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -51,11 +46,6 @@ DateChecksTab::DateChecksTab(AppContext &ctx, QWidget *parent) : SettingsTab(par
     layout->addWidget(dates);
     layout->addWidget(restoreGroup);
     layout->addStretch(1);
-
-    chooseArchive_ = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Przywróć dane z kopii bezpieczeństwa"),
-                                            backup::backupsFolder(ctx_), QStringLiteral("Archiwum ZIP (*.zip)"));
-    };
 }
 
 void DateChecksTab::load()
@@ -77,34 +67,6 @@ bool DateChecksTab::save()
 
 void DateChecksTab::bPrzywrocClick()
 {
-    const QString archive = chooseArchive_ ? chooseArchive_() : QString();
-    if (archive.isEmpty())
-        return;
-    backup::Restore restore(ctx_);
-    const backup::Restore::Check check = restore.check(archive);
-    if (!check.ok) {
-        ctx_.messages->warn(QStringLiteral("Nie można przywrócić danych z pliku %1.\r")
-                                .arg(QDir::toNativeSeparators(archive)) +
-                            check.error);
-        return;
-    }
-    const QString made = check.made.isValid() ? check.made.toString(QStringLiteral("dd.MM.yyyy hh:mm"))
-                                              : QStringLiteral("(nieznana data)");
-    if (!ctx_.messages->ask(QStringLiteral("Czy przywrócić dane z kopii bezpieczeństwa z dnia %1?\r"
-                                           "Bieżące dane zostaną zastąpione danymi z archiwum; przedtem zostaną "
-                                           "zapisane w osobnym archiwum.")
-                                .arg(made),
-                            false))
-        return;
-    TfCopyBar bar(this);
-    restore.setProgress(&bar);
-    QString error;
-    if (!restore.restore(archive, &error)) {
-        ctx_.messages->error(error);
-        return;
-    }
-    ctx_.messages->inform(QStringLiteral("Dane zostały przywrócone z kopii bezpieczeństwa z dnia %1.\r"
-                                         "Dane sprzed przywrócenia zapisano w archiwum %2.")
-                              .arg(made, QDir::toNativeSeparators(restore.safetyArchive())));
-    emit dataRestored();
+    if (restore_ && restore_(this))
+        emit dataRestored();
 }

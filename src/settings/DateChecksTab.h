@@ -19,8 +19,8 @@ public:
     void load() override;
     bool save() override;
 
-    // Picks the archive to restore; empty for cancel. The file dialog by default.
-    void setArchiveChooser(std::function<QString()> choose) { chooseArchive_ = std::move(choose); }
+    // What "Przywróć dane z kopii bezpieczeństwa..." does; true when the data was replaced.
+    void setRestoreAction(std::function<bool(QWidget *)> restore) { restore_ = std::move(restore); }
 
 signals:
     // The database and files were replaced by those of an archive.
@@ -31,5 +31,5 @@ private:
 
     AppContext &ctx_;
     QList<QCheckBox *> checks_; // in the order of the setting names
-    std::function<QString()> chooseArchive_;
+    std::function<bool(QWidget *)> restore_;
 };

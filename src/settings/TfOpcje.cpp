@@ -69,6 +69,12 @@ TfOpcje::TfOpcje(AppContext &ctx, QWidget *parent)
     });
 }
 
+void TfOpcje::setRestoreAction(std::function<bool(QWidget *)> restore)
+{
+    if (auto *dates = findChild<DateChecksTab *>())
+        dates->setRestoreAction(std::move(restore));
+}
+
 void TfOpcje::setVariablesOpener(std::function<void()> open)
 {
     for (DocumentTab *tab : findChildren<DocumentTab *>())

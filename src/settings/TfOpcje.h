@@ -31,6 +31,8 @@ public:
 
     // What "Lista zmiennych" opens.
     void setVariablesOpener(std::function<void()> open);
+    // What "Przywróć dane z kopii bezpieczeństwa..." does; true when the data was replaced.
+    void setRestoreAction(std::function<bool(QWidget *)> restore);
 
 signals:
     // The office's data was restored from a backup; the window has closed without saving.

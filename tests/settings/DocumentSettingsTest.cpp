@@ -1,4 +1,5 @@
 #include "maintenance/Restore.h"
+#include "maintenance/RestoreFlow.h"
 #include "settings/DateChecksTab.h"
 #include "settings/LetterheadTab.h"
 #include "settings/TfOpcje.h"
@@ -272,8 +273,10 @@ TEST_F(SettingsWindow, RestoreClosesTheWindowWithoutSaving)
     program.messages().answer(true);
     const int result = open([&](TfOpcje &w) {
         child<QTextEdit>(w, "reUmowaA")->setPlainText("Zmienione w oknie");
-        w.findChild<DateChecksTab *>()->setArchiveChooser(
-            [&] { return db() + "Backups/DRIVANA_20250518.zip"; });
+        w.setRestoreAction([&](QWidget *parent) {
+            return backup::restoreWithQuestions(program.ctx(), parent,
+                                                [&] { return db() + "Backups/DRIVANA_20250518.zip"; });
+        });
         child<QPushButton>(w, "bPrzywroc")->click();
     });
     EXPECT_EQ(result, QDialog::Rejected);
