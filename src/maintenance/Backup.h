@@ -2,6 +2,7 @@
 
 #include "maintenance/BackupConfig.h"
 
+#include <QDate>
 #include <QString>
 #include <functional>
 
