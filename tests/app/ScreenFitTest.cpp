@@ -10,6 +10,7 @@
 #include "masterdata/TfUwagi.h"
 #include "masterdata/VehicleDialog.h"
 #include "masterdata/VehicleList.h"
+#include "maintenance/TfCopyBar.h"
 #include "settings/TfOpcje.h"
 #include "support/TestProgram.h"
 
@@ -41,6 +42,7 @@ TEST(ScreenFit, EveryWindowFitsA1280By768Screen)
         {"TfKopie", [&] { return new TfKopie(*ctx.messages); }},
         {"TfUwagi", [&] { return new TfUwagi(); }},
         {"TfWitamy", [&] { return new TfWitamy(); }},
+        {"TfCopyBar", [&] { return new TfCopyBar(); }},
     };
     const int titleAndFrame = 40;
     for (const auto &[name, make] : windows) {
