@@ -6,9 +6,11 @@
 
 #include "data/Settings.h"
 #include "documents/DocumentPrinter.h"
+#include "documents/TfDrukUmowy.h"
 #include "platform/PdfText.h"
 #include "platform/Printing.h"
 #include "platform/rtf/Rtf.h"
+#include "support/Modal.h"
 #include "support/TestProgram.h"
 
 #include <QApplication>
@@ -165,6 +167,38 @@ TEST_F(SettingsWindow, InvalidCopiesBecomeTwo)
         }
         EXPECT_EQ(program.messages().count("Niepoprawna wartość."), 4);
     });
+}
+
+TEST_F(SettingsWindow, PreviewsAndBlankCompanyPaper)
+{
+    const QString logo = db() + "logo.png";
+    QImage(40, 20, QImage::Format_RGB32).save(logo);
+    open([&](TfOpcje &w) {
+        // The template preview names what the printed documents would miss.
+        child<QPushButton>(w, "bPodgladUmA")->click();
+        EXPECT_EQ(pdf.previews(), 1);
+        EXPECT_TRUE(program.messages().saw(TfDrukUmowy::missingLogoText()));
+        EXPECT_TRUE(program.messages().saw(TfDrukUmowy::missingLetterheadText()));
+
+        program.messages().clear();
+        child<QLineEdit>(w, "eLogo")->setText(logo);
+        child<QTextEdit>(w, "reNaglowek")->setPlainText("FIRMA PRÓBNA");
+        child<QPushButton>(w, "bPodgladPF")->click();
+        EXPECT_EQ(pdf.previews(), 2);
+        EXPECT_TRUE(program.messages().shown.isEmpty());
+
+        whenModal("TfKopie", [](QWidget *copies) {
+            child<QLineEdit>(*copies, "eIleEgz")->setText("3");
+            child<QPushButton>(*copies, "bDrukuj")->click();
+        });
+        program.messages().answer(true, "Czy rozpocząć drukowanie?");
+        child<QPushButton>(w, "bDrukPF")->click();
+    });
+    ASSERT_EQ(pdf.jobs().size(), 1);
+    EXPECT_EQ(pdf.jobs()[0].copies, 3);
+    EXPECT_TRUE(pdfPages(pdf.jobs()[0].path).value(0).contains("FIRMA PRÓBNA"));
+    // Nothing was saved: the letterhead exists only in the editor.
+    EXPECT_FALSE(QFileInfo::exists(db() + "naglowek.rtf"));
 }
 
 // Heights of the words of a PDF's first page, as pdftotext measures them.
