@@ -1,6 +1,7 @@
 // Takes the pictures of the operator's manual from the program's real windows, on a small
 // sample office, so that the manual never shows a window as it used to be.
-// Usage: drivana_screenshots OUTPUT_FOLDER (run with QT_QPA_PLATFORM=offscreen).
+// Usage: drivana_screenshots OUTPUT_FOLDER [MANUAL_PAGE] (run with QT_QPA_PLATFORM=offscreen). With the
+// page, every picture it shows must have been taken, so a renamed window cannot leave a hole.
 #include "data/AppContext.h"
 #include "data/Database.h"
 #include "data/Settings.h"
@@ -21,6 +22,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -164,6 +167,21 @@ int main(int argc, char **argv)
         bar.begin(QStringLiteral("Pakowanie plików trwa. Proszę czekać ..."), 100);
         bar.setValue(40);
         shoot(bar, QStringLiteral("TfCopyBar"));
+    }
+    if (argc > 2) {
+        QFile page(QString::fromLocal8Bit(argv[2]));
+        if (!page.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", argv[2]);
+            return 1;
+        }
+        static const QRegularExpression img(QStringLiteral("<img src=\"img/([^\"]+)\""));
+        for (auto it = img.globalMatch(QString::fromUtf8(page.readAll())); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            if (!QFileInfo::exists(out + QLatin1Char('/') + name)) {
+                std::fprintf(stderr, "the manual shows img/%s, which no window gave\n", qPrintable(name));
+                ++failures;
+            }
+        }
     }
     return failures == 0 ? 0 : 1;
 }
