@@ -1,10 +1,15 @@
 #include "desk/DeskMaintenance.h"
 #include "desk/TfMain.h"
 #include "maintenance/HelpFile.h"
+#include "maintenance/Restore.h"
+#include "maintenance/RestoreFlow.h"
 #include "settings/TfOpcje.h"
 #include "support/TestProgram.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -51,6 +56,35 @@ TEST(DeskMaintenance, ClosingTheProgramWritesTheDaysArchive)
     EXPECT_TRUE(w.main.close());
     EXPECT_TRUE(QFileInfo::exists(archive));
     EXPECT_TRUE(w.p.messages().allAnswered());
+}
+
+TEST(DeskMaintenance, RestoringDataReloadsTheDesk)
+{
+    Wired w;
+    QFile cfg(w.p.folders().programFolder + "drivanatodo.cfg");
+    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+    cfg.write("*.*\n");
+    cfg.close();
+    w.p.exec("INSERT INTO klient (k_id, k_nr, k_nazwa, k_saldo, k_aktualny) VALUES (1, '00000001', 'Nowak Jan', 0, 1)");
+    ASSERT_TRUE(backup::backupOnExit(w.p.ctx()));
+    w.p.exec("DELETE FROM klient");
+    w.main.startDesk();
+    auto *clients = w.main.findChild<QComboBox *>("cbKlienci");
+    ASSERT_EQ(clients->count(), 0);
+
+    const QString archive = w.p.folders().databaseFolder + "Backups/DRIVANA_20250518.zip";
+    w.settings.setRestoreAction([&](QWidget *parent) {
+        return backup::restoreWithQuestions(w.p.ctx(), parent, [&] { return archive; });
+    });
+    w.p.messages().answer(true);
+    QTimer::singleShot(0, &w.settings, [&] {
+        w.settings.findChild<QPushButton *>("bPrzywroc")->click();
+        if (w.settings.isVisible())
+            w.settings.reject();
+    });
+    EXPECT_EQ(w.settings.openModal(), QDialog::Rejected);
+    EXPECT_EQ(clients->count(), 1);
+    EXPECT_EQ(clients->itemText(0), "Nowak Jan");
 }
 
 TEST(DeskMaintenance, HelpOpensTheManualWhenItIsThere)
