@@ -50,18 +50,18 @@ void seed(Database &db, qint64 bytes, const QString &file)
     while (QFileInfo(file).size() < bytes) {
         Transaction tx(db);
         for (int i = 0; i < 20000; ++i, ++id) {
-            const QString route = QStringLiteral("%1 - %2, klient %3, uwagi: %4")
-                                      .arg(QString::fromUtf8(towns[rng.bounded(7)]),
-                                           QString::fromUtf8(towns[rng.bounded(7)]))
-                                      .arg(rng.bounded(100000))
-                                      .arg(QString::number(rng.generate64(), 36).repeated(3));
-            db.ExecuteSql(QStringLiteral("INSERT INTO wypozycz (w_id, w_k_id, w_pojazd_id, w_czy_auto, w_s_id, "
-                                         "w_kaucja, w_data_od, w_data_do, w_naleznosc, w_wplata, w_zwrocono, "
-                                         "w_trasa, w_godzina, w_nr_umowy, w_nr_umowy_temp) "
-                                         "VALUES (?, ?, ?, 1, 1, 50000, '2024-03-01', '2024-03-04', ?, ?, 1, ?, "
-                                         "'10:00:00', ?, '03/2024')"),
-                          {id, rng.bounded(20000), rng.bounded(300), rng.bounded(100000), rng.bounded(100000), route,
-                           id % 999});
+            const QString route =
+                QStringLiteral("%1 - %2, klient %3, uwagi: %4")
+                    .arg(QString::fromUtf8(towns[rng.bounded(7)]), QString::fromUtf8(towns[rng.bounded(7)]))
+                    .arg(rng.bounded(100000))
+                    .arg(QString::number(rng.generate64(), 36).repeated(3));
+            db.ExecuteSql(
+                QStringLiteral("INSERT INTO wypozycz (w_id, w_k_id, w_pojazd_id, w_czy_auto, w_s_id, "
+                               "w_kaucja, w_data_od, w_data_do, w_naleznosc, w_wplata, w_zwrocono, "
+                               "w_trasa, w_godzina, w_nr_umowy, w_nr_umowy_temp) "
+                               "VALUES (?, ?, ?, 1, 1, 50000, '2024-03-01', '2024-03-04', ?, ?, 1, ?, "
+                               "'10:00:00', ?, '03/2024')"),
+                {id, rng.bounded(20000), rng.bounded(300), rng.bounded(100000), rng.bounded(100000), route, id % 999});
         }
         tx.commit();
     }
@@ -117,10 +117,10 @@ int main(int argc, char **argv)
         t.restart();
         QProcess zip;
         zip.setWorkingDirectory(ctx.folders.databaseFolder);
-        zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), dir.filePath(QStringLiteral("zip.zip")),
-                                          QStringLiteral("drivana.db"), QStringLiteral("umowaA.rtf"),
-                                          QStringLiteral("umowaP.rtf"), QStringLiteral("zwrotA.rtf"),
-                                          QStringLiteral("zwrotP.rtf"), QStringLiteral("naglowek.rtf")});
+        zip.start(QStringLiteral("zip"),
+                  {QStringLiteral("-q"), dir.filePath(QStringLiteral("zip.zip")), QStringLiteral("drivana.db"),
+                   QStringLiteral("umowaA.rtf"), QStringLiteral("umowaP.rtf"), QStringLiteral("zwrotA.rtf"),
+                   QStringLiteral("zwrotP.rtf"), QStringLiteral("naglowek.rtf")});
         zip.waitForFinished(-1);
         theirs += double(t.nsecsElapsed()) / 1e9;
     }

@@ -60,7 +60,8 @@ void seed(Database &db)
 {
     const char *statements[] = {
         "INSERT INTO klient (k_id, k_nr, k_nazwa, k_firma, k_adres, k_kod, k_miasto, k_telefon, k_saldo, k_aktualny) "
-        "VALUES (1, '00000001', 'Nowak Jan', 'Nowak Transport', 'ul. Polna 3', '30-001', 'Kraków', '600 100 200', 0, 1)",
+        "VALUES (1, '00000001', 'Nowak Jan', 'Nowak Transport', 'ul. Polna 3', '30-001', 'Kraków', '600 100 200', 0, "
+        "1)",
         "INSERT INTO klient (k_id, k_nr, k_nazwa, k_adres, k_kod, k_miasto, k_saldo, k_aktualny) "
         "VALUES (2, '00000002', 'Wiśniewska Anna', 'ul. Długa 15', '31-147', 'Kraków', -12000, 1)",
         "INSERT INTO auto (a_id, a_nr, a_grupa, a_marka, a_model, a_nr_rej, a_licznik, a_aktualny) "
@@ -116,7 +117,8 @@ int main(int argc, char **argv)
     ctx.printing = &printing;
     seed(db);
     for (const char *name : {"umowaA.rtf", "umowaP.rtf", "zwrotA.rtf", "zwrotP.rtf"}) {
-        QFile::copy(QStringLiteral(":/defaults/") + QLatin1String(name), ctx.folders.databaseFolder + QLatin1String(name));
+        QFile::copy(QStringLiteral(":/defaults/") + QLatin1String(name),
+                    ctx.folders.databaseFolder + QLatin1String(name));
         QFile::setPermissions(ctx.folders.databaseFolder + QLatin1String(name), QFile::ReadOwner | QFile::WriteOwner);
     }
     QTextDocument letterhead;

@@ -20,8 +20,7 @@ void installMaintenance(TfMain &main, TfOpcje &settings, AppContext &ctx)
 
     if (QAction *miPomoc = main.findChild<QAction *>(QStringLiteral("miPomoc"))) {
         QObject::disconnect(miPomoc, &QAction::triggered, nullptr, nullptr);
-        QObject::connect(miPomoc, &QAction::triggered, &main,
-                         [&ctx] { help::openHelp(ctx.folders.programFolder); });
+        QObject::connect(miPomoc, &QAction::triggered, &main, [&ctx] { help::openHelp(ctx.folders.programFolder); });
     }
 
     settings.setRestoreAction([&ctx](QWidget *parent) { return backup::restoreWithQuestions(ctx, parent); });

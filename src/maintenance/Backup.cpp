@@ -72,7 +72,7 @@ bool snapshotDatabase(const QString &source, const QString &target, QString *err
     sqlite3 *dst = nullptr;
     auto fail = [&](sqlite3 *db) {
         *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(source),
-                                               QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"));
+                                              QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"));
         sqlite3_close(src);
         sqlite3_close(dst);
         return false;
@@ -190,8 +190,8 @@ bool Routine::makeArchive(const QString &sourceFolder, const QList<ConfigLine> &
     }
     // The intermediate archive is made in the temporary folder under the archive's own name.
     const QString intermediate = work.filePath(QFileInfo(archivePath).fileName());
-    bool ok = pack(sourceFolder, lines, intermediate, QFileInfo(archivePath).absolutePath(), work.path(), options,
-                   error);
+    bool ok =
+        pack(sourceFolder, lines, intermediate, QFileInfo(archivePath).absolutePath(), work.path(), options, error);
     if (ok) {
         const QString folder = QFileInfo(archivePath).absolutePath();
         if (!QDir().mkpath(folder)) {
@@ -235,8 +235,8 @@ bool Routine::pack(const QString &sourceFolder, const QList<ConfigLine> &lines, 
         if (isDatabaseCompanion(e.filePath))
             continue; // its content is in the snapshot of the database
         if (isSqliteFile(e.filePath)) {
-            const QString copy = QStringLiteral("%1/db%2/%3").arg(workFolder).arg(++snapshots).arg(
-                QFileInfo(e.filePath).fileName());
+            const QString copy =
+                QStringLiteral("%1/db%2/%3").arg(workFolder).arg(++snapshots).arg(QFileInfo(e.filePath).fileName());
             QDir().mkpath(QFileInfo(copy).path());
             if (!snapshotDatabase(e.filePath, copy, error)) {
                 if (progress_)
@@ -297,7 +297,8 @@ bool Routine::store(const QString &intermediate, const QString &archivePath, QSt
     if (ok)
         ok = verifyZip(partial, nullptr, error);
     if (ok && std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(archivePath).constData()) != 0) {
-        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(archivePath), QString::fromLocal8Bit(strerror(errno)));
+        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(archivePath),
+                                              QString::fromLocal8Bit(strerror(errno)));
         ok = false;
     }
     if (!ok)

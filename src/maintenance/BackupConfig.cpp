@@ -85,10 +85,9 @@ bool isSafeArchiveName(const QString &name)
 }
 
 EntryCollector::EntryCollector(QString sourceFolder, QString baseFolder, int currentYear)
-    : source_(QDir::cleanPath(std::move(sourceFolder))), base_(QDir::cleanPath(std::move(baseFolder))),
-      year_(currentYear)
-{
-}
+        : source_(QDir::cleanPath(std::move(sourceFolder))), base_(QDir::cleanPath(std::move(baseFolder))),
+          year_(currentYear)
+{}
 
 void EntryCollector::excludeFolder(const QString &folder)
 {
@@ -99,8 +98,7 @@ void EntryCollector::addLine(const ConfigLine &line)
 {
     const bool keepFolders = line.text.contains(QLatin1Char('/'));
     switch (line.kind) {
-    case LineKind::Comment:
-        return;
+    case LineKind::Comment: return;
     case LineKind::EveryYear:
         for (int y = 1999; y <= 2030; ++y)
             if (QFileInfo(base_ + QLatin1Char('/') + QString::number(y)).isDir())
@@ -131,9 +129,7 @@ void EntryCollector::addLine(const ConfigLine &line)
         }
         return;
     }
-    case LineKind::Plain:
-        addPattern(line.text, keepFolders);
-        return;
+    case LineKind::Plain: addPattern(line.text, keepFolders); return;
     }
 }
 

@@ -56,7 +56,8 @@ bool backupOnExit(AppContext &ctx, Progress *progress)
     return routine.run(ctx.folders.databaseFolder, configFilePath(ctx), folder + dailyArchiveName(ctx.clock->today()));
 }
 
-Restore::Restore(AppContext &ctx) : ctx_(ctx) {}
+Restore::Restore(AppContext &ctx) : ctx_(ctx)
+{}
 
 QString Restore::safetyArchiveName(const QDateTime &at)
 {

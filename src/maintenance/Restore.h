@@ -24,8 +24,8 @@ public:
 
     struct Check {
         bool ok = false;
-        QDateTime made;  // when the database in the archive was packed
-        QString error;   // why the archive is refused
+        QDateTime made; // when the database in the archive was packed
+        QString error;  // why the archive is refused
     };
     // Reads the whole archive and opens the database inside it; nothing is changed.
     Check check(const QString &archive) const;

@@ -12,17 +12,18 @@ namespace backup {
 
 bool restoreWithQuestions(AppContext &ctx, QWidget *parent, const std::function<QString()> &chooseArchive)
 {
-    const QString archive = chooseArchive ? chooseArchive()
-                                          : QFileDialog::getOpenFileName(
-                                                parent, QStringLiteral("Przywróć dane z kopii bezpieczeństwa"),
-                                                backupsFolder(ctx), QStringLiteral("Archiwum ZIP (*.zip)"));
+    const QString archive =
+        chooseArchive ? chooseArchive()
+                      : QFileDialog::getOpenFileName(parent, QStringLiteral("Przywróć dane z kopii bezpieczeństwa"),
+                                                     backupsFolder(ctx), QStringLiteral("Archiwum ZIP (*.zip)"));
     if (archive.isEmpty())
         return false;
     Restore restore(ctx);
     const Restore::Check check = restore.check(archive);
     if (!check.ok) {
-        ctx.messages->warn(QStringLiteral("Nie można przywrócić danych z pliku %1.\r").arg(QDir::toNativeSeparators(archive)) +
-                           check.error);
+        ctx.messages->warn(
+            QStringLiteral("Nie można przywrócić danych z pliku %1.\r").arg(QDir::toNativeSeparators(archive)) +
+            check.error);
         return false;
     }
     const QString made = check.made.isValid() ? check.made.toString(QStringLiteral("dd.MM.yyyy hh:mm"))

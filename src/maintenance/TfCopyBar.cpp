@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 TfCopyBar::TfCopyBar(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+        : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("TfCopyBar"));
     setWindowTitle(QStringLiteral("Postęp procesu"));

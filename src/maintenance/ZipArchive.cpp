@@ -194,8 +194,8 @@ bool extractZip(const QString &path, const QString &folder, QString *error)
             return false;
         }
         QString readError;
-        const bool ok = readEntry(a.za, zip_uint64_t(i),
-                                  [&f](const char *data, qint64 n) { return f.write(data, n) == n; }, &readError);
+        const bool ok = readEntry(
+            a.za, zip_uint64_t(i), [&f](const char *data, qint64 n) { return f.write(data, n) == n; }, &readError);
         if (!ok || !f.flush()) {
             *error = QStringLiteral("%1: %2").arg(names[int(i)], readError.isEmpty() ? f.errorString() : readError);
             return false;

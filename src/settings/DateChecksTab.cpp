@@ -30,10 +30,11 @@ DateChecksTab::DateChecksTab(AppContext &ctx, QWidget *parent) : SettingsTab(par
 
     auto *restoreGroup = new QGroupBox(QStringLiteral("Kopia bezpieczeństwa"), this);
     auto *restoreLayout = new QVBoxLayout(restoreGroup);
-    auto *note = new QLabel(QStringLiteral("Kopia bezpieczeństwa danych jest zapisywana przy każdym zamknięciu programu "
-                                           "w folderze Baza/Backups. Przed przywróceniem bieżące dane są zapisywane "
-                                           "w osobnym archiwum."),
-                            restoreGroup);
+    auto *note =
+        new QLabel(QStringLiteral("Kopia bezpieczeństwa danych jest zapisywana przy każdym zamknięciu programu "
+                                  "w folderze Baza/Backups. Przed przywróceniem bieżące dane są zapisywane "
+                                  "w osobnym archiwum."),
+                   restoreGroup);
     note->setWordWrap(true);
     auto *bPrzywroc = new QPushButton(QStringLiteral("Przywróć dane z kopii bezpieczeństwa..."), restoreGroup);
     bPrzywroc->setObjectName(QStringLiteral("bPrzywroc"));

@@ -42,7 +42,7 @@ const char *const kTemplates[] = {"umowaA.rtf", "umowaP.rtf", "zwrotA.rtf", "zwr
 } // namespace
 
 DocumentTab::DocumentTab(AppContext &ctx, PendingFiles &files, DocumentKind kind, QWidget *parent)
-    : SettingsTab(parent), ctx_(ctx), files_(files), kind_(kind)
+        : SettingsTab(parent), ctx_(ctx), files_(files), kind_(kind)
 {
     const KindNames &n = kNames[int(kind)];
     const QString suffix = QString::fromLatin1(n.font);
@@ -131,17 +131,16 @@ bool DocumentTab::SaveDocumentFormat()
     const DocumentFormat f = format_->format();
     const QString p = SettingsDictionary::prefix(kind_);
     auto onOff = [](bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); };
-    return SettingsDictionary(*ctx_.db).replaceGroup(
-        SettingsDictionary::group(kind_),
-        {{p + "FONT", f.fontName},
-         {p + "FONTSIZE", QString::number(f.fontSize)},
-         {p + "FONTCOLOR", QString::number(f.color)},
-         {p + "ILEEGZ", eIleEgz_->text()},
-         {p + "BOLD", onOff(f.bold)},
-         {p + "ITALIC", onOff(f.italic)},
-         {p + "UNDERLINE", onOff(f.underline)},
-         {p + "STRIKEOUT", onOff(f.strikeOut)},
-         {p + "ALIGNMENT", QString::number(f.alignmentCode)}});
+    return SettingsDictionary(*ctx_.db).replaceGroup(SettingsDictionary::group(kind_),
+                                                     {{p + "FONT", f.fontName},
+                                                      {p + "FONTSIZE", QString::number(f.fontSize)},
+                                                      {p + "FONTCOLOR", QString::number(f.color)},
+                                                      {p + "ILEEGZ", eIleEgz_->text()},
+                                                      {p + "BOLD", onOff(f.bold)},
+                                                      {p + "ITALIC", onOff(f.italic)},
+                                                      {p + "UNDERLINE", onOff(f.underline)},
+                                                      {p + "STRIKEOUT", onOff(f.strikeOut)},
+                                                      {p + "ALIGNMENT", QString::number(f.alignmentCode)}});
 }
 
 void DocumentTab::eIleEgzExit()

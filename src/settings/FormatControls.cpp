@@ -47,10 +47,10 @@ void FormatControls::fillColors(QComboBox *box)
     static const struct {
         const char *name;
         QRgb rgb;
-    } colors[] = {{"Czarny", 0x000000},   {"Bordowy", 0x800000},  {"Zielony", 0x008000},   {"Oliwkowy", 0x808000},
-                  {"Granatowy", 0x000080}, {"Fioletowy", 0x800080}, {"Morski", 0x008080},   {"Szary", 0x808080},
-                  {"Srebrny", 0xC0C0C0},   {"Czerwony", 0xFF0000}, {"Limonkowy", 0x00FF00}, {"Żółty", 0xFFFF00},
-                  {"Niebieski", 0x0000FF}, {"Fuksja", 0xFF00FF},   {"Turkusowy", 0x00FFFF}, {"Biały", 0xFFFFFF}};
+    } colors[] = {{"Czarny", 0x000000},    {"Bordowy", 0x800000},   {"Zielony", 0x008000},   {"Oliwkowy", 0x808000},
+                  {"Granatowy", 0x000080}, {"Fioletowy", 0x800080}, {"Morski", 0x008080},    {"Szary", 0x808080},
+                  {"Srebrny", 0xC0C0C0},   {"Czerwony", 0xFF0000},  {"Limonkowy", 0x00FF00}, {"Żółty", 0xFFFF00},
+                  {"Niebieski", 0x0000FF}, {"Fuksja", 0xFF00FF},    {"Turkusowy", 0x00FFFF}, {"Biały", 0xFFFFFF}};
     for (const auto &c : colors) {
         QPixmap swatch(16, 12);
         swatch.fill(QColor(c.rgb));
@@ -59,7 +59,7 @@ void FormatControls::fillColors(QComboBox *box)
 }
 
 FormatControls::FormatControls(QWidget *parent, QTextEdit *editor, const Names &names, bool allowAllUp)
-    : QObject(parent), editor_(editor), allowAllUp_(allowAllUp)
+        : QObject(parent), editor_(editor), allowAllUp_(allowAllUp)
 {
     font_ = new QFontComboBox(parent);
     font_->setObjectName(QStringLiteral("cbFont") + names.font);
@@ -149,7 +149,9 @@ void FormatControls::set(const DocumentFormat &format, bool applyCharactersToo, 
         colorIndex = color_->count() - 1;
     }
     color_->setCurrentIndex(colorIndex);
-    for (auto [button, on] : {std::pair{bold_, format.bold}, {italic_, format.italic}, {underline_, format.underline},
+    for (auto [button, on] : {std::pair{bold_, format.bold},
+                              {italic_, format.italic},
+                              {underline_, format.underline},
                               {strikeOut_, format.strikeOut}}) {
         const QSignalBlocker block(button);
         button->setChecked(on);

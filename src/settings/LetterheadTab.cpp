@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 LetterheadTab::LetterheadTab(AppContext &ctx, PendingFiles &files, QWidget *parent)
-    : SettingsTab(parent), ctx_(ctx), files_(files)
+        : SettingsTab(parent), ctx_(ctx), files_(files)
 {
     setObjectName(QStringLiteral("tabPapierFirmowy"));
     auto *group = new QGroupBox(QStringLiteral("Nagłówek"), this);

@@ -5,12 +5,12 @@
 #include "desk/TfZwrot.h"
 #include "documents/TfKopie.h"
 #include "documents/TfZmienne.h"
+#include "maintenance/TfCopyBar.h"
 #include "masterdata/TfKlienci.h"
 #include "masterdata/TfKlient.h"
 #include "masterdata/TfUwagi.h"
 #include "masterdata/VehicleDialog.h"
 #include "masterdata/VehicleList.h"
-#include "maintenance/TfCopyBar.h"
 #include "settings/TfOpcje.h"
 #include "support/TestProgram.h"
 

@@ -8,11 +8,11 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QPushButton>
-#include <QTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -73,9 +73,8 @@ TEST(DeskMaintenance, RestoringDataReloadsTheDesk)
     ASSERT_EQ(clients->count(), 0);
 
     const QString archive = w.p.folders().databaseFolder + "Backups/DRIVANA_20250518.zip";
-    w.settings.setRestoreAction([&](QWidget *parent) {
-        return backup::restoreWithQuestions(w.p.ctx(), parent, [&] { return archive; });
-    });
+    w.settings.setRestoreAction(
+        [&](QWidget *parent) { return backup::restoreWithQuestions(w.p.ctx(), parent, [&] { return archive; }); });
     w.p.messages().answer(true);
     QTimer::singleShot(0, &w.settings, [&] {
         w.settings.findChild<QPushButton *>("bPrzywroc")->click();

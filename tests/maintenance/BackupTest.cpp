@@ -45,9 +45,9 @@ struct BackupFixture : ::testing::Test {
 
 TEST_F(BackupFixture, EveryKindOfLinePacksWhatItNames)
 {
-    for (const char *f : {"2008/a.txt", "2009/b.txt", "2025/c.txt", "Config/00000001/x.cfg", "Config/00000003/y.cfg",
-                          "Dane/A/f1.txt", "Dane/A/glebiej/f2.txt", "Dane/B/.ukryty", "umowaA.rtf", "notatki.txt",
-                          ".ukryty", "Inne/z.txt"})
+    for (const char *f :
+         {"2008/a.txt", "2009/b.txt", "2025/c.txt", "Config/00000001/x.cfg", "Config/00000003/y.cfg", "Dane/A/f1.txt",
+          "Dane/A/glebiej/f2.txt", "Dane/B/.ukryty", "umowaA.rtf", "notatki.txt", ".ukryty", "Inne/z.txt"})
         writeFile(db() + QLatin1String(f), "x");
     config("REM kopia danych\r\n"
            "rem [YYYY]\\*.*\r\n"

@@ -21,10 +21,10 @@ TEST(RtfRoundTrip, FontNamesWithCharactersTextCannotHoldSurvive)
 {
     const char *cases[] = {
         "{\\rtf1{\\fonttbl{\\f0 Ari\\u1?al;}}\\f0 Tekst\\par}",
-        "{\\rtf1{\\fonttbl{\\f0 Ari\\u-4?al;}}\\f0 Tekst\\par}",   // U+FFFC
-        "{\\rtf3i\\fonttbl\\f\\u32{\\fonttbl",                     // a font named by a space alone
+        "{\\rtf1{\\fonttbl{\\f0 Ari\\u-4?al;}}\\f0 Tekst\\par}", // U+FFFC
+        "{\\rtf3i\\fonttbl\\f\\u32{\\fonttbl",                   // a font named by a space alone
         "{\\rtf1{\\fonttbl{\\f0 \\u9? ;}}\\f0 Tekst\\par}",
-        "{\\rtf3i\\fonttbl\\f\\u07{\\fonttbl",                    // text set in a font still being named
+        "{\\rtf3i\\fonttbl\\f\\u07{\\fonttbl", // text set in a font still being named
     };
     for (const char *input : cases) {
         QTextDocument first;
@@ -45,7 +45,8 @@ TEST(RtfRoundTrip, PlainWithoutASizeIsTwelvePoints)
 {
     QTextDocument doc;
     doc.setDefaultFont(QFont("Arial", 9));
-    ASSERT_TRUE(rtf::read("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 dziesi\\'ea\\plain\\f0  dwana\\'9ccie\\par}", doc));
+    ASSERT_TRUE(
+        rtf::read("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 dziesi\\'ea\\plain\\f0  dwana\\'9ccie\\par}", doc));
     QTextCursor c(&doc);
     c.movePosition(QTextCursor::NextCharacter);
     EXPECT_EQ(c.charFormat().fontPointSize(), 10.0);

@@ -33,8 +33,7 @@
 
 namespace {
 
-template <typename T>
-T *child(QWidget &w, const QString &name)
+template <typename T> T *child(QWidget &w, const QString &name)
 {
     T *c = w.findChild<T *>(name);
     EXPECT_NE(c, nullptr) << name.toStdString();
@@ -208,7 +207,8 @@ QMap<QString, double> wordHeights(const QString &pdfPath)
     p.start("pdftotext", {"-bbox", "-l", "1", pdfPath, "-"});
     p.waitForFinished(30000);
     QMap<QString, double> heights;
-    static const QRegularExpression word(R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re");
+    static const QRegularExpression word(
+        R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re");
     for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
         const auto m = it.next();
         heights[m.captured(3)] = m.captured(2).toDouble() - m.captured(1).toDouble();
@@ -331,10 +331,11 @@ TEST_F(SettingsWindow, WordProcessorFilesAreReadEditedAndPrinted)
     doc.setDefaultFont(QFont("Arial", 9));
     ASSERT_TRUE(rtf::readFile(db() + "umowaA.rtf", doc));
     const QString text = doc.toPlainText();
-    for (const char *line : {"UMOWA NAJMU SAMOCHODU nr [NR UMOWY]",
-                             "zawarta w dniu [DATA] o godz. [GODZINA] pomiędzy wypożyczalnią a Najemcą: [DANE KLIENTA] [FIRMA]",
-                             "Zażółć gęślą jaźń — podkreślone, przekreślone, czerwone.", "Stawka za dobę: [STAWKA]",
-                             "[NR REJESTRACYJNY]", "Wynajmujący ........................"})
+    for (const char *line :
+         {"UMOWA NAJMU SAMOCHODU nr [NR UMOWY]",
+          "zawarta w dniu [DATA] o godz. [GODZINA] pomiędzy wypożyczalnią a Najemcą: [DANE KLIENTA] [FIRMA]",
+          "Zażółć gęślą jaźń — podkreślone, przekreślone, czerwone.", "Stawka za dobę: [STAWKA]", "[NR REJESTRACYJNY]",
+          "Wynajmujący ........................"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
     auto formatOf = [&](const QString &word) {
         QTextCursor c = doc.find(word);
