@@ -5,6 +5,7 @@
 #include "desk/TfZwrot.h"
 #include "documents/TfKopie.h"
 #include "documents/TfZmienne.h"
+#include "maintenance/TfCopyBar.h"
 #include "masterdata/TfKlienci.h"
 #include "masterdata/TfKlient.h"
 #include "masterdata/TfUwagi.h"
@@ -53,6 +54,7 @@ TEST(ScreenFit, EveryWindowFitsA1280By768Screen)
         {"TfRezerwacjeKlient", [&] { return new TfRezerwacjeKlient(ctx); }},
         {"TfRezerwacjeDaty", [&] { return new TfRezerwacjeDaty(QDate(2025, 5, 12)); }},
         {"TfRezerwacjeInit", [&] { return new TfRezerwacjeInit(ctx); }},
+        {"TfCopyBar", [&] { return new TfCopyBar(); }},
     };
     const int titleAndFrame = 40;
     for (const auto &[name, make] : windows) {
