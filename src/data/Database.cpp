@@ -5,10 +5,13 @@
 #include "platform/Messages.h"
 
 #include <QCollator>
+#include <algorithm>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QUuid>
+#include <utility>
 #include <sqlite3.h>
 
 namespace {
@@ -104,6 +107,8 @@ bool Database::open(const QString &filePath, QString *error)
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     pragma.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    // Room for the pages the desk's lists read again and again (the engine's default is 2 MB).
+    pragma.exec(QStringLiteral("PRAGMA cache_size = -32768"));
     return true;
 }
 
@@ -145,6 +150,7 @@ bool Database::create(const QString &filePath, QString *error)
 
 void Database::close()
 {
+    dropStatements();
     if (QSqlDatabase::contains(connectionName_)) {
         {
             QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
@@ -215,6 +221,150 @@ QSqlQuery Database::OpenQuery(const QString &sql, const QVariantList &values)
     return q;
 }
 
+RowCursor Database::openCursor(const QString &sql, const QVariantList &values)
+{
+    RowCursor cursor;
+    sqlite3 *h = handleOf(connection());
+    if (!h) {
+        cursor.useQuery_ = true;
+        cursor.query_ = OpenQuery(sql, values);
+        cursor.columns_ = cursor.query_.record().count();
+        return cursor;
+    }
+    // A statement in use by another cursor is not in the cache; this one then gets its own.
+    sqlite3_stmt *stmt = statements_.take(sql);
+    if (!stmt) {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
+            reportFailure(QString::fromUtf8(sqlite3_errmsg(h)));
+            sqlite3_finalize(stmt);
+            return cursor;
+        }
+    }
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &v = values[i];
+        int rc = SQLITE_OK;
+        switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+        case QMetaType::UnknownType: rc = sqlite3_bind_null(stmt, i + 1); break;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong: rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong()); break;
+        case QMetaType::Double: rc = sqlite3_bind_double(stmt, i + 1, v.toDouble()); break;
+        default: {
+            const QByteArray text = v.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        }
+        if (rc != SQLITE_OK) {
+            reportFailure(QString::fromUtf8(sqlite3_errmsg(h)));
+            sqlite3_finalize(stmt);
+            return cursor;
+        }
+    }
+    cursor.statement_ = stmt;
+    cursor.owner_ = this;
+    cursor.sql_ = sql;
+    cursor.columns_ = sqlite3_column_count(stmt);
+    return cursor;
+}
+
+void Database::keepStatement(const QString &sql, sqlite3_stmt *statement)
+{
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (statements_.contains(sql) || statements_.size() >= 32)
+        sqlite3_finalize(statement);
+    else
+        statements_.insert(sql, statement);
+}
+
+void Database::dropStatements()
+{
+    for (sqlite3_stmt *s : std::as_const(statements_))
+        sqlite3_finalize(s);
+    statements_.clear();
+}
+
+RowCursor::RowCursor(RowCursor &&other) noexcept
+    : statement_(std::exchange(other.statement_, nullptr)), owner_(other.owner_), sql_(std::move(other.sql_)),
+      query_(std::move(other.query_)), useQuery_(other.useQuery_), columns_(other.columns_)
+{
+}
+
+RowCursor &RowCursor::operator=(RowCursor &&other) noexcept
+{
+    if (this != &other) {
+        finish();
+        statement_ = std::exchange(other.statement_, nullptr);
+        owner_ = other.owner_;
+        sql_ = std::move(other.sql_);
+        query_ = std::move(other.query_);
+        useQuery_ = other.useQuery_;
+        columns_ = other.columns_;
+    }
+    return *this;
+}
+
+RowCursor::~RowCursor()
+{
+    finish();
+}
+
+void RowCursor::finish()
+{
+    if (statement_ && owner_)
+        owner_->keepStatement(sql_, statement_);
+    else if (statement_)
+        sqlite3_finalize(statement_);
+    statement_ = nullptr;
+}
+
+bool RowCursor::next()
+{
+    if (useQuery_)
+        return query_.isActive() && query_.next();
+    if (!statement_)
+        return false;
+    if (sqlite3_step(statement_) == SQLITE_ROW)
+        return true;
+    // Done (or failed while reading): let go of the statement at once, so it never holds up a
+    // later commit.
+    finish();
+    return false;
+}
+
+qint64 RowCursor::integer(int column) const
+{
+    if (useQuery_)
+        return query_.value(column).toLongLong();
+    return statement_ ? sqlite3_column_int64(statement_, column) : 0;
+}
+
+QString RowCursor::text(int column) const
+{
+    if (useQuery_)
+        return query_.value(column).toString();
+    if (!statement_)
+        return {};
+    const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(statement_, column));
+    return t ? QString::fromUtf8(t, sqlite3_column_bytes(statement_, column)) : QString();
+}
+
+void RowCursor::appendUtf8(int column, QByteArray &out) const
+{
+    if (useQuery_) {
+        out += query_.value(column).toString().toUtf8();
+        return;
+    }
+    if (!statement_)
+        return;
+    const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(statement_, column));
+    if (t)
+        out.append(t, sqlite3_column_bytes(statement_, column));
+}
+
 QVariant Database::readValue(const QString &sql, const QVariantList &values)
 {
     QSqlQuery q = OpenQuery(sql, values);
@@ -229,6 +379,48 @@ bool Database::runRaw(const QString &sql)
     if (!q.exec(sql)) {
         reportFailure(engineText(q.lastError()));
         return false;
+    }
+    return true;
+}
+
+bool Database::hasIndex(const QString &name)
+{
+    const QString sql = connection().driverName() == QLatin1String("QPSQL")
+                            ? QStringLiteral("SELECT 1 FROM pg_indexes WHERE indexname = ?")
+                            : QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?");
+    return readValue(sql, {name}).isValid();
+}
+
+bool Database::refreshStatistics()
+{
+    // Whole, not sampled: a sample misjudges the few distinct values of the current-row flags
+    // and leads the planner to the wrong index.
+    return runRaw(QStringLiteral("ANALYZE"));
+}
+
+bool Database::refreshStatisticsIfStale()
+{
+    // A database server keeps its own statistics.
+    if (connection().driverName() != QLatin1String("QSQLITE"))
+        return true;
+    // SQLite's live in sqlite_stat1: the first number of an index's row is the table's row count
+    // when they were gathered. Gathering writes to the file, so it is done only when the rentals
+    // or the clients have at least doubled since (or have never been counted), not at every start.
+    const bool haveTable =
+        readValue(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'")).isValid();
+    const struct {
+        const char *index, *rows;
+    } watched[] = {{"wypozycz_id", "SELECT MAX(w_id) FROM wypozycz"}, {"klient_id", "SELECT MAX(k_id) FROM klient"}};
+    for (const auto &w : watched) {
+        const qint64 now = readValue(QLatin1String(w.rows)).toLongLong();
+        const qint64 counted =
+            haveTable ? readValue(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = ?"), {QLatin1String(w.index)})
+                            .toString()
+                            .section(QLatin1Char(' '), 0, 0)
+                            .toLongLong()
+                      : 0;
+        if (now >= 2 * std::max<qint64>(counted, 50))
+            return refreshStatistics();
     }
     return true;
 }

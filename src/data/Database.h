@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -7,6 +8,8 @@
 #include <QVariantList>
 
 class Messages;
+class RowCursor;
+struct sqlite3_stmt;
 
 // The one way to the tables. Statements carry their values as bound parameters, never as
 // pasted text. A statement the engine refuses is reported once as "Błąd : " and the engine's
@@ -35,8 +38,19 @@ public:
     bool ExecuteSql(const QString &sql, const QVariantList &values = {});
     // Runs a SELECT; the answer is read with next(). A refused statement gives an inactive query.
     QSqlQuery OpenQuery(const QString &sql, const QVariantList &values = {});
+    // Runs a SELECT whose rows are read as typed values, without a QVariant per value: for the
+    // lists of tens of thousands of rows. A refused statement gives a cursor with no rows.
+    RowCursor openCursor(const QString &sql, const QVariantList &values = {});
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant readValue(const QString &sql, const QVariantList &values = {});
+
+    // Whether the database has an index of that name.
+    bool hasIndex(const QString &name);
+    // Gathers the query planner's statistics (row counts per index), so that joins are planned
+    // from the small table to the large one.
+    bool refreshStatistics();
+    // The same, only when the tables have grown well beyond what the statistics say.
+    bool refreshStatisticsIfStale();
 
     // Ids for the tables, one counter per name ("KLIENT", "AUTO", ...). The first id is 1.
     // Returns 0 when the counter could not be read or written (already reported).
@@ -52,6 +66,10 @@ private:
     bool runRaw(const QString &sql);
     void reportFailure(const QString &engineText);
     bool registerFunctions();
+    friend class RowCursor;
+    // Prepared statements of the cursors, kept for the next time the same text is opened.
+    void keepStatement(const QString &sql, sqlite3_stmt *statement);
+    void dropStatements();
 
     Messages &messages_;
     QString connectionName_;
@@ -59,6 +77,7 @@ private:
     QString counterFolder_;
     quint64 failures_ = 0;
     int savepointDepth_ = 0;
+    QHash<QString, sqlite3_stmt *> statements_;
 };
 
 // One user operation, stored whole or not at all. Nested transactions are savepoints.
@@ -81,4 +100,34 @@ private:
     QString name_;
     quint64 failuresAtStart_;
     bool open_ = false;
+};
+
+// The rows of a SELECT, one at a time: next() moves to the next row, the getters read the
+// current one. On SQLite it steps the engine's own statement and reads its UTF-8 text straight
+// into QString; on other engines it reads through QSqlQuery. Moves, never copies; never
+// outlives the Database that opened it.
+class RowCursor {
+public:
+    RowCursor() = default;
+    RowCursor(RowCursor &&other) noexcept;
+    RowCursor &operator=(RowCursor &&other) noexcept;
+    ~RowCursor();
+
+    bool next();
+    qint64 integer(int column) const;
+    QString text(int column) const;
+    // Appends the column's text as UTF-8, without making a QString of it.
+    void appendUtf8(int column, QByteArray &out) const;
+    int columnCount() const { return columns_; }
+
+private:
+    friend class Database;
+    void finish();
+
+    sqlite3_stmt *statement_ = nullptr;
+    Database *owner_ = nullptr; // takes the statement back for reuse
+    QString sql_;
+    QSqlQuery query_;
+    bool useQuery_ = false;
+    int columns_ = 0;
 };

@@ -72,6 +72,7 @@ public:
     static QString monthText(const QDate &d); // "05/2025"
     // The next contract number of the month (cars and trailers share the sequence).
     int nextContractNumber(const QDate &today) const;
+    static QString lastContractNumberStatement(); // takes the month text
 
     // Reservations of the vehicle; asks the Part's questions. True means: do not rent.
     bool CheckReservation(bool isCar, int vehicleId, int clientId, const QDate &workingDate);

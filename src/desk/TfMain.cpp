@@ -351,6 +351,10 @@ void TfMain::showRentals(const QList<ActiveRentalRow> &rows)
     sgWypozyczenie->setRowCount(int(rows.size()));
     const QDate today = workingDate();
     bool overdue = false;
+    {
+    // The rows exist now; the items need no change notice one by one (a few thousand of them),
+    // only one repaint at the end.
+    const QSignalBlocker quietModel(sgWypozyczenie->model());
     for (int i = 0; i < rows.size(); ++i) {
         const ActiveRentalRow &r = rows[i];
         const QStringList cells = {QString::number(r.vehicleId), r.model,      r.kind,
@@ -361,6 +365,8 @@ void TfMain::showRentals(const QList<ActiveRentalRow> &rows)
             sgWypozyczenie->setItem(i, c, new QTableWidgetItem(cells[c]));
         overdue = overdue || r.isOverdue(today);
     }
+    }
+    sgWypozyczenie->viewport()->update();
     if (overdue)
         setPanelColor(sgWypozyczenie, vehicleOutColor());
     sgWypozyczenie->selectRow(0);
