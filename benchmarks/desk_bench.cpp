@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLayout>
 #include <QMainWindow>
 #include <QProcess>
 #include <QPushButton>
@@ -190,7 +191,9 @@ int childProgram(int argc, char **argv, const QString &folder)
     options.lockFilePath = QDir::temp().filePath(QStringLiteral("drivana-bench-%1.lock").arg(QCoreApplication::applicationPid()));
     options.showSplash = true; // as the program starts; its fixed 750 ms are taken off below
     Startup startup(messages, options);
+    double splashUp = 0;
     const bool ok = startup.run([&] {
+        splashUp = wall.nsecsElapsed() / 1e6;
         ctx.folders = startup.folders();
         ctx.db = startup.database();
         ctx.messages = &messages;
@@ -204,12 +207,18 @@ int childProgram(int argc, char **argv, const QString &folder)
         settings = std::make_unique<TfOpcje>(ctx, main.get());
         messages.hold();
         main->startDesk();
+        // Styled and laid out now too, so that showing it after the splash is only painting.
+        main->ensurePolished();
+        main->layout()->activate();
     });
     messages.release();
     if (!ok)
         return 1;
+    const double splashGone = wall.nsecsElapsed() / 1e6;
     main->showMaximized();
     QApplication::processEvents();
+    std::fprintf(stderr, "timeline: splash up %.1f ms, splash gone %.1f ms, usable %.1f ms\n", splashUp, splashGone,
+                 wall.nsecsElapsed() / 1e6);
     std::printf("%.2f %.2f %ld\n", wall.nsecsElapsed() / 1e6, cpuMs(), peakKb());
     std::fflush(stdout);
     std::_Exit(0); // the end of the process is not part of the start

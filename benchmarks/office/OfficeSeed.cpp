@@ -546,14 +546,10 @@ SeedResult seedOffice(const QString &databaseFile, const OfficeSize &size, const
         const size_t vi = size_t(rng.bounded(int(vehicles.size())));
         const Vehicle &v = vehicles[vi];
         const bool current = v.current && rng.bounded(20) == 0;
-        QDate from;
-        if (current) {
-            from = nextFree[vi].addDays(rng.bounded(10));
-            nextFree[vi] = from.addDays(1 + rng.bounded(7) + 1);
-        } else {
-            from = first.addDays(rng.bounded(days));
-        }
+        const QDate from = current ? nextFree[vi].addDays(rng.bounded(10)) : first.addDays(rng.bounded(days));
         const QDate to = from.addDays(rng.bounded(7));
+        if (current)
+            nextFree[vi] = to.addDays(1);
         if (!w.run(insReservation, pickClient(current), v.isCar, v.id, from, to, rng.bounded(2) == 0, rng.bounded(2) == 0,
                    current))
             return fail(w.error);

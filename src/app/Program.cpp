@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLayout>
 #include <QLocale>
 #include <QTranslator>
 
@@ -56,6 +57,9 @@ int runProgram(int argc, char **argv)
         // closes; whatever the filling has to say is shown after the splash, in its order.
         messages.hold();
         main->startDesk();
+        // Styled and laid out now too, so that showing it after the splash is only painting.
+        main->ensurePolished();
+        main->layout()->activate();
     });
     messages.release();
     if (!started)

@@ -12,7 +12,9 @@ const char16_t alphabet[] = u"aąbcćdeęfghijklłmnńoópqrsśtuvwxyzźż";
 // letters in alphabet order, then every other character by its code point.
 void appendHex(QString &out, uint value, int digits)
 {
-    out += QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0'));
+    static const char hex[] = "0123456789abcdef";
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        out += QLatin1Char(hex[(value >> shift) & 0xF]);
 }
 
 int letterIndex(QChar c)

@@ -1,9 +1,11 @@
 #include "masterdata/RowsModel.h"
 
 #include "data/Database.h"
-#include "data/Formats.h"
+#include "data/SortKey.h"
 
 #include <QSqlQuery>
+#include <algorithm>
+#include <vector>
 
 RowsModel::RowsModel(QStringList titles, QObject *parent) : QAbstractTableModel(parent), titles_(std::move(titles))
 {
@@ -129,16 +131,16 @@ int PickListModel::rowOfId(int id) const
 
 void sortPolish(QVector<PickItem> &items)
 {
+    // The same order as the clients' stored sort keys, so every pick list sorts alike.
     struct Keyed {
-        QCollatorSortKey key;
+        QString key;
         PickItem item;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(items.size()));
-    const QCollator &collator = fmt::polishCollator();
     for (PickItem &i : items)
-        keyed.push_back({collator.sortKey(i.text), std::move(i)});
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) { return a.key.compare(b.key) < 0; });
+        keyed.push_back({SortKey::polish(i.text), std::move(i)});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) { return a.key < b.key; });
     for (size_t n = 0; n < keyed.size(); ++n)
         items[qsizetype(n)] = std::move(keyed[n].item);
 }

@@ -44,8 +44,8 @@ struct PickItem {
     QString text;
 };
 
-// Puts pick-list entries in Polish alphabetical order. Sorting here with precomputed sort keys
-// is several times faster than ordering tens of thousands of rows in the database by collation.
+// Puts pick-list entries in Polish alphabetical order, by the same sort key the clients store;
+// for the vehicles' pick lists of a few hundred entries.
 void sortPolish(QVector<PickItem> &items);
 
 class PickListModel : public QAbstractListModel {

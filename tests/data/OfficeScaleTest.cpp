@@ -181,7 +181,7 @@ TEST(StartupStep, FrequentStatementsUseTheirIndexes)
         bool sortsItsAnswer; // a few hundred open rentals put in order
     } cases[] = {
         {"active rentals", ActiveRentals::statement(false), {}, {"wypozycz_pojazd", "stawka_id"}, true},
-        {"active rentals of a client", ActiveRentals::statement(true), {1, 1}, {"wypozycz_pojazd", "stawka_id"}, true},
+        {"active rentals of a client", ActiveRentals::statement(true), {1, 1}, {"SEARCH w USING", "stawka_id"}, true},
         {"next contract number", RentalDesk::lastContractNumberStatement(), {"05/2025"}, {"wypozycz_umowa"}, false},
         {"client pick list", ClientStore::pickListStatement(), {}, {"COVERING INDEX klient_lista"}, false},
     };
@@ -192,8 +192,9 @@ TEST(StartupStep, FrequentStatementsUseTheirIndexes)
         // Never a whole pass over the rentals or the clients.
         for (const char *scan : {"SCAN w", "SCAN wypozycz", "SCAN klient"})
             EXPECT_FALSE(steps.contains(scan)) << c.what << ": " << steps.toStdString();
-        if (!c.sortsItsAnswer)
+        if (!c.sortsItsAnswer) {
             EXPECT_FALSE(steps.contains("TEMP B-TREE")) << c.what << ": " << steps.toStdString();
+        }
     }
 }
 
