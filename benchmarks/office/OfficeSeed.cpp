@@ -1,6 +1,8 @@
 #include "office/OfficeSeed.h"
 
 #include "data/SortKey.h"
+#include "office/SeedData.h"
+#include "office/SeedWriter.h"
 
 #include <QHash>
 #include <QRandomGenerator>
@@ -28,60 +30,7 @@ OfficeSize OfficeSize::demo()
 
 namespace {
 
-const char *const maleSurnames[] = {
-    "Nowak",      "Kowalski",   "Wiśniewski", "Wójcik",    "Kowalczyk",  "Kamiński",  "Lewandowski", "Zieliński",
-    "Szymański",  "Woźniak",    "Dąbrowski",  "Kozłowski", "Jankowski",  "Mazur",     "Kwiatkowski", "Krawczyk",
-    "Piotrowski", "Grabowski",  "Nowakowski", "Pawłowski", "Michalski",  "Nowicki",   "Adamczyk",    "Dudek",
-    "Zając",      "Wieczorek",  "Jabłoński",  "Król",      "Majewski",   "Olszewski", "Jaworski",    "Wróbel",
-    "Malinowski", "Pawlak",     "Witkowski",  "Walczak",   "Stępień",    "Górski",    "Rutkowski",   "Michalak",
-    "Sikora",     "Ostrowski",  "Baran",      "Duda",      "Szewczyk",   "Tomaszewski", "Pietrzak",  "Marciniak",
-    "Wróblewski", "Żak",        "Łukasik",    "Ćwik",      "Śliwa",      "Źrebiec",   "Żurawski",    "Ślusarczyk"};
-const char *const maleNames[] = {"Jan",    "Piotr",  "Andrzej", "Krzysztof", "Tomasz", "Paweł", "Michał",
-                                 "Łukasz", "Marcin", "Jakub",   "Grzegorz",  "Ścibor", "Zbigniew", "Adam"};
-const char *const femaleNames[] = {"Anna",  "Katarzyna", "Małgorzata", "Agnieszka", "Barbara", "Ewa",
-                                   "Żaneta", "Joanna",   "Magdalena",  "Elżbieta",  "Urszula", "Łucja"};
-const char *const towns[] = {"Warszawa", "Kraków",  "Łódź",     "Wrocław",  "Poznań",   "Gdańsk", "Szczecin",
-                             "Lublin",   "Białystok", "Katowice", "Gdynia",  "Częstochowa", "Radom", "Toruń",
-                             "Kielce",   "Rzeszów",  "Olsztyn",  "Opole",    "Zielona Góra", "Żyrardów"};
-const char *const streets[] = {"Lipowa", "Polna", "Leśna", "Słoneczna", "Krótka", "Szkolna", "Ogrodowa",
-                               "Kościuszki", "Mickiewicza", "Piłsudskiego", "Żeromskiego", "Długa", "Łąkowa"};
-const char *const companyStems[] = {"Trans", "Bud", "Pol", "Mar", "Eko", "Agro", "Inter", "Tech", "Med", "Drew",
-                                    "Stal", "Auto", "Żuraw", "Łęg", "Śnieżka", "Gród"};
-const char *const companyTails[] = {"-Pol", "max", "ex", "Serwis", "bud", "pol", "-Trans", "mar", "Kom"};
-const char *const companyForms[] = {"sp. z o.o.", "s.c.", "S.A.", "sp.j.", "P.H.U."};
-
-struct CarModel {
-    const char *make, *model, *group;
-};
-const CarModel carModels[] = {
-    {"Škoda", "Fabia", "A"},      {"Toyota", "Yaris", "A"},        {"Fiat", "Panda", "A"},
-    {"Opel", "Astra", "B"},       {"Volkswagen", "Golf", "B"},     {"Toyota", "Corolla", "B"},
-    {"Škoda", "Octavia", "C"},    {"Ford", "Mondeo", "C"},         {"Dacia", "Duster", "C"},
-    {"Renault", "Master", "D"},   {"Ford", "Transit", "D"},        {"Fiat", "Ducato", "D"}};
-const char *const trailerModels[] = {"Niewiadów B1300", "Neptun N7-263", "Tema Rider", "Boro Atlas", "Brenderup 1205S"};
-
-struct Rate {
-    int id;
-    const char *group, *period;
-    qint64 amount, deposit;
-    int limit;
-    qint64 overLimit;
-};
-const Rate rates[] = {
-    {1, "A", "1-3 dni", 12000, 50000, 300, 50},    {2, "A", "4-14 dni", 9900, 50000, 300, 50},
-    {3, "B", "1-3 dni", 15000, 80000, 300, 60},    {4, "B", "4-14 dni", 12900, 80000, 300, 60},
-    {5, "C", "1-3 dni", 19000, 100000, 400, 70},   {6, "C", "4-14 dni", 16500, 100000, 400, 70},
-    {7, "D", "doba", 25000, 150000, 0, 0},         {8, "D", "weekend", 59000, 150000, 0, 0},
-    {9, "P1", "doba", 5000, 20000, 0, 0},          {10, "P2", "doba", 8000, 30000, 0, 0},
-    {11, "A", "stara stawka", 10000, 40000, 250, 40}};
-const int currentRates = 10; // the last one is no longer offered
-
-struct Fee {
-    const char *title;
-    qint64 amount;
-};
-const Fee fees[] = {{"Mycie", 3000}, {"Fotelik dziecięcy", 1500}, {"Pełny bak", 25000}, {"Drugi kierowca", 5000},
-                    {"Łańcuchy śniegowe", 4000}};
+using namespace seed;
 
 struct Rental {
     int id = 0;
@@ -108,119 +57,6 @@ struct Vehicle {
     double odometer = 0;
     qint64 takings = 0;
 };
-
-class Writer {
-public:
-    explicit Writer(sqlite3 *db) : db_(db) {}
-    ~Writer()
-    {
-        for (auto *s : statements_)
-            sqlite3_finalize(s);
-    }
-    sqlite3_stmt *prepare(const char *sql)
-    {
-        sqlite3_stmt *s = nullptr;
-        if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) {
-            error = QString::fromUtf8(sqlite3_errmsg(db_));
-            return nullptr;
-        }
-        statements_.push_back(s);
-        return s;
-    }
-    bool exec(const char *sql)
-    {
-        char *msg = nullptr;
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
-            error = QString::fromUtf8(msg);
-            sqlite3_free(msg);
-            return false;
-        }
-        return true;
-    }
-    // Binds the values in order and runs the statement once.
-    template <typename... Values> bool run(sqlite3_stmt *s, const Values &...values)
-    {
-        int i = 0;
-        (bind(s, ++i, values), ...);
-        const bool ok = sqlite3_step(s) == SQLITE_DONE;
-        if (!ok && error.isEmpty())
-            error = QString::fromUtf8(sqlite3_errmsg(db_));
-        sqlite3_reset(s);
-        return ok;
-    }
-    qint64 count(const char *sql)
-    {
-        sqlite3_stmt *s = nullptr;
-        qint64 n = -1;
-        if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-            n = sqlite3_column_int64(s, 0);
-        sqlite3_finalize(s);
-        return n;
-    }
-    QString error;
-
-private:
-    static void bind(sqlite3_stmt *s, int i, int v) { sqlite3_bind_int(s, i, v); }
-    static void bind(sqlite3_stmt *s, int i, qint64 v) { sqlite3_bind_int64(s, i, v); }
-    static void bind(sqlite3_stmt *s, int i, double v) { sqlite3_bind_double(s, i, v); }
-    static void bind(sqlite3_stmt *s, int i, bool v) { sqlite3_bind_int(s, i, v ? 1 : 0); }
-    static void bind(sqlite3_stmt *s, int i, std::nullptr_t) { sqlite3_bind_null(s, i); }
-    static void bind(sqlite3_stmt *s, int i, const char *v) { sqlite3_bind_text(s, i, v, -1, SQLITE_TRANSIENT); }
-    static void bind(sqlite3_stmt *s, int i, const QString &v)
-    {
-        const QByteArray u = v.toUtf8();
-        sqlite3_bind_text(s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    }
-    static void bind(sqlite3_stmt *s, int i, const QDate &d)
-    {
-        if (d.isValid())
-            bind(s, i, d.toString(Qt::ISODate));
-        else
-            sqlite3_bind_null(s, i);
-    }
-    sqlite3 *db_;
-    std::vector<sqlite3_stmt *> statements_;
-};
-
-QString nr8(int n)
-{
-    return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
-}
-
-template <typename T, size_t N> const T &pick(QRandomGenerator &rng, const T (&list)[N])
-{
-    return list[rng.bounded(int(N))];
-}
-
-QString femaleForm(const QString &surname)
-{
-    if (surname.endsWith(QLatin1String("ski")) || surname.endsWith(QLatin1String("cki")) ||
-        surname.endsWith(QLatin1String("dzki")))
-        return surname.left(surname.size() - 1) + QLatin1Char('a');
-    return surname;
-}
-
-QString digits(QRandomGenerator &rng, int n)
-{
-    QString s;
-    for (int i = 0; i < n; ++i)
-        s += QChar('0' + rng.bounded(10));
-    return s;
-}
-
-QString letters(QRandomGenerator &rng, int n)
-{
-    QString s;
-    for (int i = 0; i < n; ++i)
-        s += QChar('A' + rng.bounded(26));
-    return s;
-}
-
-QString plate(QRandomGenerator &rng)
-{
-    static const char *const prefixes[] = {"WA", "WX", "KR", "PO", "GD", "WR", "EL", "LU", "SK", "ZS"};
-    return QString::fromLatin1(pick(rng, prefixes)) + QLatin1Char(' ') + digits(rng, 4) + letters(rng, 1);
-}
 
 qint64 percentOf(qint64 amount, double percent)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/RowCursor.h"
+
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -8,7 +10,7 @@
 #include <QVariantList>
 
 class Messages;
-class RowCursor;
+struct sqlite3;
 struct sqlite3_stmt;
 
 // The one way to the tables. Statements carry their values as bound parameters, never as
@@ -66,6 +68,7 @@ private:
     bool runRaw(const QString &sql);
     void reportFailure(const QString &engineText);
     bool registerFunctions();
+    sqlite3 *handle() const; // the engine's own connection; null on other engines
     friend class RowCursor;
     // Prepared statements of the cursors, kept for the next time the same text is opened.
     void keepStatement(const QString &sql, sqlite3_stmt *statement);
@@ -100,34 +103,4 @@ private:
     QString name_;
     quint64 failuresAtStart_;
     bool open_ = false;
-};
-
-// The rows of a SELECT, one at a time: next() moves to the next row, the getters read the
-// current one. On SQLite it steps the engine's own statement and reads its UTF-8 text straight
-// into QString; on other engines it reads through QSqlQuery. Moves, never copies; never
-// outlives the Database that opened it.
-class RowCursor {
-public:
-    RowCursor() = default;
-    RowCursor(RowCursor &&other) noexcept;
-    RowCursor &operator=(RowCursor &&other) noexcept;
-    ~RowCursor();
-
-    bool next();
-    qint64 integer(int column) const;
-    QString text(int column) const;
-    // Appends the column's text as UTF-8, without making a QString of it.
-    void appendUtf8(int column, QByteArray &out) const;
-    int columnCount() const { return columns_; }
-
-private:
-    friend class Database;
-    void finish();
-
-    sqlite3_stmt *statement_ = nullptr;
-    Database *owner_ = nullptr; // takes the statement back for reuse
-    QString sql_;
-    QSqlQuery query_;
-    bool useQuery_ = false;
-    int columns_ = 0;
 };
