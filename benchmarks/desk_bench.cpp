@@ -64,7 +64,7 @@ struct Line {
     std::string limitWhat;
 };
 
-// Child processes for the start-up: each prints "wall_ms cpu_ms peak_kb" and ends.
+// Child processes for the start-up: each prints "wall_ms cpu_ms peak_kb splash_ms" and ends.
 int childProgram(int argc, char **argv, const QString &folder)
 {
     QElapsedTimer wall;
@@ -82,8 +82,9 @@ int childProgram(int argc, char **argv, const QString &folder)
     std::unique_ptr<TfOpcje> settings;
     StartupOptions options;
     options.programFolder = folder;
-    options.lockFilePath = QDir::temp().filePath(QStringLiteral("drivana-bench-%1.lock").arg(QCoreApplication::applicationPid()));
-    options.showSplash = true; // as the program starts; its fixed 750 ms are taken off below
+    options.lockFilePath =
+        QDir::temp().filePath(QStringLiteral("drivana-bench-%1.lock").arg(QCoreApplication::applicationPid()));
+    options.showSplash = true; // as the program starts; the splash's time is taken off below
     Startup startup(messages, options);
     double splashUp = 0;
     const bool ok = startup.run([&] {
@@ -111,9 +112,8 @@ int childProgram(int argc, char **argv, const QString &folder)
     const double splashGone = wall.nsecsElapsed() / 1e6;
     main->showMaximized();
     QApplication::processEvents();
-    std::fprintf(stderr, "timeline: splash up %.1f ms, splash gone %.1f ms, usable %.1f ms\n", splashUp, splashGone,
-                 wall.nsecsElapsed() / 1e6);
-    std::printf("%.2f %.2f %ld\n", wall.nsecsElapsed() / 1e6, cpuMs(), peakKb());
+    // The time the splash was on the screen is reported, to be left out of the start.
+    std::printf("%.2f %.2f %ld %.2f\n", wall.nsecsElapsed() / 1e6, cpuMs(), peakKb(), splashGone - splashUp);
     std::fflush(stdout);
     std::_Exit(0); // the end of the process is not part of the start
 }
@@ -135,7 +135,7 @@ int childBare(int argc, char **argv, const QString &folder)
     QMainWindow w;
     w.showMaximized();
     QApplication::processEvents();
-    std::printf("%.2f %.2f %ld\n", wall.nsecsElapsed() / 1e6, cpuMs(), peakKb());
+    std::printf("%.2f %.2f %ld 0\n", wall.nsecsElapsed() / 1e6, cpuMs(), peakKb());
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -155,16 +155,16 @@ StartTimes startTimes(const QString &mode, const QString &folder, int rounds)
         e.start();
         p.start(QCoreApplication::applicationFilePath(), {mode, folder});
         p.waitForFinished(120000);
-        // The program shows its splash for a fixed 750 ms, and fills the desk meanwhile.
-        const double wall = e.nsecsElapsed() / 1e6 - (mode == QLatin1String("--child-program") ? 750.0 : 0.0);
         const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
-        if (parts.size() != 3) {
+        if (parts.size() != 4) {
             std::fprintf(stderr, "%s failed: %s\n", qPrintable(mode), p.readAllStandardError().constData());
             return {};
         }
         if (i == 0)
             continue; // warm-up: file cache, fonts
-        walls.push_back(wall);
+        // The program fills the desk while its splash is up; the splash's fixed time (750 ms, or
+        // what its timer really gave) is left out, any longer wait for the filling is not.
+        walls.push_back(e.nsecsElapsed() / 1e6 - std::min(parts[3].toDouble(), 750.0));
         cpus.push_back(parts[1].toDouble());
         peak = std::max(peak, parts[2].toLong());
     }
@@ -195,7 +195,9 @@ int main(int argc, char **argv)
     // Start-up first, before this process's own connection warms anything.
     const StartTimes program = startTimes(QStringLiteral("--child-program"), folder, rounds);
     const StartTimes bare = startTimes(QStringLiteral("--child-bare"), folder, rounds);
-    lines.push_back({"start to usable main window", {program.wall, program.cpu}, {bare.wall, bare.cpu},
+    lines.push_back({"start to usable main window",
+                     {program.wall, program.cpu},
+                     {bare.wall, bare.cpu},
                      "bare Qt program: same file, empty main window"});
 
     PrintedMessages messages;
@@ -222,45 +224,57 @@ int main(int argc, char **argv)
 
     const QString rawWidening = QStringLiteral("SELECT k_nr FROM klient");
     lines.push_back({"number widening at start", timeIt(rounds, [&] { widenRegisterNumbers(db); }),
-                     timeIt(rounds, [&] {
-                         raw.read(rawWidening);
-                         raw.read(QStringLiteral("SELECT a_nr FROM auto"));
-                         raw.read(QStringLiteral("SELECT p_nr FROM przyczep"));
-                     }),
+                     timeIt(rounds,
+                            [&] {
+                                raw.read(rawWidening);
+                                raw.read(QStringLiteral("SELECT a_nr FROM auto"));
+                                raw.read(QStringLiteral("SELECT p_nr FROM przyczep"));
+                            }),
                      "raw read of the three number columns"});
     lines.push_back({"active rentals grid", timeIt(rounds, [&] { desk.LoadActiveRentals(); }),
                      timeIt(rounds, [&] { raw.read(ActiveRentals::statement(false)); }),
                      "same rows, vehicle-first through the index"});
     lines.push_back({"client pick list", timeIt(rounds, [&] { desk.FillKlienci(); }),
-                     timeIt(rounds, [&] { raw.read(ClientStore::pickListStatement()); }), "raw query of the same rows"});
-    lines.push_back({"car pick list", timeIt(rounds, [&] { desk.FillAuta(); }),
-                     timeIt(rounds, [&] {
-                         raw.read(QStringLiteral("SELECT a_id, a_marka, a_model, a_nr_rej FROM auto WHERE a_aktualny = 1"));
-                     }),
+                     timeIt(rounds, [&] { raw.read(ClientStore::pickListStatement()); }),
                      "raw query of the same rows"});
+    lines.push_back(
+        {"car pick list", timeIt(rounds, [&] { desk.FillAuta(); }),
+         timeIt(rounds,
+                [&] {
+                    raw.read(QStringLiteral("SELECT a_id, a_marka, a_model, a_nr_rej FROM auto WHERE a_aktualny = 1"));
+                }),
+         "raw query of the same rows"});
     {
         TfKlienci list(ctx, &desk);
         list.show();
         QApplication::processEvents();
         QPushButton *search = list.findChild<QPushButton *>(QStringLiteral("bSzukaj"));
-        lines.push_back({"clients list (all clients)", timeIt(rounds, [&] {
-                             search->click();
-                             QApplication::processEvents();
-                         }),
-                         timeIt(rounds, [&] {
-                             raw.read(QStringLiteral("SELECT k_id, k_nr, k_nazwa FROM klient WHERE k_aktualny = 1 "
-                                                     "ORDER BY k_id"));
-                         }),
+        lines.push_back({"clients list (all clients)",
+                         timeIt(rounds,
+                                [&] {
+                                    search->click();
+                                    QApplication::processEvents();
+                                }),
+                         timeIt(rounds,
+                                [&] {
+                                    raw.read(
+                                        QStringLiteral("SELECT k_id, k_nr, k_nazwa FROM klient WHERE k_aktualny = 1 "
+                                                       "ORDER BY k_id"));
+                                }),
                          "raw list query"});
     }
-    lines.push_back({"clients list window opened", timeIt(rounds, [&] {
-                         TfKlienci list(ctx, &desk);
-                         list.show();
-                         QApplication::processEvents();
-                     }),
-                     timeIt(rounds, [&] {
-                         raw.read(QStringLiteral("SELECT k_id, k_nr, k_nazwa FROM klient WHERE k_aktualny = 1 ORDER BY k_id"));
-                     }),
+    lines.push_back({"clients list window opened",
+                     timeIt(rounds,
+                            [&] {
+                                TfKlienci list(ctx, &desk);
+                                list.show();
+                                QApplication::processEvents();
+                            }),
+                     timeIt(rounds,
+                            [&] {
+                                raw.read(QStringLiteral(
+                                    "SELECT k_id, k_nr, k_nazwa FROM klient WHERE k_aktualny = 1 ORDER BY k_id"));
+                            }),
                      "raw list query"});
 
     RentalDesk rentals(ctx);
@@ -271,67 +285,72 @@ int main(int argc, char **argv)
                      "raw read through the index"});
 
     // Rent and return a car that is free, as the desk records them, and the same statements raw.
-    const int car = db.readValue(QStringLiteral("SELECT a_id FROM auto WHERE a_aktualny = 1 AND NOT EXISTS (SELECT 1 FROM "
-                                                "wypozycz WHERE w_czy_auto = 1 AND w_pojazd_id = a_id AND w_zwrocono = 0) "
-                                                "ORDER BY a_id LIMIT 1"))
-                        .toInt();
+    const int car =
+        db.readValue(QStringLiteral("SELECT a_id FROM auto WHERE a_aktualny = 1 AND NOT EXISTS (SELECT 1 FROM "
+                                    "wypozycz WHERE w_czy_auto = 1 AND w_pojazd_id = a_id AND w_zwrocono = 0) "
+                                    "ORDER BY a_id LIMIT 1"))
+            .toInt();
     const int client = 2;
     const int rate = db.readValue(QStringLiteral("SELECT s_id FROM stawka WHERE s_aktualny = 1 LIMIT 1")).toInt();
-    lines.push_back({"rent and return a car", timeIt(rounds, [&] {
-                         RentalEntry e;
-                         e.clientId = client;
-                         e.vehicleId = car;
-                         e.rateId = rate;
-                         e.days = 2;
-                         e.deposit = Money::fromGrosze(50000);
-                         e.due = Money::fromGrosze(74000);
-                         e.paid = Money::fromGrosze(74000);
-                         e.start = today;
-                         e.time = QTime(10, 0);
-                         const int id = rentals.recordRental(e, today);
-                         ReturnEntry r;
-                         r.rentalId = id;
-                         r.clientId = client;
-                         r.vehicleId = car;
-                         r.odometer = 0;
-                         r.totalDue = Money::fromGrosze(24000);
-                         r.totalPaid = Money::fromGrosze(24000);
-                         r.returnDate = today;
-                         rentals.recordReturn(r);
-                     }),
-                     timeIt(rounds, [&] {
-                         const std::string m = month;
-                         raw.exec("SAVEPOINT rent");
-                         raw.value("SELECT a_licznik FROM auto WHERE a_id = ?", {car});
-                         sqlite3_int64 number = 0;
-                         {
-                             raw.read(RentalDesk::lastContractNumberStatement(), {m});
-                         }
-                         raw.exec("SAVEPOINT id");
-                         const sqlite3_int64 id = raw.value("SELECT NEXTID FROM LICZNIK WHERE TABELA = 'WYPOZYCZ'");
-                         raw.run("UPDATE LICZNIK SET NEXTID = NEXTID + 1 WHERE TABELA = 'WYPOZYCZ'", {});
-                         raw.exec("RELEASE id");
-                         raw.run("INSERT INTO wypozycz (w_id, w_k_id, w_pojazd_id, w_czy_auto, w_s_id, w_kaucja, "
-                                 "w_naleznosc, w_wplata, w_licznik1, w_licznik2, w_zwrocono, w_nr_umowy) "
-                                 "VALUES (?, ?, ?, 1, ?, 50000, 74000, 74000, 0, 0, 0, ?)",
-                                 {id, client, car, rate, number + 1});
-                         raw.run("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) - ? WHERE k_id = ?", {0, client});
-                         raw.run("DELETE FROM oplaty WHERE o_w_id = ?", {id});
-                         raw.exec("RELEASE rent");
-                         raw.exec("SAVEPOINT back");
-                         raw.value("SELECT w_naleznosc - w_wplata FROM wypozycz WHERE w_id = ?", {id});
-                         raw.run("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) + ? WHERE k_id = ?", {0, client});
-                         raw.run("UPDATE wypozycz SET w_licznik2 = 0, w_naleznosc = 24000, w_wplata = 24000, "
-                                 "w_zwrocono = 1 WHERE w_id = ?",
-                                 {id});
-                         raw.run("DELETE FROM oplaty WHERE o_w_id = ?", {id});
-                         raw.run("UPDATE auto SET a_wplywy = coalesce(a_wplywy, 0) + ? WHERE a_id = ?", {24000, car});
-                         raw.run("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) - ?, k_ilosc_trans = "
-                                 "coalesce(k_ilosc_trans, 0) + 1 WHERE k_id = ?",
-                                 {0, client});
-                         raw.exec("RELEASE back");
-                     }),
-                     "the same statements, raw"});
+    lines.push_back(
+        {"rent and return a car",
+         timeIt(rounds,
+                [&] {
+                    RentalEntry e;
+                    e.clientId = client;
+                    e.vehicleId = car;
+                    e.rateId = rate;
+                    e.days = 2;
+                    e.deposit = Money::fromGrosze(50000);
+                    e.due = Money::fromGrosze(74000);
+                    e.paid = Money::fromGrosze(74000);
+                    e.start = today;
+                    e.time = QTime(10, 0);
+                    const int id = rentals.recordRental(e, today);
+                    ReturnEntry r;
+                    r.rentalId = id;
+                    r.clientId = client;
+                    r.vehicleId = car;
+                    r.odometer = 0;
+                    r.totalDue = Money::fromGrosze(24000);
+                    r.totalPaid = Money::fromGrosze(24000);
+                    r.returnDate = today;
+                    rentals.recordReturn(r);
+                }),
+         timeIt(rounds,
+                [&] {
+                    const std::string m = month;
+                    raw.exec("SAVEPOINT rent");
+                    raw.value("SELECT a_licznik FROM auto WHERE a_id = ?", {car});
+                    sqlite3_int64 number = 0;
+                    {
+                        raw.read(RentalDesk::lastContractNumberStatement(), {m});
+                    }
+                    raw.exec("SAVEPOINT id");
+                    const sqlite3_int64 id = raw.value("SELECT NEXTID FROM LICZNIK WHERE TABELA = 'WYPOZYCZ'");
+                    raw.run("UPDATE LICZNIK SET NEXTID = NEXTID + 1 WHERE TABELA = 'WYPOZYCZ'", {});
+                    raw.exec("RELEASE id");
+                    raw.run("INSERT INTO wypozycz (w_id, w_k_id, w_pojazd_id, w_czy_auto, w_s_id, w_kaucja, "
+                            "w_naleznosc, w_wplata, w_licznik1, w_licznik2, w_zwrocono, w_nr_umowy) "
+                            "VALUES (?, ?, ?, 1, ?, 50000, 74000, 74000, 0, 0, 0, ?)",
+                            {id, client, car, rate, number + 1});
+                    raw.run("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) - ? WHERE k_id = ?", {0, client});
+                    raw.run("DELETE FROM oplaty WHERE o_w_id = ?", {id});
+                    raw.exec("RELEASE rent");
+                    raw.exec("SAVEPOINT back");
+                    raw.value("SELECT w_naleznosc - w_wplata FROM wypozycz WHERE w_id = ?", {id});
+                    raw.run("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) + ? WHERE k_id = ?", {0, client});
+                    raw.run("UPDATE wypozycz SET w_licznik2 = 0, w_naleznosc = 24000, w_wplata = 24000, "
+                            "w_zwrocono = 1 WHERE w_id = ?",
+                            {id});
+                    raw.run("DELETE FROM oplaty WHERE o_w_id = ?", {id});
+                    raw.run("UPDATE auto SET a_wplywy = coalesce(a_wplywy, 0) + ? WHERE a_id = ?", {24000, car});
+                    raw.run("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) - ?, k_ilosc_trans = "
+                            "coalesce(k_ilosc_trans, 0) + 1 WHERE k_id = ?",
+                            {0, client});
+                    raw.exec("RELEASE back");
+                }),
+         "the same statements, raw"});
 
     const long peak = peakKb() / 1024;
     std::printf("\n%-30s %10s %10s %7s %10s %10s %7s  %s\n", "operation", "wall ms", "limit ms", "ratio", "CPU ms",
@@ -342,8 +361,8 @@ int main(int argc, char **argv)
                     l.limit.cpu > 0 ? l.ours.cpu / l.limit.cpu : 0.0, l.limitWhat.c_str());
     std::printf("\npeak memory: program start %ld MB (bare Qt %ld MB), this benchmark %ld MB\n", program.peak / 1024,
                 bare.peak / 1024, peak);
-    std::printf("medians of %d rounds; start-up in a new process each round, wall time without the splash's fixed "
-                "750 ms\n",
+    std::printf("medians of %d rounds; start-up in a new process each round, its wall time without the splash's "
+                "fixed 750 ms\n",
                 rounds);
     return 0;
 }

@@ -81,9 +81,10 @@ int main(int argc, char **argv)
     QTextStream(r.ok ? stdout : stderr) << r.message << Qt::endl;
     if (!r.ok)
         return 1;
-    QTextStream(stdout) << "Klient z wieloma wypożyczeniami: numer " << QStringLiteral("%1").arg(r.busyClientId, 8, 10, QLatin1Char('0'))
+    QTextStream(stdout) << "Klient z wieloma wypożyczeniami: numer "
+                        << QStringLiteral("%1").arg(r.busyClientId, 8, 10, QLatin1Char('0'))
                         << ", samochód z wieloma wypożyczeniami: numer "
-                        << QStringLiteral("%1").arg(r.busyCarId, 8, 10, QLatin1Char('0')) << ". Czas: "
-                        << timer.elapsed() / 1000.0 << " s" << Qt::endl;
+                        << QStringLiteral("%1").arg(r.busyCarId, 8, 10, QLatin1Char('0'))
+                        << ". Czas: " << timer.elapsed() / 1000.0 << " s" << Qt::endl;
     return 0;
 }

@@ -9,8 +9,8 @@
 #include <QVector>
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 #include <sqlite3.h>
+#include <tuple>
 #include <vector>
 
 OfficeSize OfficeSize::demo()
@@ -178,7 +178,9 @@ SeedResult seedOffice(const QString &databaseFile, const OfficeSize &size, const
     };
     for (size_t vi = 0; vi < vehicles.size(); ++vi) {
         Vehicle &v = vehicles[vi];
-        const int n = vi == 0 ? busyCar : (size.closedRentals - busyCar) / others + (int(vi) <= (size.closedRentals - busyCar) % others ? 1 : 0);
+        const int n = vi == 0 ? busyCar
+                              : (size.closedRentals - busyCar) / others +
+                                    (int(vi) <= (size.closedRentals - busyCar) % others ? 1 : 0);
         const QDate openFrom = today.addDays(-rng.bounded(20));
         const int span = hasOpen[vi] ? int(first.daysTo(openFrom)) : days - 1;
         const std::vector<const Rate *> offered = ratesOf(v.group);
@@ -201,8 +203,9 @@ SeedResult seedOffice(const QString &databaseFile, const OfficeSize &size, const
                 r.hour = std::min(rentals.back().hour + 1, 23);
                 r.minute = r.hour > rentals.back().hour ? r.minute : std::min(rentals.back().minute + 1, 59);
             }
-            const Rate *rate = (r.from.year() < today.year() - 5 && v.group[0] == 'A') ? &rates[10]
-                                                                                          : offered[rng.bounded(int(offered.size()))];
+            const Rate *rate = (r.from.year() < today.year() - 5 && v.group[0] == 'A')
+                                   ? &rates[10]
+                                   : offered[rng.bounded(int(offered.size()))];
             r.rate = rate->id;
             r.deposit = rate->deposit;
             r.discount = discount[r.client] * 100.0;
@@ -306,15 +309,18 @@ SeedResult seedOffice(const QString &databaseFile, const OfficeSize &size, const
         QString firma, nip;
         if (company) {
             const int form = rng.bounded(int(std::size(companyForms)));
-            const QString stem = QString::fromUtf8(pick(rng, companyStems)) + QString::fromUtf8(pick(rng, companyTails));
+            const QString stem =
+                QString::fromUtf8(pick(rng, companyStems)) + QString::fromUtf8(pick(rng, companyTails));
             firma = form == 4 ? QStringLiteral("P.H.U. %1 %2").arg(stem, surname)
                               : QStringLiteral("%1 %2").arg(stem, QString::fromUtf8(companyForms[form]));
             nip = QStringLiteral("%1-%2-%3-%4").arg(digits(rng, 3), digits(rng, 3), digits(rng, 2), digits(rng, 2));
         }
-        const QString address = QStringLiteral("ul. %1 %2").arg(QString::fromUtf8(pick(rng, streets))).arg(1 + rng.bounded(120)) +
-                                (rng.bounded(2) ? QStringLiteral("/%1").arg(1 + rng.bounded(40)) : QString());
+        const QString address =
+            QStringLiteral("ul. %1 %2").arg(QString::fromUtf8(pick(rng, streets))).arg(1 + rng.bounded(120)) +
+            (rng.bounded(2) ? QStringLiteral("/%1").arg(1 + rng.bounded(40)) : QString());
         const QString postal = digits(rng, 2) + QLatin1Char('-') + digits(rng, 3);
-        const QString phone = QStringLiteral("%1 %2 %3").arg(500 + rng.bounded(300)).arg(digits(rng, 3), digits(rng, 3));
+        const QString phone =
+            QStringLiteral("%1 %2 %3").arg(500 + rng.bounded(300)).arg(digits(rng, 3), digits(rng, 3));
         const QString authority = QStringLiteral("Prezydent Miasta %1").arg(town);
         const QString pesel = digits(rng, 11);
         if (!w.run(insClient, c, nr8(c), firma, name, address, postal, town, nip, phone,
@@ -340,10 +346,11 @@ SeedResult seedOffice(const QString &databaseFile, const OfficeSize &size, const
             const QString oilAt = QString::number(qint64(km) - rng.bounded(9000));
             if (!w.run(insCar, v.id, m.group, nr8(v.id), m.make, m.model, QString::number(2012 + rng.bounded(13)),
                        plate(rng), QStringLiteral("WVW") + letters(rng, 4) + digits(rng, 10), digits(rng, 8),
-                       letters(rng, 2) + digits(rng, 7), letters(rng, 2) + digits(rng, 7), QStringLiteral("PL/") + digits(rng, 8),
-                       km, "Castrol 5W30", oilAt, "15000", "Shell Spirax", oilAt, "60000", "Borygo", oilAt, "60000",
-                       QString::number(qint64(km) - rng.bounded(50000)), validUntil(), validUntil(), validUntil(),
-                       validUntil(), v.takings, "", nullptr, "Dębica 195/65 R15", v.current))
+                       letters(rng, 2) + digits(rng, 7), letters(rng, 2) + digits(rng, 7),
+                       QStringLiteral("PL/") + digits(rng, 8), km, "Castrol 5W30", oilAt, "15000", "Shell Spirax",
+                       oilAt, "60000", "Borygo", oilAt, "60000", QString::number(qint64(km) - rng.bounded(50000)),
+                       validUntil(), validUntil(), validUntil(), validUntil(), v.takings, "", nullptr,
+                       "Dębica 195/65 R15", v.current))
                 return fail(w.error);
         } else {
             if (!w.run(insTrailer, v.id, nr8(v.id), v.group, plate(rng), trailerModels[v.id % std::size(trailerModels)],
@@ -354,18 +361,20 @@ SeedResult seedOffice(const QString &databaseFile, const OfficeSize &size, const
         }
     }
 
-    static const char *const routes[] = {"Warszawa - Kraków", "Poznań - Berlin", "Gdańsk i okolice", "Łódź - Wrocław",
-                                         "teren miasta", "Zakopane", "Szczecin - Świnoujście", ""};
-    sqlite3_stmt *insRental = w.prepare(
-        "INSERT INTO wypozycz VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    static const char *const routes[] = {
+        "Warszawa - Kraków", "Poznań - Berlin", "Gdańsk i okolice",       "Łódź - Wrocław",
+        "teren miasta",      "Zakopane",        "Szczecin - Świnoujście", ""};
+    sqlite3_stmt *insRental =
+        w.prepare("INSERT INTO wypozycz VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     sqlite3_stmt *insRentalFee = w.prepare("INSERT INTO oplaty VALUES (?, ?)");
     if (!insRental || !insRentalFee)
         return fail(w.error);
     for (const Rental &r : rentals) {
-        if (!w.run(insRental, r.id, r.client, r.vehicle, r.isCar, r.rate, r.deposit, r.from, r.due, r.returned,
-                   r.owed, r.paid, r.discount, r.km1, r.closed ? r.km2 : 0.0, r.closed, routes[r.id % std::size(routes)],
-                   QStringLiteral("%1:%2:00").arg(r.hour, 2, 10, QLatin1Char('0')).arg(r.minute, 2, 10, QLatin1Char('0')),
-                   r.contract, r.from.toString(QStringLiteral("MM/yyyy"))))
+        if (!w.run(
+                insRental, r.id, r.client, r.vehicle, r.isCar, r.rate, r.deposit, r.from, r.due, r.returned, r.owed,
+                r.paid, r.discount, r.km1, r.closed ? r.km2 : 0.0, r.closed, routes[r.id % std::size(routes)],
+                QStringLiteral("%1:%2:00").arg(r.hour, 2, 10, QLatin1Char('0')).arg(r.minute, 2, 10, QLatin1Char('0')),
+                r.contract, r.from.toString(QStringLiteral("MM/yyyy"))))
             return fail(w.error);
         for (int fee : {r.feeA, r.feeB})
             if (fee != 0 && !w.run(insRentalFee, fee, r.id))
@@ -386,16 +395,19 @@ SeedResult seedOffice(const QString &databaseFile, const OfficeSize &size, const
         const QDate to = from.addDays(rng.bounded(7));
         if (current)
             nextFree[vi] = to.addDays(1);
-        if (!w.run(insReservation, pickClient(current), v.isCar, v.id, from, to, rng.bounded(2) == 0, rng.bounded(2) == 0,
-                   current))
+        if (!w.run(insReservation, pickClient(current), v.isCar, v.id, from, to, rng.bounded(2) == 0,
+                   rng.bounded(2) == 0, current))
             return fail(w.error);
     }
 
     // The id counters continue after the rows made here.
     sqlite3_stmt *setCounter = w.prepare("INSERT OR REPLACE INTO LICZNIK (TABELA, NEXTID) VALUES (?, ?)");
-    const std::pair<const char *, qint64> counters[] = {
-        {"KLIENT", size.clients + 1}, {"AUTO", size.cars + 1}, {"PRZYCZEPA", size.trailers + 1},
-        {"WYPOZYCZ", qint64(rentals.size()) + 1}, {"STAWKA", qint64(std::size(rates)) + 1}, {"SLOWNIK", slownikNext}};
+    const std::pair<const char *, qint64> counters[] = {{"KLIENT", size.clients + 1},
+                                                        {"AUTO", size.cars + 1},
+                                                        {"PRZYCZEPA", size.trailers + 1},
+                                                        {"WYPOZYCZ", qint64(rentals.size()) + 1},
+                                                        {"STAWKA", qint64(std::size(rates)) + 1},
+                                                        {"SLOWNIK", slownikNext}};
     for (const auto &[name, next] : counters)
         if (!setCounter || !w.run(setCounter, name, next))
             return fail(w.error);

@@ -73,10 +73,9 @@ void Database::dropStatements()
 }
 
 RowCursor::RowCursor(RowCursor &&other) noexcept
-    : statement_(std::exchange(other.statement_, nullptr)), owner_(other.owner_), sql_(std::move(other.sql_)),
-      query_(std::move(other.query_)), useQuery_(other.useQuery_), columns_(other.columns_)
-{
-}
+        : statement_(std::exchange(other.statement_, nullptr)), owner_(other.owner_), sql_(std::move(other.sql_)),
+          query_(std::move(other.query_)), useQuery_(other.useQuery_), columns_(other.columns_)
+{}
 
 RowCursor &RowCursor::operator=(RowCursor &&other) noexcept
 {
@@ -149,4 +148,3 @@ void RowCursor::appendUtf8(int column, QByteArray &out) const
     if (t)
         out.append(t, sqlite3_column_bytes(statement_, column));
 }
-

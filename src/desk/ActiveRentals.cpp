@@ -51,6 +51,7 @@ QList<ActiveRentalRow> ActiveRentals::load(Database &db, const QString &sql, con
         r.deposit = Money::fromGrosze(q.integer(6));
         r.rateId = int(q.integer(7));
         r.clientId = int(q.integer(8));
+        r.rentalId = int(q.integer(9));
         rows.append(r);
     }
     return rows;

@@ -108,7 +108,9 @@ TEST(SeededOffice, IsConsistentAndIsNeverWrittenOverAnOffice)
     EXPECT_EQ(count(p, "SELECT count(*) FROM wypozycz WHERE w_zwrocono = 1"), 900);
     EXPECT_EQ(count(p, "SELECT count(*) FROM rezerw"), 200);
     EXPECT_EQ(p.value("SELECT count(*) FROM wypozycz WHERE w_czy_auto = 1 AND w_pojazd_id = ? AND w_zwrocono = 1",
-                      {r.busyCarId}).toInt(), 200);
+                      {r.busyCarId})
+                  .toInt(),
+              200);
     EXPECT_GE(p.value("SELECT count(*) FROM wypozycz WHERE w_k_id = ?", {r.busyClientId}).toInt(), 60);
     EXPECT_LT(p.value("SELECT k_saldo FROM klient WHERE k_id = ?", {r.busyClientId}).toLongLong(), 0);
     // Every client's sort key is the one the client register would store.
