@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-cmake -S . -B build >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE="${DRIVANA_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
 cmake --build build --target drivana seed_office -j"$(nproc)"
 demo=build/Demo
 if [ ! -f "$demo/Baza/drivana.db" ]; then

@@ -16,6 +16,7 @@
 #include <QLayout>
 #include <QLocale>
 #include <QTranslator>
+#include <memory>
 
 int runProgram(int argc, char **argv)
 {

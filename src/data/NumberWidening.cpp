@@ -4,6 +4,7 @@
 #include "data/SortKey.h"
 #include "data/Schema.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QSqlQuery>
 #include <QSqlRecord>

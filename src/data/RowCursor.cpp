@@ -2,7 +2,9 @@
 
 #include "data/Database.h"
 
+#include <QMetaType>
 #include <QSqlRecord>
+#include <QVariant>
 #include <sqlite3.h>
 #include <utility>
 

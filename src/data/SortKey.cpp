@@ -1,5 +1,8 @@
 #include "data/SortKey.h"
 
+#include <QChar>
+#include <algorithm>
+
 namespace SortKey {
 
 namespace {

@@ -8,6 +8,7 @@
 #include "support/ScriptedMessages.h"
 
 #include <QApplication>
+#include <QWidget>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
