@@ -1,5 +1,6 @@
 #include "desk/RentalsGrid.h"
 
+#include <QBrush>
 #include <QEvent>
 #include <QFont>
 #include <QHeaderView>
@@ -47,13 +48,19 @@ void RentalsGrid::setRow(int row, const ActiveRentalRow &r, bool overdue)
                                QString::number(r.days),      r.deposit.toString(),
                                QString::number(r.rateId),    QString::number(r.clientId),
                                QString::number(r.rentalId)};
+    // One bold font and one brush for the whole row, shared by its items.
+    QFont bold;
+    QBrush overdueText;
+    if (overdue) {
+        bold = QTableWidgetItem().font();
+        bold.setBold(true);
+        overdueText = QBrush(overdueTextColor());
+    }
     for (int c = 0; c < ColumnCount; ++c) {
         auto *item = new QTableWidgetItem(cells[c]);
         if (overdue) {
-            QFont f = item->font();
-            f.setBold(true);
-            item->setFont(f);
-            item->setForeground(overdueTextColor());
+            item->setFont(bold);
+            item->setForeground(overdueText);
         }
         setItem(row, c, item);
     }
