@@ -3,6 +3,7 @@
 #include "data/AppContext.h"
 #include "app/Startup.h"
 #include "data/Database.h"
+#include "desk/DeskMaintenance.h"
 #include "desk/TfMain.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -54,6 +55,7 @@ int runProgram(int argc, char **argv)
         main->setWorkDocument(workEditor->document());
         settings = std::make_unique<TfOpcje>(ctx, main.get());
         main->setSettingsOpener([&settings] { settings->openModal(); });
+        installMaintenance(*main, *settings, ctx);
         // The desk is filled while the splash is up, so the main window is ready when it
         // closes; whatever the filling has to say is shown after the splash, in its order.
         messages.hold();

@@ -5,6 +5,7 @@
 #include "desk/TfZwrot.h"
 #include "documents/TfKopie.h"
 #include "documents/TfZmienne.h"
+#include "maintenance/TfCopyBar.h"
 #include "masterdata/TfKlienci.h"
 #include "masterdata/TfKlient.h"
 #include "masterdata/TfUwagi.h"
@@ -41,6 +42,7 @@ TEST(ScreenFit, EveryWindowFitsA1280By768Screen)
         {"TfKopie", [&] { return new TfKopie(*ctx.messages); }},
         {"TfUwagi", [&] { return new TfUwagi(); }},
         {"TfWitamy", [&] { return new TfWitamy(); }},
+        {"TfCopyBar", [&] { return new TfCopyBar(); }},
     };
     const int titleAndFrame = 40;
     for (const auto &[name, make] : windows) {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
