@@ -10,6 +10,7 @@
 #include "documents/TfUmowa.h"
 #include "documents/TfZmienne.h"
 #include "platform/Printing.h"
+#include "reports/ReportActions.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -48,6 +49,7 @@ int runProgram(int argc, char **argv)
     main.setWorkDocument(workEditor.document());
     TfOpcje settings(ctx, &main);
     main.setSettingsOpener([&settings] { settings.openModal(); });
+    main.setDateChecks([&ctx] { reports::runStartupDateChecks(ctx); });
     main.showMaximized();
     main.startDesk();
     return app.exec();

@@ -1,6 +1,7 @@
 #include "desk/TfMain.h"
 
 #include "data/Database.h"
+#include "desk/DeskReports.h"
 #include "data/Formats.h"
 #include "data/NumberWidening.h"
 #include "data/Settings.h"
@@ -50,6 +51,7 @@ TfMain::TfMain(AppContext &ctx, QWidget *parent) : QMainWindow(parent), ctx_(ctx
     buildPanels();
     buildMenu();
     connectMasterData();
+    connectReports(*this, ctx_);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -90,7 +92,6 @@ void TfMain::buildPanels()
     eKlientNr->setMaximumWidth(100);
     bKlientDane = named(new QPushButton(QStringLiteral("Dane"), Panel1), "bKlientDane");
     bKlientArchiwum = named(new QPushButton(QStringLiteral("Archiwum"), Panel1), "bKlientArchiwum");
-    bKlientArchiwum->setEnabled(false); // the archives come later
     deDzis = named(new QDateEdit(Panel1), "deDzis");
     deDzis->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     deDzis->setCalendarPopup(true);
@@ -310,6 +311,8 @@ void TfMain::startDesk()
     FillPrzyczepy();
     Timer1Timer();
     Timer1->start();
+    if (dateChecks_)
+        dateChecks_();
     SettingsDictionary(*ctx_.db).loadDocumentFormats(ctx_.documentFormats);
     LoadActiveRentals();
 }

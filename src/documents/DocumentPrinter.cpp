@@ -91,7 +91,6 @@ bool DocumentPrinter::printFromTemplate(bool isCar, int vehicleId, int clientId,
     applyDocumentFormat(*work_, ctx_.documentFormats[size_t(kind)]);
 
     TfDrukUmowy page(ctx_);
-    page.loadLogo();
     page.loadLetterhead();
     page.setBody(*work_);
     page.setCopies(*copies);

@@ -19,11 +19,7 @@ public:
     report::RichText &letterhead() { return *letterhead_; }
     report::RichText &body() { return *body_; }
 
-    // The logo named by the "LOGO" setting; a warning when there is none or it cannot be read.
-    void loadLogo();
-    // A logo picture from a file, without any message; false when it cannot be read.
-    bool setLogoFile(const QString &path);
-    // "naglowek.rtf" of the database folder; a warning when it is missing or cannot be read.
+    // The office letterhead (logo and letterhead text), as on every printout.
     void loadLetterhead();
     void setLetterhead(const QTextDocument &doc);
     void setBody(const QTextDocument &doc);
@@ -34,8 +30,6 @@ public:
     // True when the document went to the printer.
     bool previewAndPrint();
 
-    static QString missingLogoText();
-    static QString missingLetterheadText();
 
 private:
     AppContext &ctx_;
