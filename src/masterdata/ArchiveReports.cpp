@@ -95,10 +95,10 @@ TfDrukArchiwumKlient::TfDrukArchiwumKlient(report::Rows rows, const ArchiveHeade
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     columns(*this, {{QStringLiteral("Nr pojazdu"), QStringLiteral("NR"), 22},
                     {QStringLiteral("Typ"), QStringLiteral("TYP"), 10},
-                    {QStringLiteral("Model pojazdu"), QStringLiteral("MODEL"), 68},
-                    {QStringLiteral("Data wypożyczenia"), QStringLiteral("W_DATA_OD"), 33, false, true},
+                    {QStringLiteral("Model pojazdu"), QStringLiteral("MODEL"), 62},
+                    {QStringLiteral("Data wypożyczenia"), QStringLiteral("W_DATA_OD"), 36, false, true},
                     {QStringLiteral("Data zwrotu"), QStringLiteral("W_DATA_ZWROTU"), 30, false, true},
-                    {QStringLiteral("Płatność"), QStringLiteral("W_WPLATA"), 27, true, false, right}});
+                    {QStringLiteral("Płatność"), QStringLiteral("W_WPLATA"), 30, true, false, right}});
     setRows(std::move(rows));
 }
 
@@ -124,9 +124,9 @@ TfDrukArchiwumAP::TfDrukArchiwumAP(report::Rows rows, bool isCar, const ArchiveH
           true, Qt::AlignRight | Qt::AlignVCenter);
 
     columns(*this, {{QStringLiteral("Nr klienta"), QStringLiteral("K_NR"), 25},
-                    {QStringLiteral("Klient, firma"), QStringLiteral("KLIENT"), 75},
-                    {QStringLiteral("Data wypożyczenia"), QStringLiteral("W_DATA_OD"), 33, false, true},
+                    {QStringLiteral("Klient, firma"), QStringLiteral("KLIENT"), 69},
+                    {QStringLiteral("Data wypożyczenia"), QStringLiteral("W_DATA_OD"), 36, false, true},
                     {QStringLiteral("Data zwrotu"), QStringLiteral("W_DATA_ZWROTU"), 30, false, true},
-                    {QStringLiteral("Płatność"), QStringLiteral("W_WPLATA"), 27, true, false, Qt::AlignRight | Qt::AlignVCenter}});
+                    {QStringLiteral("Płatność"), QStringLiteral("W_WPLATA"), 30, true, false, Qt::AlignRight | Qt::AlignVCenter}});
     setRows(std::move(rows));
 }

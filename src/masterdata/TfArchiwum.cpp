@@ -8,6 +8,7 @@
 #include "platform/widgets/Named.h"
 #include "platform/widgets/RowsTable.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,6 +38,8 @@ ArchiveWindow::ArchiveWindow(AppContext &ctx, RowsTableModel *model, QWidget *pa
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
     grid_->setColumnHidden(0, true);
+    grid_->setWordWrap(false);
+    grid_->viewport()->installEventFilter(this);
     connect(grid_, &QTableView::doubleClicked, this, [this] { dbgWypozyczeniaDblClick(); });
 
     auto *layout = new QVBoxLayout(this);
@@ -76,10 +79,12 @@ void ArchiveWindow::dbgWypozyczeniaDblClick()
     accept();
 }
 
-void ArchiveWindow::resizeEvent(QResizeEvent *event)
+bool ArchiveWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    QDialog::resizeEvent(event);
-    layoutColumns(grid_->viewport()->width());
+    // The widths follow the grid's inner area whenever it changes size.
+    if (watched == grid_->viewport() && event->type() == QEvent::Resize)
+        layoutColumns(grid_->viewport()->width());
+    return QDialog::eventFilter(watched, event);
 }
 
 // ---- client archive
@@ -110,11 +115,16 @@ TfArchiwumKlient::TfArchiwumKlient(AppContext &ctx, int clientId, QWidget *paren
 
 void TfArchiwumKlient::layoutColumns(int width)
 {
-    grid_->setColumnWidth(1, 60);
-    grid_->setColumnWidth(2, 30);
-    grid_->setColumnWidth(3, std::max(60, width - 410));
-    for (int c = 4; c <= 6; ++c)
-        grid_->setColumnWidth(c, 100);
+    int fixed = 0;
+    const int widths[] = {fittedWidth(grid_, 1, 60, QStringLiteral("00000000")), fittedWidth(grid_, 2, 30),
+                          fittedWidth(grid_, 4, 100), fittedWidth(grid_, 5, 100), fittedWidth(grid_, 6, 100)};
+    for (int i = 0, c = 1; c <= 6; ++c) {
+        if (c == 3)
+            continue;
+        grid_->setColumnWidth(c, widths[i]);
+        fixed += widths[i++];
+    }
+    grid_->setColumnWidth(3, std::max(60, width - fixed - 20));
 }
 
 void TfArchiwumKlient::openOther(int row)
@@ -169,10 +179,13 @@ TfArchiwumAP::TfArchiwumAP(AppContext &ctx, bool isCar, int vehicleId, QWidget *
 
 void TfArchiwumAP::layoutColumns(int width)
 {
-    grid_->setColumnWidth(1, 75);
-    grid_->setColumnWidth(2, std::max(60, width - 395));
-    for (int c = 3; c <= 5; ++c)
-        grid_->setColumnWidth(c, 100);
+    int fixed = 0;
+    for (int c : {1, 3, 4, 5}) {
+        const int w = fittedWidth(grid_, c, c == 1 ? 75 : 100, c == 1 ? QStringLiteral("00000000") : QString());
+        grid_->setColumnWidth(c, w);
+        fixed += w;
+    }
+    grid_->setColumnWidth(2, std::max(60, width - fixed - 20));
 }
 
 void TfArchiwumAP::openOther(int row)

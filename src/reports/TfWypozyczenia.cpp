@@ -8,6 +8,7 @@
 #include "reports/ReportActions.h"
 #include "reports/ReportRows.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -41,6 +42,8 @@ TfWypozyczenia::TfWypozyczenia(AppContext &ctx, Mode mode, QWidget *parent)
     grid_->setAlternatingRowColors(true);
     grid_->verticalHeader()->hide();
     grid_->setColumnHidden(ColId, true);
+    grid_->setWordWrap(false);
+    grid_->viewport()->installEventFilter(this);
     connect(grid_, &QTableView::doubleClicked, this, [this] { dbgWypozyczeniaDblClick(); });
 
     auto *layout = new QVBoxLayout(this);
@@ -73,17 +76,21 @@ void TfWypozyczenia::bRaportClick()
     reports::printVehiclesOut(ctx_, mode_ == Overdue);
 }
 
-void TfWypozyczenia::resizeEvent(QResizeEvent *event)
+bool TfWypozyczenia::eventFilter(QObject *watched, QEvent *event)
 {
-    QDialog::resizeEvent(event);
-    layoutColumns();
+    // The widths follow the grid's inner area whenever it changes size.
+    if (watched == grid_->viewport() && event->type() == QEvent::Resize)
+        layoutColumns();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfWypozyczenia::layoutColumns()
 {
     const int w = grid_->viewport()->width();
-    grid_->setColumnWidth(ColVehicle, (w - 200) / 2);
-    grid_->setColumnWidth(ColClient, (w - 200) / 2);
-    grid_->setColumnWidth(ColFrom, 100);
-    grid_->setColumnWidth(ColDue, 100);
+    const int from = fittedWidth(grid_, ColFrom, 100);
+    const int due = fittedWidth(grid_, ColDue, 100);
+    grid_->setColumnWidth(ColVehicle, (w - from - due) / 2);
+    grid_->setColumnWidth(ColClient, (w - from - due) / 2);
+    grid_->setColumnWidth(ColFrom, from);
+    grid_->setColumnWidth(ColDue, due);
 }

@@ -24,7 +24,7 @@ public:
     void bRaportClick();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void layoutColumns();

@@ -1,5 +1,20 @@
 #include "platform/widgets/RowsTable.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableView>
+#include <algorithm>
+
+int fittedWidth(const QTableView *grid, int column, int minimum, const QString &sample)
+{
+    QFont bold = grid->horizontalHeader()->font();
+    bold.setBold(true);
+    const QString title = grid->model()->headerData(column, Qt::Horizontal).toString();
+    const int titleWidth = QFontMetrics(bold).horizontalAdvance(title) + 16;
+    const int sampleWidth = sample.isEmpty() ? 0 : grid->fontMetrics().horizontalAdvance(sample) + 12;
+    return std::max({minimum, titleWidth, sampleWidth});
+}
+
 RowsTableModel::RowsTableModel(std::vector<RowsColumn> columns, QObject *parent)
     : QAbstractTableModel(parent), columns_(std::move(columns))
 {

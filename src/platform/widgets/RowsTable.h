@@ -15,6 +15,12 @@ struct RowsColumn {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
+class QTableView;
+
+// A column width of at least the given pixels, widened so that its title shows whole (and the
+// sample text, when given, such as an eight-digit number).
+int fittedWidth(const QTableView *grid, int column, int minimum, const QString &sample = {});
+
 // A read-only grid model over rows read for a report, so a window and its printout show the
 // same rows.
 class RowsTableModel : public QAbstractTableModel {
