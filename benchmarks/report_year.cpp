@@ -49,15 +49,16 @@ void seed(Database &db, int rentals)
 {
     Transaction t(db);
     for (int i = 1; i <= 2000; ++i)
-        db.ExecuteSql(QStringLiteral("INSERT INTO klient (k_id, k_nr, k_nazwa, k_firma, k_aktualny) VALUES (?, ?, ?, ?, 1)"),
-                      {i, QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("Klient %1").arg(i),
-                       QStringLiteral("Firma %1 sp. z o.o.").arg(i)});
+        db.ExecuteSql(
+            QStringLiteral("INSERT INTO klient (k_id, k_nr, k_nazwa, k_firma, k_aktualny) VALUES (?, ?, ?, ?, 1)"),
+            {i, QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("Klient %1").arg(i),
+             QStringLiteral("Firma %1 sp. z o.o.").arg(i)});
     for (int i = 1; i <= 300; ++i)
-        db.ExecuteSql(QStringLiteral("INSERT INTO auto (a_id, a_nr, a_marka, a_model, a_nr_rej, a_ac, a_oc, a_aktualny) "
-                                     "VALUES (?, ?, 'Skoda', 'Octavia', ?, ?, ?, 1)"),
-                      {i, QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("KR %1").arg(10000 + i),
-                       QDate(2025, 6, 1).addDays(i).toString(Qt::ISODate),
-                       QDate(2025, 7, 1).addDays(i).toString(Qt::ISODate)});
+        db.ExecuteSql(
+            QStringLiteral("INSERT INTO auto (a_id, a_nr, a_marka, a_model, a_nr_rej, a_ac, a_oc, a_aktualny) "
+                           "VALUES (?, ?, 'Skoda', 'Octavia', ?, ?, ?, 1)"),
+            {i, QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("KR %1").arg(10000 + i),
+             QDate(2025, 6, 1).addDays(i).toString(Qt::ISODate), QDate(2025, 7, 1).addDays(i).toString(Qt::ISODate)});
     for (int i = 1; i <= 100; ++i)
         db.ExecuteSql(QStringLiteral("INSERT INTO przyczep (p_id, p_nr, p_model, p_nr_rej, p_ac, p_aktualny) "
                                      "VALUES (?, ?, 'Neptun N7', ?, ?, 1)"),
@@ -67,11 +68,12 @@ void seed(Database &db, int rentals)
         const QDate back = QDate(2025, 1, 1).addDays(i % 365);
         // Every fourth rental is of car 1, so its archive holds 5,000 of them.
         const int vehicle = i % 4 == 0 ? 1 : 1 + i % 300;
-        db.ExecuteSql(QStringLiteral("INSERT INTO wypozycz (w_id, w_k_id, w_pojazd_id, w_czy_auto, w_data_od, w_data_do, "
-                                     "w_data_zwrotu, w_wplata, w_zwrocono, w_nr_umowy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?)"),
-                      {i, 1 + i % 2000, i % 10 == 5 ? 1 + i % 100 : vehicle, i % 10 == 5 ? 0 : 1,
-                       back.addDays(-3).toString(Qt::ISODate), back.toString(Qt::ISODate), back.toString(Qt::ISODate),
-                       10000 + i % 9000, i});
+        db.ExecuteSql(
+            QStringLiteral("INSERT INTO wypozycz (w_id, w_k_id, w_pojazd_id, w_czy_auto, w_data_od, w_data_do, "
+                           "w_data_zwrotu, w_wplata, w_zwrocono, w_nr_umowy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?)"),
+            {i, 1 + i % 2000, i % 10 == 5 ? 1 + i % 100 : vehicle, i % 10 == 5 ? 0 : 1,
+             back.addDays(-3).toString(Qt::ISODate), back.toString(Qt::ISODate), back.toString(Qt::ISODate),
+             10000 + i % 9000, i});
     }
     t.commit();
 }

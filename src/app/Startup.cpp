@@ -105,6 +105,16 @@ bool Startup::bindDatabase()
         messages_.error(networkErrorText());
         return false;
     }
+    // A folder or file the program may not write would let it start and fail at the first save,
+    // and leave a journal it cannot roll back after an interrupted write: refuse it now, untouched.
+    const QString unwritable = unwritableDatabasePath(folders_.databaseFolder, folders_.databaseFile());
+    if (!unwritable.isEmpty()) {
+        messages_.error(QStringLiteral("Brak prawa zapisu do %1\rProgram nie może pracować na danych, których nie "
+                                       "może zapisać. Proszę skontaktować się z Administratorem systemu.\r"
+                                       "Aplikacja zostanie zakończona.")
+                            .arg(QDir::toNativeSeparators(unwritable)));
+        return false;
+    }
     db_ = std::make_unique<Database>(messages_);
     QString error;
     if (!db_->open(folders_.databaseFile(), &error)) {
@@ -114,6 +124,19 @@ bool Startup::bindDatabase()
     }
     exitCode_ = 0;
     return true;
+}
+
+QString Startup::unwritableDatabasePath(const QString &folder, const QString &databaseFile)
+{
+    // The engine writes its journal beside the database, so the folder must take new files.
+    if (!QFileInfo(folder).isWritable())
+        return folder;
+    for (const QString &suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        const QFileInfo file(databaseFile + suffix);
+        if (file.exists() && !file.isWritable())
+            return file.filePath();
+    }
+    return {};
 }
 
 bool Startup::markInstance()

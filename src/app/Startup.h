@@ -34,6 +34,9 @@ public:
     std::unique_ptr<Database> takeDatabase() { return std::move(db_); }
     QString aliasFile() const { return folders_.programFolder + QStringLiteral("aliases.cfg"); }
 
+    // The database folder or the first of its files that this user may not write; empty when
+    // everything can be written.
+    static QString unwritableDatabasePath(const QString &folder, const QString &databaseFile);
     static QString networkErrorText();
 
 private:

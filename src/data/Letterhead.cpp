@@ -16,7 +16,8 @@ namespace letterhead {
 
 QString missingLogoText()
 {
-    return QStringLiteral("Brak pliku graficznego zawierającego logo firmy.\rAby zapisać logo wybierz Opcje > Papier firmowy.");
+    return QStringLiteral(
+        "Brak pliku graficznego zawierającego logo firmy.\rAby zapisać logo wybierz Opcje > Papier firmowy.");
 }
 
 QString missingLetterheadText()
@@ -44,8 +45,9 @@ void loadLogo(AppContext &ctx, report::Picture &logo)
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     if (image.isNull()) {
-        ctx.messages->warn(QStringLiteral("Nie można odczytać logo firmy z pliku %1 (%2).\rWydruk zostanie wykonany bez logo.")
-                               .arg(QDir::toNativeSeparators(*path), reader.errorString()));
+        ctx.messages->warn(
+            QStringLiteral("Nie można odczytać logo firmy z pliku %1 (%2).\rWydruk zostanie wykonany bez logo.")
+                .arg(QDir::toNativeSeparators(*path), reader.errorString()));
         return;
     }
     logo.image = image;

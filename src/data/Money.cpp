@@ -2,6 +2,7 @@
 
 #include "data/Formats.h"
 
+#include <algorithm>
 #include <cmath>
 
 Money Money::fromDouble(double zloty)
@@ -14,10 +15,42 @@ Money Money::fromDouble(double zloty)
 
 std::optional<Money> Money::parse(const QString &text)
 {
-    const auto v = fmt::parseNumber(text);
-    if (!v || std::fabs(*v) > 1e13)
+    // Read digit by digit, so that "0,285" is 29 grosze exactly and no binary fraction creeps in.
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(' '));
+    t.remove(QChar(0x00A0));
+    t.remove(QChar(0x202F));
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+        negative = t[i++] == QLatin1Char('-');
+    qint64 whole = 0;
+    int wholeDigits = 0;
+    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
+        if (++wholeDigits > 13)
+            return std::nullopt;
+        whole = whole * 10 + (t[i++].unicode() - '0');
+    }
+    qint64 cents = 0;
+    int fractionDigits = 0;
+    bool roundUp = false;
+    if (i < t.size() && (t[i] == QLatin1Char(',') || t[i] == QLatin1Char('.'))) {
+        ++i;
+        while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
+            const int digit = t[i++].unicode() - '0';
+            if (fractionDigits < 2)
+                cents = cents * 10 + digit;
+            else if (fractionDigits == 2)
+                roundUp = digit >= 5; // half away from zero: the third decimal decides
+            ++fractionDigits;
+        }
+    }
+    if (i != t.size() || wholeDigits + fractionDigits == 0)
         return std::nullopt;
-    return fromDouble(*v);
+    for (int d = std::min(fractionDigits, 2); d < 2; ++d)
+        cents *= 10;
+    const qint64 grosze = whole * 100 + cents + (roundUp ? 1 : 0);
+    return Money(negative ? -grosze : grosze);
 }
 
 Money Money::fromSql(const QVariant &value)

@@ -102,7 +102,7 @@ bool SettingsDictionary::replaceGroup(const QString &grp, const QList<QPair<QStr
         const int id = db_.NextId(QStringLiteral("SLOWNIK"));
         if (id == 0)
             break;
-        db_.ExecuteSql(QStringLiteral("INSERT INTO slownik VALUES (?, ?, ?, ?, 1)"), {id, grp, name, value});
+        db_.ExecuteSql(QStringLiteral("INSERT INTO slownik (sl_id, sl_grupa, sl_nazwa, sl_wartosc, sl_aktualny) VALUES (?, ?, ?, ?, 1)"), {id, grp, name, value});
     }
     return tx.commit();
 }
@@ -114,7 +114,8 @@ bool SettingsDictionary::setLogo(const QString &path)
     if (!path.isEmpty() && !tx.failed()) {
         const int id = db_.NextId(QStringLiteral("SLOWNIK"));
         if (id != 0)
-            db_.ExecuteSql(QStringLiteral("INSERT INTO slownik VALUES (?, 'nagl', 'LOGO', ?, 1)"), {id, path});
+            db_.ExecuteSql(QStringLiteral("INSERT INTO slownik (sl_id, sl_grupa, sl_nazwa, sl_wartosc, sl_aktualny) "
+                                                      "VALUES (?, 'nagl', 'LOGO', ?, 1)"), {id, path});
     }
     return tx.commit();
 }
@@ -145,7 +146,8 @@ bool SettingsDictionary::updateFee(int id, const QString &title, const QString &
 
 bool SettingsDictionary::insertFee(int id, const QString &title, const QString &amountText)
 {
-    return db_.ExecuteSql(QStringLiteral("INSERT INTO slownik VALUES (?, 'o', ?, ?, 1)"), {id, title, amountText});
+    return db_.ExecuteSql(QStringLiteral("INSERT INTO slownik (sl_id, sl_grupa, sl_nazwa, sl_wartosc, sl_aktualny) "
+                                          "VALUES (?, 'o', ?, ?, 1)"), {id, title, amountText});
 }
 
 bool SettingsDictionary::deactivateFee(int id)

@@ -44,6 +44,7 @@ QList<ActiveRentalRow> ActiveRentals::load(Database &db, const QString &filter, 
         r.deposit = Money::fromSql(q.value(6));
         r.rateId = q.value(7).toInt();
         r.clientId = q.value(8).toInt();
+        r.rentalId = q.value(9).toInt();
         rows.append(r);
     }
     return rows;

@@ -18,6 +18,7 @@ struct ActiveRentalRow {
     Money deposit;
     int rateId = 0;
     int clientId = 0;
+    int rentalId = 0;
     QDate dueDate;
 
     bool isOverdue(const QDate &workingDate) const { return dueDate.isValid() && workingDate > dueDate; }

@@ -1,6 +1,6 @@
 #include "desk/DeskDialog.h"
 
-#include "desk/DeskBoxes.h"
+#include "platform/widgets/FocusExit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,18 +12,12 @@ void DeskDialog::done(int result)
     QDialog::done(result);
 }
 
-void DeskDialog::onLeave(QLineEdit *box, std::function<void()> check)
+void DeskDialog::onLeave(QWidget *box, std::function<void()> check)
 {
-    deskboxes::onExit(box, [this, check = std::move(check)] { runCheck(check); });
-}
-
-void DeskDialog::runCheck(const std::function<void()> &check)
-{
-    if (inCheck_ || closing_)
-        return;
-    inCheck_ = true;
-    check();
-    inCheck_ = false;
+    FocusExit::install(box, [this, check = std::move(check)] {
+        if (!closing_)
+            check();
+    });
 }
 
 void DeskDialog::addButtonRow(QGridLayout *grid, int row, QPushButton *ok, QPushButton *cancel)

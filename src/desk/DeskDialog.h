@@ -16,12 +16,10 @@ public:
     void done(int result) override;
 
 protected:
-    // Runs the check whenever the box is left; a check never runs inside another one.
-    void onLeave(QLineEdit *box, std::function<void()> check);
-    void runCheck(const std::function<void()> &check);
+    // Runs the check whenever the box is left, but not as the dialog closes.
+    void onLeave(QWidget *box, std::function<void()> check);
     void addButtonRow(QGridLayout *grid, int row, QPushButton *ok, QPushButton *cancel);
 
 private:
-    bool inCheck_ = false;
     bool closing_ = false; // the focus leaving a box as the dialog closes is no edit
 };

@@ -82,11 +82,64 @@ Money RentalDesk::rateAmount(int rateId) const
     return Money::fromSql(ctx_.db->readValue(QStringLiteral("SELECT s_kwota FROM stawka WHERE s_id = ?"), {rateId}));
 }
 
+RateTerms RentalDesk::rateTerms(int rateId) const
+{
+    RateTerms t;
+    QSqlQuery q = ctx_.db->OpenQuery(
+        QStringLiteral("SELECT s_kwota, s_kaucja, s_limit, s_km_ponad_limit FROM stawka WHERE s_id = ?"), {rateId});
+    if (q.next()) {
+        t.amount = Money::fromSql(q.value(0));
+        t.deposit = Money::fromSql(q.value(1));
+        t.limit = q.value(2).toDouble();
+        t.pricePerKm = Money::fromSql(q.value(3));
+    }
+    return t;
+}
+
+QString RentalDesk::vehicleLabel(bool isCar, int vehicleId) const
+{
+    QSqlQuery q = ctx_.db->OpenQuery(
+        isCar ? QStringLiteral("SELECT trim(coalesce(a_marka, '') || ' ' || coalesce(a_model, '')), a_nr_rej "
+                               "FROM auto WHERE a_id = ?")
+              : QStringLiteral("SELECT coalesce(p_model, ''), p_nr_rej FROM przyczep WHERE p_id = ?"),
+        {vehicleId});
+    QString label = isCar ? QStringLiteral("samochód") : QStringLiteral("przyczepa");
+    if (q.next()) {
+        if (!q.value(0).toString().isEmpty())
+            label += QLatin1Char(' ') + q.value(0).toString();
+        if (!q.value(1).toString().isEmpty())
+            label += QStringLiteral(" (nr rejestr.: ") + q.value(1).toString() + QLatin1Char(')');
+    }
+    return label;
+}
+
+bool RentalDesk::isOut(bool isCar, int vehicleId) const
+{
+    return ctx_.db
+        ->readValue(QStringLiteral("SELECT 1 FROM wypozycz WHERE w_pojazd_id = ? AND w_czy_auto = ? AND w_zwrocono = 0 "
+                                   "LIMIT 1"),
+                    {vehicleId, isCar ? 1 : 0})
+        .isValid();
+}
+
+QString RentalDesk::alreadyOutText(bool isCar, int vehicleId) const
+{
+    QString label = vehicleLabel(isCar, vehicleId);
+    label[0] = label[0].toUpper();
+    return label + (isCar ? QStringLiteral(" jest już wypożyczony.") : QStringLiteral(" jest już wypożyczona.")) +
+           QStringLiteral("\rPrzed kolejnym wypożyczeniem należy przyjąć jego zwrot lub anulować wypożyczenie.");
+}
+
+Money RentalDesk::discounted(Money chargeByRate, double discountPercent)
+{
+    if (discountPercent == 0)
+        return chargeByRate;
+    return Money::fromDouble(chargeByRate.toDouble() - discountPercent * chargeByRate.toDouble() / 100.0);
+}
+
 Money RentalDesk::computeDue(Money chargeByRate, double discountPercent, Money deposit, const QList<Money> &fees)
 {
-    Money x = chargeByRate;
-    if (discountPercent != 0)
-        x = Money::fromDouble(chargeByRate.toDouble() - discountPercent * chargeByRate.toDouble() / 100.0);
+    Money x = discounted(chargeByRate, discountPercent);
     x += deposit;
     for (const Money &f : fees)
         x += f;
@@ -119,6 +172,10 @@ int RentalDesk::recordRental(const RentalEntry &e, const QDate &today, int *cont
 {
     Database &db = *ctx_.db;
     Transaction tx(db);
+    if (isOut(e.isCar, e.vehicleId)) {
+        ctx_.messages->warn(alreadyOutText(e.isCar, e.vehicleId));
+        return 0;
+    }
     double odometer = 0;
     if (e.isCar)
         odometer = db.readValue(QStringLiteral("SELECT a_licznik FROM auto WHERE a_id = ?"), {e.vehicleId}).toDouble();
@@ -126,7 +183,10 @@ int RentalDesk::recordRental(const RentalEntry &e, const QDate &today, int *cont
     const int id = db.NextId(QStringLiteral("WYPOZYCZ"));
     if (id == 0)
         return 0;
-    db.ExecuteSql(QStringLiteral("INSERT INTO wypozycz VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?)"),
+    db.ExecuteSql(QStringLiteral("INSERT INTO wypozycz (w_id, w_k_id, w_pojazd_id, w_czy_auto, w_s_id, w_kaucja, "
+                                 "w_data_od, w_data_do, w_data_zwrotu, w_naleznosc, w_wplata, w_rabat, w_licznik1, "
+                                 "w_licznik2, w_zwrocono, w_trasa, w_godzina, w_nr_umowy, w_nr_umowy_temp) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?)"),
                   {id, e.clientId, e.vehicleId, e.isCar ? 1 : 0, e.rateId, e.deposit.toSql(), fmt::sqlDate(e.start),
                    fmt::sqlDate(e.start.addDays(e.days)), fmt::sqlDate(e.start), e.due.toSql(), e.paid.toSql(),
                    e.discountPercent, odometer, e.route, fmt::sqlTime(e.time), number, monthText(today)});
@@ -134,7 +194,7 @@ int RentalDesk::recordRental(const RentalEntry &e, const QDate &today, int *cont
                   {(e.due - e.paid).toSql(), fmt::sqlDate(e.start), e.clientId});
     db.ExecuteSql(QStringLiteral("DELETE FROM oplaty WHERE o_w_id = ?"), {id});
     for (int fee : e.feeIds)
-        db.ExecuteSql(QStringLiteral("INSERT INTO oplaty VALUES (?, ?)"), {fee, id});
+        db.ExecuteSql(QStringLiteral("INSERT INTO oplaty (o_sl_id, o_w_id) VALUES (?, ?)"), {fee, id});
     if (!tx.commit())
         return 0;
     if (contractNumber)
@@ -142,13 +202,26 @@ int RentalDesk::recordRental(const RentalEntry &e, const QDate &today, int *cont
     return id;
 }
 
+namespace {
+const char *openRentalColumns = "SELECT w_id, w_k_id, w_s_id, w_data_od, w_data_do, w_godzina, w_kaucja, w_wplata, "
+                                "w_naleznosc - w_wplata, w_rabat, w_licznik1, w_pojazd_id, w_czy_auto FROM wypozycz ";
+} // namespace
+
 std::optional<OpenRental> RentalDesk::openRental(bool isCar, int vehicleId) const
 {
-    QSqlQuery q = ctx_.db->OpenQuery(
-        QStringLiteral("SELECT w_id, w_k_id, w_s_id, w_data_od, w_data_do, w_godzina, w_kaucja, w_wplata, "
-                       "w_naleznosc - w_wplata, w_rabat, w_licznik1 FROM wypozycz "
-                       "WHERE w_pojazd_id = ? AND w_czy_auto = ? AND w_zwrocono = 0"),
+    const QVariant id = ctx_.db->readValue(
+        QStringLiteral("SELECT w_id FROM wypozycz WHERE w_pojazd_id = ? AND w_czy_auto = ? AND w_zwrocono = 0"),
         {vehicleId, isCar ? 1 : 0});
+    if (!id.isValid())
+        return std::nullopt;
+    return openRental(id.toInt());
+}
+
+std::optional<OpenRental> RentalDesk::openRental(int rentalId) const
+{
+    QSqlQuery q = ctx_.db->OpenQuery(QLatin1String(openRentalColumns) +
+                                         QStringLiteral("WHERE w_id = ? AND w_zwrocono = 0"),
+                                     {rentalId});
     if (!q.next())
         return std::nullopt;
     OpenRental r;
@@ -163,6 +236,12 @@ std::optional<OpenRental> RentalDesk::openRental(bool isCar, int vehicleId) cons
     r.unpaid = Money::fromSql(q.value(8));
     r.discountPercent = q.value(9).toDouble();
     r.odometerAtRenting = q.value(10).toDouble();
+    r.vehicleId = q.value(11).toInt();
+    r.isCar = q.value(12).toInt() != 0;
+    q.finish();
+    QSqlQuery f = ctx_.db->OpenQuery(QStringLiteral("SELECT o_sl_id FROM oplaty WHERE o_w_id = ?"), {r.id});
+    while (f.next())
+        r.feeIds << f.value(0).toInt();
     return r;
 }
 
@@ -193,9 +272,7 @@ Settlement RentalDesk::settle(Money chargeByRate, double discountPercent, Money 
     Settlement s;
     s.chargeByRate = chargeByRate;
     s.kmCharge = km;
-    Money x = chargeByRate;
-    if (discountPercent != 0)
-        x = Money::fromDouble(chargeByRate.toDouble() - discountPercent * chargeByRate.toDouble() / 100.0);
+    Money x = discounted(chargeByRate, discountPercent);
     x += depositTaken - depositReturned;
     for (const Money &f : fees)
         x += f;
@@ -207,6 +284,13 @@ Settlement RentalDesk::settle(Money chargeByRate, double discountPercent, Money 
         s.toPay = s.totalDue - paidAtRenting;
     }
     return s;
+}
+
+PaymentAtReturn RentalDesk::takePayment(Money toPay, Money typed)
+{
+    if (typed > toPay)
+        return {toPay, typed - toPay};
+    return {typed, Money()};
 }
 
 bool RentalDesk::recordReturn(const ReturnEntry &e)
@@ -223,7 +307,7 @@ bool RentalDesk::recordReturn(const ReturnEntry &e)
                    e.rentalId});
     db.ExecuteSql(QStringLiteral("DELETE FROM oplaty WHERE o_w_id = ?"), {e.rentalId});
     for (int fee : e.feeIds)
-        db.ExecuteSql(QStringLiteral("INSERT INTO oplaty VALUES (?, ?)"), {fee, e.rentalId});
+        db.ExecuteSql(QStringLiteral("INSERT INTO oplaty (o_sl_id, o_w_id) VALUES (?, ?)"), {fee, e.rentalId});
     if (e.isCar)
         // A reading left at 0, or mistyped lower, must not wipe the car's odometer.
         db.ExecuteSql(QStringLiteral("UPDATE auto SET a_licznik = max(coalesce(a_licznik, 0), ?), "
@@ -238,18 +322,20 @@ bool RentalDesk::recordReturn(const ReturnEntry &e)
     return tx.commit();
 }
 
-bool RentalDesk::cancelRental(bool isCar, int vehicleId, int clientId)
+bool RentalDesk::cancelRental(int rentalId)
 {
     Database &db = *ctx_.db;
     Transaction tx(db);
-    const QVariant unpaid = db.readValue(QStringLiteral("SELECT w_naleznosc - w_wplata FROM wypozycz WHERE "
-                                                        "w_pojazd_id = ? AND w_czy_auto = ? AND w_zwrocono = 0"),
-                                         {vehicleId, isCar ? 1 : 0});
-    if (!unpaid.isValid())
+    QSqlQuery q = db.OpenQuery(
+        QStringLiteral("SELECT w_k_id, w_naleznosc - w_wplata FROM wypozycz WHERE w_id = ? AND w_zwrocono = 0"),
+        {rentalId});
+    if (!q.next())
         return false;
-    db.ExecuteSql(QStringLiteral("DELETE FROM wypozycz WHERE w_pojazd_id = ? AND w_czy_auto = ? AND w_zwrocono = 0"),
-                  {vehicleId, isCar ? 1 : 0});
+    const int clientId = q.value(0).toInt();
+    const Money unpaid = Money::fromSql(q.value(1));
+    q.finish();
+    db.ExecuteSql(QStringLiteral("DELETE FROM wypozycz WHERE w_id = ?"), {rentalId});
     db.ExecuteSql(QStringLiteral("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) + ? WHERE k_id = ?"),
-                  {Money::fromSql(unpaid).toSql(), clientId});
+                  {unpaid.toSql(), clientId});
     return tx.commit();
 }

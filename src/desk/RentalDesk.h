@@ -27,10 +27,20 @@ struct RentalEntry {
     QList<int> feeIds; // checked fees in list order
 };
 
+// The terms of a rate from the price list.
+struct RateTerms {
+    Money amount;     // per day
+    Money deposit;
+    double limit = 0; // km per day; 0 = no limit
+    Money pricePerKm; // over the limit
+};
+
 // A rental still open, as the return and the cancellation read it.
 struct OpenRental {
     int id = 0;
     int clientId = 0;
+    int vehicleId = 0;
+    bool isCar = true;
     int rateId = 0;
     QDate from;
     QDate due;
@@ -40,6 +50,7 @@ struct OpenRental {
     Money unpaid; // due minus paid when renting
     double discountPercent = 0;
     double odometerAtRenting = 0;
+    QList<int> feeIds; // fees charged at renting
 };
 
 // The settlement of a return, computed from what the return dialog shows.
@@ -49,6 +60,12 @@ struct Settlement {
     Money totalDue;
     Money refund;         // handed back to the client
     Money toPay;          // "Do zapłaty"
+};
+
+// What is taken at the counter when a return is settled.
+struct PaymentAtReturn {
+    Money paid;   // booked as paid now; never more than was due
+    Money change; // handed back when more was taken than was due
 };
 
 struct ReturnEntry {
@@ -79,6 +96,16 @@ public:
     QString vehicleGroup(bool isCar, int vehicleId) const;
     double clientDiscountPercent(int clientId) const;
     Money rateAmount(int rateId) const;
+    RateTerms rateTerms(int rateId) const;
+    // "samochód Opel Astra (nr rejestr.: WA 12345)" / "przyczepa ..." for messages.
+    QString vehicleLabel(bool isCar, int vehicleId) const;
+    // Whether the vehicle has a rental that was neither returned nor cancelled.
+    bool isOut(bool isCar, int vehicleId) const;
+    // The refusal shown when a vehicle that is out is to be rented again.
+    QString alreadyOutText(bool isCar, int vehicleId) const;
+
+    // The charge less the discount in percent, rounded to grosze.
+    static Money discounted(Money chargeByRate, double discountPercent);
 
     // Amount due of a rental: charge less discount, plus deposit and fees.
     static Money computeDue(Money chargeByRate, double discountPercent, Money deposit, const QList<Money> &fees);
@@ -86,9 +113,12 @@ public:
     QStringList expiryQuestions(bool isCar, int vehicleId, const QDate &today, int days) const;
 
     // Stores the rental, the client's balance and last-rental date, and its fees. Returns the
-    // new rental id, or 0 when nothing was stored (the failure has been reported).
+    // new rental id, or 0 when nothing was stored (the failure has been reported). A vehicle that
+    // is already out is refused inside the same transaction, so it can never be out twice.
     int recordRental(const RentalEntry &entry, const QDate &today, int *contractNumber = nullptr);
 
+    // The open rental with this id, or of this vehicle.
+    std::optional<OpenRental> openRental(int rentalId) const;
     std::optional<OpenRental> openRental(bool isCar, int vehicleId) const;
     // Days used: started 24-hour periods from the hour of renting; a same-day return is one day.
     static int daysUsed(const QDate &from, const QTime &at, const QDateTime &now);
@@ -98,10 +128,15 @@ public:
                           double *over = nullptr);
     static Settlement settle(Money chargeByRate, double discountPercent, Money depositTaken, Money depositReturned,
                              const QList<Money> &fees, Money kmCharge, Money paidAtRenting);
+    // The amount typed in "Wpłata" against "Do zapłaty": more than due is booked as due and the
+    // rest handed back as change.
+    static PaymentAtReturn takePayment(Money toPay, Money typed);
+    // The total paid for the rental: everything due less what is still left unpaid.
+    static Money totalPaid(Money totalDue, Money toPay, Money paidNow) { return totalDue - (toPay - paidNow); }
     bool recordReturn(const ReturnEntry &entry);
 
-    // Deletes the open rental of the vehicle and gives the client's balance back.
-    bool cancelRental(bool isCar, int vehicleId, int clientId);
+    // Deletes the open rental and gives its own client's balance back exactly what it left unpaid.
+    bool cancelRental(int rentalId);
 
 private:
     AppContext &ctx_;

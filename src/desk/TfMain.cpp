@@ -1,12 +1,15 @@
 #include "desk/TfMain.h"
 
-#include "data/Database.h"
 #include "desk/DeskReports.h"
-#include "data/Formats.h"
 #include "data/NumberWidening.h"
 #include "data/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "desk/DeskWidgets.h"
+#include "desk/RentalsGrid.h"
+#include "desk/VehiclePanel.h"
+#include "masterdata/PickList.h"
+#include "platform/widgets/FocusExit.h"
 #include "platform/widgets/Named.h"
 
 #include <QAction>
@@ -16,39 +19,49 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFrame>
+#include <QApplication>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-
-namespace {
-
-enum RentalColumn { ColVehicleId, ColModel, ColKind, ColRate, ColDays, ColDeposit, ColRateId, ColClientId, ColCount };
-
-QLabel *title(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
-
-} // namespace
 
 TfMain::TfMain(AppContext &ctx, QWidget *parent) : QMainWindow(parent), ctx_(ctx)
 {
     setObjectName(QStringLiteral("TfMain"));
     setWindowTitle(Messages::applicationTitle());
     setMinimumSize(644, 464);
-    buildPanels();
+
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    buildClientPanel(central);
+    carPanel_ = new VehiclePanel(ctx_, VehicleStore::Kind::Car, central);
+    trailerPanel_ = new VehiclePanel(ctx_, VehicleStore::Kind::Trailer, central);
+    column->addWidget(Panel1, 1);
+    column->addWidget(carPanel_);
+    column->addWidget(trailerPanel_);
+    setCentralWidget(central);
+
+    Panel2 = carPanel_;
+    Panel3 = trailerPanel_;
+    cbAuta = carPanel_->list;
+    eAutoNr = carPanel_->number;
+    lStatusAuta = carPanel_->status;
+    bAutoDane = carPanel_->data;
+    bWypozyczA = carPanel_->rent;
+    cbPrzyczepy = trailerPanel_->list;
+    ePrzyczepaNr = trailerPanel_->number;
+    lStatusPrzyczepy = trailerPanel_->status;
+    bPrzyczepaDane = trailerPanel_->data;
+    bWypozyczP = trailerPanel_->rent;
+    connect(carPanel_, &VehiclePanel::rentRequested, this, &TfMain::bWypozyczAClick);
+    connect(trailerPanel_, &VehiclePanel::rentRequested, this, &TfMain::bWypozyczPClick);
+
     buildMenu();
     connectMasterData();
     connectReports(*this, ctx_);
@@ -61,25 +74,26 @@ TfMain::TfMain(AppContext &ctx, QWidget *parent) : QMainWindow(parent), ctx_(ctx
 
 TfMain::~TfMain() = default;
 
-void TfMain::buildPanels()
+QString TfMain::versionText()
 {
-    auto *central = new QWidget(this);
-    auto *column = new QVBoxLayout(central);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    return QStringLiteral("%1.%2.%3")
+        .arg(DRIVANA_VERSION_MAJOR, 2, 10, QLatin1Char('0'))
+        .arg(DRIVANA_VERSION_MINOR, 2, 10, QLatin1Char('0'))
+        .arg(DRIVANA_VERSION_PATCH, 2, 10, QLatin1Char('0'));
+}
 
-    auto makePanel = [&](const char *name) {
-        auto *p = named(new QFrame(central), name);
-        p->setFrameShape(QFrame::Panel);
-        p->setFrameShadow(QFrame::Raised);
-        p->setAutoFillBackground(true);
-        return p;
-    };
+QColor TfMain::vehicleOutColor()
+{
+    return VehiclePanel::outColor();
+}
 
+void TfMain::buildClientPanel(QWidget *central)
+{
     // Client panel: fills the space above the vehicle panels.
-    Panel1 = makePanel("Panel1");
+    Panel1 = named(new QFrame(central), "Panel1");
+    desk::makePanel(Panel1);
     auto *g1 = new QGridLayout(Panel1);
-    g1->addWidget(title(QStringLiteral("KLIENT"), Panel1), 0, 0, 1, 6);
+    g1->addWidget(desk::boldLabel(QStringLiteral("KLIENT"), Panel1), 0, 0, 1, 6);
     g1->addWidget(new QLabel(QStringLiteral("Nazwisko i imię:"), Panel1), 1, 0);
     g1->addWidget(new QLabel(QStringLiteral("Numer:"), Panel1), 1, 2);
     g1->addWidget(new QLabel(QStringLiteral("Data:"), Panel1), 1, 5);
@@ -92,9 +106,12 @@ void TfMain::buildPanels()
     eKlientNr->setMaximumWidth(100);
     bKlientDane = named(new QPushButton(QStringLiteral("Dane"), Panel1), "bKlientDane");
     bKlientArchiwum = named(new QPushButton(QStringLiteral("Archiwum"), Panel1), "bKlientArchiwum");
+    // The working date follows the clock; it is shown, not typed.
     deDzis = named(new QDateEdit(Panel1), "deDzis");
     deDzis->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    deDzis->setCalendarPopup(true);
+    deDzis->setReadOnly(true);
+    deDzis->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    deDzis->setFocusPolicy(Qt::NoFocus);
     g1->addWidget(cbKlienci, 2, 0);
     g1->addWidget(bZBazy, 2, 1);
     g1->addWidget(eKlientNr, 2, 2);
@@ -102,20 +119,7 @@ void TfMain::buildPanels()
     g1->addWidget(bKlientArchiwum, 2, 4);
     g1->addWidget(deDzis, 2, 5);
 
-    sgWypozyczenie = named(new QTableWidget(Panel1), "sgWypozyczenie");
-    sgWypozyczenie->setColumnCount(ColCount);
-    sgWypozyczenie->setSelectionBehavior(QAbstractItemView::SelectRows);
-    sgWypozyczenie->setSelectionMode(QAbstractItemView::SingleSelection);
-    sgWypozyczenie->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sgWypozyczenie->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    sgWypozyczenie->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    sgWypozyczenie->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    sgWypozyczenie->horizontalHeader()->setMinimumSectionSize(1);
-    sgWypozyczenie->verticalHeader()->setVisible(false);
-    sgWypozyczenie->setToolTip(QStringLiteral("Kliknij, aby wczytać wypożyczającego"));
-    sgWypozyczenie->setAutoFillBackground(true);
-    // The columns follow the grid's inner area, which is resized after the grid itself.
-    sgWypozyczenie->viewport()->installEventFilter(this);
+    sgWypozyczenie = new RentalsGrid(Panel1);
     connect(sgWypozyczenie, &QTableWidget::itemSelectionChanged, this, &TfMain::sgWypozyczenieClick);
     connect(sgWypozyczenie, &QTableWidget::cellClicked, this, [this] { sgWypozyczenieClick(); });
     g1->addWidget(sgWypozyczenie, 3, 0, 1, 6);
@@ -132,65 +136,14 @@ void TfMain::buildPanels()
     g1->setColumnStretch(0, 1);
     g1->setRowStretch(3, 1);
     connect(bWypozyczone, &QPushButton::clicked, this, &TfMain::LoadActiveRentals);
+    connect(bZwrot, &QPushButton::clicked, this, &TfMain::bZwrotClick);
+    connect(bAnulowanie, &QPushButton::clicked, this, &TfMain::bAnulowanieClick);
 
     Wersja = named(new QLabel(versionText(), Panel1), "Wersja");
     Wersja->setVisible(false);
 
-    // Car and trailer panels, 101 pixels high each.
-    auto vehiclePanel = [&](const char *name, const QString &caption, const QString &listLabel, QComboBox *&list,
-                            const char *listName, QLineEdit *&nr, const char *nrName, QLabel *&status,
-                            const char *statusName, QPushButton *&data, const char *dataName, QPushButton *&rent,
-                            const char *rentName) {
-        QFrame *p = makePanel(name);
-        p->setFixedHeight(101);
-        auto *g = new QGridLayout(p);
-        g->addWidget(title(caption, p), 0, 0, 1, 5);
-        g->addWidget(new QLabel(listLabel, p), 1, 0);
-        g->addWidget(new QLabel(QStringLiteral("Numer:"), p), 1, 1);
-        list = named(new QComboBox(p), listName);
-        list->setMinimumWidth(220);
-        nr = named(new QLineEdit(p), nrName);
-        nr->setMaximumWidth(100);
-        status = named(new QLabel(p), statusName);
-        QFont f = status->font();
-        f.setBold(true);
-        status->setFont(f);
-        QPalette pal = status->palette();
-        pal.setColor(QPalette::WindowText, Qt::blue);
-        status->setPalette(pal);
-        data = named(new QPushButton(QStringLiteral("Dane"), p), dataName);
-        rent = named(new QPushButton(QStringLiteral("Wypożycz"), p), rentName);
-        g->addWidget(list, 2, 0);
-        g->addWidget(nr, 2, 1);
-        g->addWidget(status, 2, 2);
-        g->addWidget(data, 2, 3);
-        g->addWidget(rent, 2, 4);
-        g->setColumnStretch(0, 1);
-        return p;
-    };
-    Panel2 = vehiclePanel("Panel2", QStringLiteral("SAMOCHÓD"), QStringLiteral("Marka, model i numer rejestracyjny:"),
-                          cbAuta, "cbAuta", eAutoNr, "eAutoNr", lStatusAuta, "lStatusAuta", bAutoDane, "bAutoDane",
-                          bWypozyczA, "bWypozyczA");
-    Panel3 = vehiclePanel("Panel3", QStringLiteral("PRZYCZEPA"), QStringLiteral("Model i numer rejestracyjny:"),
-                          cbPrzyczepy, "cbPrzyczepy", ePrzyczepaNr, "ePrzyczepaNr", lStatusPrzyczepy,
-                          "lStatusPrzyczepy", bPrzyczepaDane, "bPrzyczepaDane", bWypozyczP, "bWypozyczP");
-
-    connect(bWypozyczA, &QPushButton::clicked, this, &TfMain::bWypozyczAClick);
-    connect(bWypozyczP, &QPushButton::clicked, this, &TfMain::bWypozyczPClick);
-    connect(bZwrot, &QPushButton::clicked, this, &TfMain::bZwrotClick);
-    connect(bAnulowanie, &QPushButton::clicked, this, &TfMain::bAnulowanieClick);
-
-    column->addWidget(Panel1, 1);
-    column->addWidget(Panel2);
-    column->addWidget(Panel3);
-    setCentralWidget(central);
-
     connect(cbKlienci, qOverload<int>(&QComboBox::activated), this, [this] { cbKlienciChange(); });
-    connect(cbAuta, qOverload<int>(&QComboBox::activated), this, [this] { cbAutaChange(); });
-    connect(cbPrzyczepy, qOverload<int>(&QComboBox::activated), this, [this] { cbPrzyczepyChange(); });
-    connect(eKlientNr, &QLineEdit::editingFinished, this, &TfMain::eKlientNrExit);
-    connect(eAutoNr, &QLineEdit::editingFinished, this, &TfMain::eAutoNrExit);
-    connect(ePrzyczepaNr, &QLineEdit::editingFinished, this, &TfMain::ePrzyczepaNrExit);
+    FocusExit::install(eKlientNr, [this] { eKlientNrExit(); });
 }
 
 QAction *TfMain::addMenuAction(QMenu *menu, const QString &text, const char *name, bool enabled)
@@ -281,7 +234,8 @@ void TfMain::buildMenu()
     mRozszerz = new QAction(QStringLiteral("Rozszerz pole do 8 znakow"), this);
     mRozszerz->setObjectName(QStringLiteral("mRozszerz"));
     mRozszerz->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F4));
-    mRozszerz->setVisible(false);
+    // Added to the window and to no menu, it shows nowhere; a hidden action would lose its shortcut.
+    mRozszerz->setShortcutContext(Qt::WindowShortcut);
     addAction(mRozszerz);
     connect(mRozszerz, &QAction::triggered, this, &TfMain::Button1Click);
 }
@@ -295,16 +249,6 @@ void TfMain::setSettingsOpener(std::function<void()> opener)
 void TfMain::startDesk()
 {
     ResetDesk();
-    // Grid layout: hidden id, deposit, rate and client columns; titles of the shown ones.
-    for (int c : {int(ColVehicleId), int(ColDeposit), int(ColRateId), int(ColClientId)})
-        sgWypozyczenie->setColumnHidden(c, true);
-    QStringList titles(ColCount);
-    titles[ColModel] = QStringLiteral("Model i numer rejestracyjny");
-    titles[ColRate] = QStringLiteral("Stawka za dobę");
-    titles[ColDays] = QStringLiteral("Ilość dni");
-    sgWypozyczenie->setHorizontalHeaderLabels(titles);
-    FormResize();
-
     Button1Click();
     FillAuta();
     FillKlienci();
@@ -319,22 +263,15 @@ void TfMain::startDesk()
 
 void TfMain::ResetDesk()
 {
-    for (QLineEdit *e : findChildren<QLineEdit *>()) {
-        if (!qobject_cast<QComboBox *>(e->parentWidget()) && !qobject_cast<QAbstractSpinBox *>(e->parentWidget()))
-            e->clear();
-    }
-    for (QComboBox *c : findChildren<QComboBox *>())
-        c->setCurrentIndex(-1);
-    lStatusAuta->clear();
-    lStatusPrzyczepy->clear();
+    eKlientNr->clear();
+    PickList::selectId(cbKlienci, 0);
+    carPanel_->reset();
+    trailerPanel_->reset();
 }
 
 void TfMain::ClearRentalsGrid()
 {
-    // Emptying must not load the renter of the row being removed.
-    const QSignalBlocker block(sgWypozyczenie);
-    sgWypozyczenie->clearContents();
-    sgWypozyczenie->setRowCount(1); // one blank data row
+    sgWypozyczenie->clearRows();
 }
 
 void TfMain::setPanelColor(QWidget *panel, const QColor &color)
@@ -347,33 +284,15 @@ void TfMain::setPanelColor(QWidget *panel, const QColor &color)
 
 void TfMain::showRentals(const QList<ActiveRentalRow> &rows)
 {
-    setPanelColor(sgWypozyczenie, QColor());
-    if (rows.isEmpty())
-        return;
-    const QSignalBlocker block(sgWypozyczenie);
-    sgWypozyczenie->setRowCount(int(rows.size()));
-    const QDate today = workingDate();
-    bool overdue = false;
-    for (int i = 0; i < rows.size(); ++i) {
-        const ActiveRentalRow &r = rows[i];
-        const QStringList cells = {QString::number(r.vehicleId), r.model,      r.kind,
-                                   r.dailyRate.toString(),       QString::number(r.days),
-                                   r.deposit.toString(),         QString::number(r.rateId),
-                                   QString::number(r.clientId)};
-        for (int c = 0; c < ColCount; ++c)
-            sgWypozyczenie->setItem(i, c, new QTableWidgetItem(cells[c]));
-        overdue = overdue || r.isOverdue(today);
-    }
-    if (overdue)
-        setPanelColor(sgWypozyczenie, vehicleOutColor());
-    sgWypozyczenie->selectRow(0);
+    // While a listed rental is overdue the grid takes the colour of a vehicle that is out.
+    const bool overdue = sgWypozyczenie->showRows(rows, workingDate());
+    setPanelColor(sgWypozyczenie, overdue ? vehicleOutColor() : QColor());
 }
 
 void TfMain::LoadActiveRentals()
 {
     eKlientNr->clear();
-    cbKlienci->setCurrentIndex(-1);
-    ClearRentalsGrid();
+    PickList::selectId(cbKlienci, 0);
     const QList<ActiveRentalRow> rows = ActiveRentals::all(*ctx_.db);
     showRentals(rows);
     if (!rows.isEmpty())
@@ -382,18 +301,8 @@ void TfMain::LoadActiveRentals()
 
 void TfMain::sgWypozyczenieClick()
 {
-    const int row = sgWypozyczenie->currentRow() >= 0 ? sgWypozyczenie->currentRow() : 0;
-    const QTableWidgetItem *item = sgWypozyczenie->item(row, ColClientId);
-    if (!item || item->text().trimmed().isEmpty())
-        return;
-    QSqlQuery q = ctx_.db->OpenQuery(QStringLiteral("SELECT k_nr, k_saldo FROM klient WHERE k_id = ?"),
-                                     {item->text().toInt()});
-    if (!q.next())
-        return;
-    eKlientNr->setText(q.value(0).toString());
-    setPanelColor(Panel1, Money::fromSql(q.value(1)) < Money() ? debtorColor() : QColor());
-    q.finish();
-    eKlientNrExit();
+    if (const int clientId = sgWypozyczenie->selectedClientId())
+        showClientOfRental(clientId);
 }
 
 void TfMain::Timer1Timer()
@@ -406,25 +315,9 @@ QDate TfMain::workingDate() const
     return deDzis->date();
 }
 
-void TfMain::FormResize()
-{
-    layoutRentalColumns(sgWypozyczenie->viewport()->width());
-}
-
 void TfMain::layoutRentalColumns(int width)
 {
-    const int q = width / 4;
-    sgWypozyczenie->setColumnWidth(ColModel, std::max(0, width - 2 * q - 15));
-    sgWypozyczenie->setColumnWidth(ColKind, 15);
-    sgWypozyczenie->setColumnWidth(ColRate, q);
-    sgWypozyczenie->setColumnWidth(ColDays, q);
-}
-
-bool TfMain::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == sgWypozyczenie->viewport() && event->type() == QEvent::Resize)
-        FormResize();
-    return QMainWindow::eventFilter(watched, event);
+    sgWypozyczenie->layoutColumns(width);
 }
 
 void TfMain::miPomocClick()
@@ -459,16 +352,6 @@ void TfMain::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-int TfMain::idOf(const QComboBox *box)
-{
-    return box->currentIndex() < 0 ? 0 : box->currentData().toInt();
-}
-
-int TfMain::selectedClientId() const { return idOf(cbKlienci); }
-int TfMain::selectedCarId() const { return idOf(cbAuta); }
-int TfMain::selectedTrailerId() const { return idOf(cbPrzyczepy); }
-
-void TfMain::selectEntryWithId(QComboBox *box, int id)
-{
-    box->setCurrentIndex(id == 0 ? -1 : box->findData(id));
-}
+int TfMain::selectedClientId() const { return PickList::selectedId(cbKlienci); }
+int TfMain::selectedCarId() const { return carPanel_->selectedId(); }
+int TfMain::selectedTrailerId() const { return trailerPanel_->selectedId(); }

@@ -15,9 +15,10 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTableWidget;
 class QTextDocument;
 class QTimer;
+class RentalsGrid;
+class VehiclePanel;
 struct DocumentValues;
 
 // The rental desk: client panel with the open rentals, car panel, trailer panel, and the menu
@@ -28,12 +29,12 @@ public:
     explicit TfMain(AppContext &ctx, QWidget *parent = nullptr);
     ~TfMain() override;
 
-    static QString versionText() { return QStringLiteral("18.05.25"); }
+    static QString versionText();
     static QColor debtorColor() { return QColor(255, 174, 174); }
-    static QColor vehicleOutColor() { return QColor(255, 243, 157); }
+    static QColor vehicleOutColor();
 
-    // The part of the start-up that fills the desk, after the splash: reset, grid layout,
-    // number widening, pick lists, working date, document formats, open rentals.
+    // The part of the start-up that fills the desk, after the splash: reset, number widening,
+    // pick lists, working date, document formats, open rentals.
     void startDesk();
 
     void ResetDesk();
@@ -41,44 +42,33 @@ public:
     void LoadActiveRentals();
     void sgWypozyczenieClick();
     void Timer1Timer();
-    void FormResize();
     // Column widths of the rentals grid for a grid W pixels wide.
     void layoutRentalColumns(int width);
     void miPomocClick();
     void Button1Click();
 
-    // Client, car and trailer panels.
+    // The client panel.
     void FillKlienci();
     void cbKlienciChange();
     void eKlientNrExit();
-    void FillAuta();
-    void cbAutaChange();
-    void eAutoNrExit();
-    void FillPrzyczepy();
-    void cbPrzyczepyChange();
-    void ePrzyczepaNrExit();
-    // Buttons and menu entries of the three registers.
     void EditKlient();
     void miKlientDodajClick();
     void miKlientUsunClick();
     void miKlientBazaClick();
     void bZBazyClick();
-    void EditAuto();
-    void miAutoDodajClick();
-    void miAutoUsunClick();
-    void miAutoBazaClick();
-    void EditPrzyczepa();
-    void miPrzyczepaDodajClick();
-    void miPrzyczepaUsunClick();
-    void miPrzyczepaBazaClick();
+    // The vehicle panels.
+    void FillAuta();
+    void cbAutaChange();
+    void FillPrzyczepy();
+    void cbPrzyczepyChange();
 
     // Renting, returning and cancelling.
     void bWypozyczAClick();
     void bWypozyczPClick();
     void bZwrotClick();
     void bAnulowanieClick();
-    // Prints a contract or a return protocol for the client chosen in the pick list.
-    void PrintFromTemplate(bool isCar, int vehicleId, const DocumentValues &values);
+    // Prints a contract or a return protocol of a rental for its own client.
+    void PrintFromTemplate(bool isCar, int vehicleId, int clientId, const DocumentValues &values);
     // The hidden work editor's document, which keeps the last filled text.
     void setWorkDocument(QTextDocument *document) { workDocument_ = document; }
 
@@ -96,30 +86,28 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildPanels();
+    void buildClientPanel(QWidget *central);
     void buildMenu();
     // Wires the register buttons and menu entries to their handlers and enables them.
     void connectMasterData();
     QAction *addMenuAction(QMenu *menu, const QString &text, const char *name, bool enabled = false);
     void showRentals(const QList<ActiveRentalRow> &rows);
     void setPanelColor(QWidget *panel, const QColor &color);
-    static void selectEntryWithId(QComboBox *box, int id);
-    static int idOf(const QComboBox *box);
-    bool numberBoxToRegisterNumber(QLineEdit *box);
-    void rentVehicle(bool isCar);
-    void addRentalRow(bool isCar, int vehicleId, const QString &text, int rateId, int days, Money deposit, int clientId);
-    // The vehicle of the grid's selected row; false when no rental is listed.
-    bool selectedRental(bool *isCar, int *vehicleId) const;
+    void rentVehicle(VehiclePanel *panel);
+    // Shows a client's number and colour as the rentals grid's row names it; a client no longer
+    // current is shown without being chosen in the pick list.
+    void showClientOfRental(int clientId);
+    void refreshAfterReturn();
 
     AppContext &ctx_;
     QTextDocument *workDocument_ = nullptr;
     std::function<void()> shutdownAction_;
     std::function<void()> dateChecks_;
     std::function<void()> settingsOpener_;
-    bool exitCheckRunning_ = false;
+    VehiclePanel *carPanel_ = nullptr;
+    VehiclePanel *trailerPanel_ = nullptr;
 
 public:
     // Controls, named as the desk's handlers refer to them.
@@ -131,7 +119,7 @@ public:
     QLineEdit *eKlientNr = nullptr;
     QPushButton *bKlientDane = nullptr;
     QPushButton *bKlientArchiwum = nullptr;
-    QTableWidget *sgWypozyczenie = nullptr;
+    RentalsGrid *sgWypozyczenie = nullptr;
     QPushButton *bZwrot = nullptr;
     QPushButton *bAnulowanie = nullptr;
     QPushButton *bWypozyczone = nullptr;

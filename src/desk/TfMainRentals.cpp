@@ -1,44 +1,46 @@
 // Renting, returning and cancelling from the desk.
 #include "desk/TfMain.h"
 
-#include "data/Database.h"
-#include "data/Formats.h"
 #include "desk/RentalDesk.h"
 #include "documents/DocumentPrinter.h"
 #include "documents/TemplateFill.h"
 #include "desk/TfStawka.h"
 #include "desk/TfWypozyczenie.h"
 #include "desk/TfZwrot.h"
+#include "desk/RentalsGrid.h"
+#include "desk/VehiclePanel.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 
 #include <QComboBox>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
 
 void TfMain::bWypozyczAClick()
 {
-    rentVehicle(true);
+    rentVehicle(carPanel_);
 }
 
 void TfMain::bWypozyczPClick()
 {
-    rentVehicle(false);
+    rentVehicle(trailerPanel_);
 }
 
-void TfMain::rentVehicle(bool isCar)
+void TfMain::rentVehicle(VehiclePanel *panel)
 {
-    QComboBox *vehicles = isCar ? cbAuta : cbPrzyczepy;
-    QLabel *status = isCar ? lStatusAuta : lStatusPrzyczepy;
-    const QString out = isCar ? QStringLiteral("WYPOŻYCZONY") : QStringLiteral("WYPOŻYCZONA");
-    if (cbKlienci->currentText().isEmpty() || selectedClientId() == 0 || vehicles->currentText().isEmpty() ||
-        vehicles->currentIndex() < 0 || status->text() == out)
+    const bool isCar = panel->isCar();
+    if (cbKlienci->currentText().isEmpty() || selectedClientId() == 0 || panel->list->currentText().isEmpty() ||
+        panel->selectedId() == 0 || panel->showsOut())
         return;
     const int clientId = selectedClientId();
-    const int vehicleId = isCar ? selectedCarId() : selectedTrailerId();
+    const int vehicleId = panel->selectedId();
     RentalDesk desk(ctx_);
+    // The database decides, not the status shown: a vehicle that is out is refused at once.
+    if (desk.isOut(isCar, vehicleId)) {
+        ctx_.messages->warn(desk.alreadyOutText(isCar, vehicleId));
+        panel->change();
+        return;
+    }
     const QString group = desk.vehicleGroup(isCar, vehicleId);
     if (desk.CheckReservation(isCar, vehicleId, clientId, workingDate()))
         return;
@@ -86,7 +88,17 @@ void TfMain::rentVehicle(bool isCar)
     if (rentalId == 0)
         return; // reported; nothing was stored
 
-    addRentalRow(isCar, vehicleId, vehicles->currentText(), entry.rateId, entry.days, entry.deposit, clientId);
+    ActiveRentalRow row;
+    row.rentalId = rentalId;
+    row.vehicleId = vehicleId;
+    row.model = panel->list->currentText();
+    row.kind = isCar ? QStringLiteral("S") : QStringLiteral("P");
+    row.dailyRate = desk.rateAmount(entry.rateId);
+    row.days = entry.days;
+    row.deposit = entry.deposit;
+    row.rateId = entry.rateId;
+    row.clientId = clientId;
+    sgWypozyczenie->appendRow(row);
 
     if (ctx_.messages->ask(QStringLiteral("Czy drukować umowę wypożyczenia?"))) {
         DocumentValues values;
@@ -102,55 +114,17 @@ void TfMain::rentVehicle(bool isCar)
         values.amountDue = entry.due;
         values.paidNow = entry.paid;
         values.feesText = dialog.FeesText();
-        PrintFromTemplate(isCar, vehicleId, values);
+        PrintFromTemplate(isCar, vehicleId, clientId, values);
     }
-
-    vehicles->setCurrentIndex(-1);
-    status->clear();
-    (isCar ? eAutoNr : ePrzyczepaNr)->clear();
-}
-
-void TfMain::addRentalRow(bool isCar, int vehicleId, const QString &text, int rateId, int days, Money deposit,
-                          int clientId)
-{
-    const QSignalBlocker block(sgWypozyczenie);
-    const QTableWidgetItem *first = sgWypozyczenie->item(0, 7);
-    if (first && !first->text().isEmpty())
-        sgWypozyczenie->setRowCount(sgWypozyczenie->rowCount() + 1);
-    const int row = sgWypozyczenie->rowCount() - 1;
-    const QStringList cells = {QString::number(vehicleId),
-                               text,
-                               isCar ? QStringLiteral("S") : QStringLiteral("P"),
-                               RentalDesk(ctx_).rateAmount(rateId).toString(),
-                               QString::number(days),
-                               deposit.toString(),
-                               QString::number(rateId),
-                               QString::number(clientId)};
-    for (int c = 0; c < cells.size(); ++c)
-        sgWypozyczenie->setItem(row, c, new QTableWidgetItem(cells[c]));
-}
-
-bool TfMain::selectedRental(bool *isCar, int *vehicleId) const
-{
-    const QTableWidgetItem *first = sgWypozyczenie->item(0, 0);
-    if (!first || first->text().trimmed().isEmpty())
-        return false;
-    const int row = sgWypozyczenie->currentRow() >= 0 ? sgWypozyczenie->currentRow() : 0;
-    const QTableWidgetItem *kind = sgWypozyczenie->item(row, 2);
-    const QTableWidgetItem *id = sgWypozyczenie->item(row, 0);
-    if (!kind || !id)
-        return false;
-    *isCar = kind->text() == QLatin1String("S");
-    *vehicleId = id->text().toInt();
-    return true;
+    panel->reset();
 }
 
 void TfMain::bZwrotClick()
 {
-    bool isCar = true;
-    int vehicleId = 0;
-    if (!selectedRental(&isCar, &vehicleId))
+    const auto chosen = sgWypozyczenie->selectedRental();
+    if (!chosen)
         return;
+    const bool isCar = chosen->isCar;
     if (!QFile::exists(ctx_.folders.databaseFolder + templateFileName(isCar, DocumentValues::ReturnProtocol))) {
         ctx_.messages->warn(isCar ? QStringLiteral("Nie zostało zapisane potwierdzenie zwrotu samochodu. \rAby je "
                                                    "zredagować uruchom Opcje > Potwierdzenie zwrotu samochodu.")
@@ -158,19 +132,15 @@ void TfMain::bZwrotClick()
                                                    "zredagować uruchom Opcje > Potwierdzenie zwrotu przyczepy."));
         return;
     }
-    const int clientId = selectedClientId();
-    if (clientId == 0) {
-        ctx_.messages->warn(QStringLiteral("Nie wybrano klienta."));
-        return;
-    }
     {
         TfZwrot dialog(ctx_, this);
-        dialog.InitReturn(vehicleId, isCar);
+        dialog.InitReturn(chosen->rentalId);
         if (dialog.exec() == QDialog::Accepted && dialog.rentalId() != 0) {
+            // The rental's own client is settled, whoever the pick list shows.
             ReturnEntry entry;
-            entry.rentalId = dialog.rentalId();
-            entry.clientId = clientId;
-            entry.vehicleId = vehicleId;
+            entry.rentalId = chosen->rentalId;
+            entry.clientId = chosen->clientId;
+            entry.vehicleId = chosen->vehicleId;
             entry.isCar = isCar;
             entry.odometer = dialog.odometer();
             entry.totalDue = dialog.totalDue();
@@ -185,7 +155,7 @@ void TfMain::bZwrotClick()
                 values.documentKind = DocumentValues::ReturnProtocol;
                 // The return day printed is the date part of the working date plus the days.
                 values.days = int(dialog.days());
-                values.dailyRate = Money::fromDouble(dialog.dailyRate());
+                values.dailyRate = dialog.dailyRate();
                 values.pricePerKm = dialog.pricePerKm();
                 values.kmLimit = dialog.limit();
                 values.deposit = dialog.depositReturned();
@@ -198,42 +168,38 @@ void TfMain::bZwrotClick()
                 values.totalDue = entry.totalDue;
                 values.totalPaid = entry.totalPaid;
                 values.feesText = dialog.FeesText();
-                PrintFromTemplate(isCar, vehicleId, values);
+                PrintFromTemplate(isCar, entry.vehicleId, entry.clientId, values);
             }
         }
     }
     // The desk is refreshed whatever the dialog's result.
+    refreshAfterReturn();
+}
+
+void TfMain::refreshAfterReturn()
+{
     ClearRentalsGrid();
     cbKlienciChange();
-    cbAuta->setCurrentIndex(-1);
-    cbPrzyczepy->setCurrentIndex(-1);
-    eAutoNr->clear();
-    ePrzyczepaNr->clear();
-    lStatusAuta->clear();
-    lStatusPrzyczepy->clear();
+    carPanel_->reset();
+    trailerPanel_->reset();
     LoadActiveRentals();
 }
 
 void TfMain::bAnulowanieClick()
 {
-    bool isCar = true;
-    int vehicleId = 0;
-    if (!selectedRental(&isCar, &vehicleId))
+    const auto chosen = sgWypozyczenie->selectedRental();
+    if (!chosen)
         return;
     if (!ctx_.messages->ask(QStringLiteral("Czy chcesz anulować wypożyczenie?"), false))
         return;
-    const int clientId = selectedClientId();
-    if (clientId == 0) {
-        ctx_.messages->warn(QStringLiteral("Nie wybrano klienta."));
-        return;
-    }
-    RentalDesk(ctx_).cancelRental(isCar, vehicleId, clientId);
+    // The rental itself is deleted and its own client gets back what it left unpaid.
+    RentalDesk(ctx_).cancelRental(chosen->rentalId);
     ClearRentalsGrid();
     cbKlienciChange();
 }
 
-void TfMain::PrintFromTemplate(bool isCar, int vehicleId, const DocumentValues &values)
+void TfMain::PrintFromTemplate(bool isCar, int vehicleId, int clientId, const DocumentValues &values)
 {
     DocumentPrinter printer(ctx_, workDocument_, this);
-    printer.printFromTemplate(isCar, vehicleId, selectedClientId(), workingDate(), values);
+    printer.printFromTemplate(isCar, vehicleId, clientId, workingDate(), values);
 }

@@ -114,6 +114,12 @@ TfStawka::TfStawka(AppContext &ctx, const QString &group, QWidget *parent)
 
     connect(bWszystkie_, &QPushButton::clicked, this, &TfStawka::ShowAllRates);
     connect(bWybierz_, &QPushButton::clicked, this, &TfStawka::bWybierzClick);
+    // Enter on a row or a double click chooses it, as "Wybierz" does.
+    for (auto signal : {&QAbstractItemView::activated, &QAbstractItemView::doubleClicked})
+        connect(dbStawki_, signal, this, [this] {
+            if (isVisible())
+                bWybierzClick();
+        });
     connect(bAnuluj_, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -1,13 +1,14 @@
 #include "desk/TfWypozyczenie.h"
 
-#include "data/Database.h"
 #include "data/Formats.h"
 #include "desk/DeskBoxes.h"
 #include "desk/RentalDesk.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/widgets/Named.h"
+#include "widgets/AmountBox.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -36,6 +37,7 @@ TfWypozyczenie::TfWypozyczenie(AppContext &ctx, QWidget *parent) : DeskDialog(pa
     cblOplaty = named(new QListWidget(this), "cblOplaty");
     mTrasa = named(new QPlainTextEdit(this), "mTrasa");
     mTrasa->setMaximumHeight(70);
+    mTrasa->setTabChangesFocus(true); // Tab moves on; the route never holds a tab
     eNaleznosc = named(new QLineEdit(this), "eNaleznosc");
     eWplata = named(new QLineEdit(this), "eWplata");
     bZatwierdz = named(new QPushButton(QStringLiteral("Zatwierdź"), this), "bZatwierdz");
@@ -60,7 +62,8 @@ TfWypozyczenie::TfWypozyczenie(AppContext &ctx, QWidget *parent) : DeskDialog(pa
     addButtonRow(g, row, bZatwierdz, bAnuluj);
 
     onLeave(eIleDni, [this] { eIleDniExit(); });
-    connect(deTermin, &QDateEdit::editingFinished, this, [this] { runCheck([this] { deTerminExit(); }); });
+    // Only leaving the box counts: opening its calendar is no exit.
+    onLeave(deTermin, [this] { deTerminExit(); });
     onLeave(eWgStawki, [this] { eWgStawkiExit(); });
     onLeave(eKaucja, [this] { eKaucjaExit(); });
     onLeave(eRabat, [this] { eRabatExit(); });
@@ -106,14 +109,11 @@ void TfWypozyczenie::FormShow()
         const QSignalBlocker block(cblOplaty);
         deskboxes::fillFees(cblOplaty, *ctx_.db);
     }
-    QSqlQuery q = ctx_.db->OpenQuery(QStringLiteral("SELECT s_kaucja, s_kwota FROM stawka WHERE s_id = ?"), {rateId_});
-    if (q.next()) {
-        eKaucja->setText(Money::fromSql(q.value(0)).toString());
-        eWgStawki->setText(Money::fromSql(q.value(1)).toString());
-    } else {
-        eKaucja->setText(QStringLiteral("0,00"));
-        eWgStawki->setText(QStringLiteral("0,00"));
-    }
+    const RateTerms terms = RentalDesk(ctx_).rateTerms(rateId_);
+    AmountBox::setValue(eKaucja, terms.deposit);
+    AmountBox::setValue(eWgStawki, terms.amount);
+    appliedDays_ = 1;
+    answeredDays_ = 0;
     if (eRabat->text().isEmpty())
         eRabat->setText(QStringLiteral("0"));
     RecomputeDue();
@@ -121,8 +121,8 @@ void TfWypozyczenie::FormShow()
 
 void TfWypozyczenie::RecomputeDue()
 {
-    const Money due = RentalDesk::computeDue(deskboxes::amountOf(eWgStawki), deskboxes::numberOf(eRabat),
-                                             deskboxes::amountOf(eKaucja),
+    const Money due = RentalDesk::computeDue(AmountBox::value(eWgStawki), deskboxes::numberOf(eRabat),
+                                             AmountBox::value(eKaucja),
                                              deskboxes::checkedFeeAmounts(cblOplaty, *ctx_.db));
     eNaleznosc->setText(due.toString());
     eWplata->setText(due.toString());
@@ -137,34 +137,63 @@ void TfWypozyczenie::eIleDniExit()
         eIleDni->setFocus();
         n = 1;
     }
-    const int daysCount = int(std::min<qint64>(*n, 36500));
-    const RentalDesk desk(ctx_);
-    eWgStawki->setText(desk.rateAmount(rateId_).times(daysCount).toString());
-    RecomputeDue();
-    for (const QString &question : desk.expiryQuestions(isCar_, vehicleId_, ctx_.clock->today(), daysCount)) {
+    applyDays(int(std::min<qint64>(*n, 36500)));
+}
+
+void TfWypozyczenie::applyDays(int daysCount)
+{
+    // Passing through without a change keeps what was typed and asks nothing again.
+    if (daysCount != appliedDays_) {
+        appliedDays_ = daysCount;
+        AmountBox::setValue(eWgStawki, RentalDesk(ctx_).rateAmount(rateId_).times(daysCount));
+        RecomputeDue();
+    }
+    if (eIleDni->text() != QString::number(daysCount))
+        eIleDni->setText(QString::number(daysCount));
+    deTermin->setDate(start_.addDays(daysCount));
+    // Leaving for "Zatwierdź" leaves the questions to it, so that a Yes goes straight on;
+    // leaving for "Anuluj" needs none.
+    const QWidget *next = QApplication::focusWidget();
+    if (next != bZatwierdz && next != bAnuluj)
+        askExpiryQuestions();
+}
+
+bool TfWypozyczenie::askExpiryQuestions()
+{
+    if (answeredDays_ == appliedDays_)
+        return true;
+    const QStringList questions =
+        RentalDesk(ctx_).expiryQuestions(isCar_, vehicleId_, ctx_.clock->today(), appliedDays_);
+    for (const QString &question : questions) {
         if (!ctx_.messages->ask(question, true, Messages::Icon::Error, QStringLiteral("Ostrzeżenie"))) {
             reject();
-            return;
+            return false;
         }
     }
-    deTermin->setDate(start_.addDays(daysCount));
+    answeredDays_ = appliedDays_;
+    return true;
 }
 
 void TfWypozyczenie::deTerminExit()
 {
-    eIleDni->setText(QString::number(start_.daysTo(deTermin->date())));
-    eIleDniExit();
+    const qint64 n = start_.daysTo(deTermin->date());
+    if (n <= 0) {
+        eIleDni->setText(QString::number(n));
+        eIleDniExit(); // refused there, with the warning
+        return;
+    }
+    applyDays(int(std::min<qint64>(n, 36500)));
 }
 
 void TfWypozyczenie::eWgStawkiExit()
 {
-    deskboxes::checkAmount(eWgStawki, *ctx_.messages);
+    AmountBox::check(eWgStawki, *ctx_.messages);
     RecomputeDue();
 }
 
 void TfWypozyczenie::eKaucjaExit()
 {
-    deskboxes::checkAmount(eKaucja, *ctx_.messages);
+    AmountBox::check(eKaucja, *ctx_.messages);
     RecomputeDue();
 }
 
@@ -176,16 +205,19 @@ void TfWypozyczenie::eRabatExit()
 
 void TfWypozyczenie::eNaleznoscExit()
 {
-    deskboxes::checkAmount(eNaleznosc, *ctx_.messages);
+    AmountBox::check(eNaleznosc, *ctx_.messages);
 }
 
 void TfWypozyczenie::eWplataExit()
 {
-    deskboxes::checkAmount(eWplata, *ctx_.messages);
+    AmountBox::check(eWplata, *ctx_.messages);
 }
 
 void TfWypozyczenie::bZatwierdzClick()
 {
+    // A vehicle whose insurance ran out is never rented without its question answered.
+    if (!askExpiryQuestions())
+        return;
     feesText_ = deskboxes::feesText(cblOplaty);
     accept();
 }
@@ -195,10 +227,10 @@ int TfWypozyczenie::days() const
     return int(fmt::parseInteger(eIleDni->text()).value_or(1));
 }
 
-Money TfWypozyczenie::deposit() const { return deskboxes::amountOf(eKaucja); }
-Money TfWypozyczenie::chargeByRate() const { return deskboxes::amountOf(eWgStawki); }
-Money TfWypozyczenie::due() const { return deskboxes::amountOf(eNaleznosc); }
-Money TfWypozyczenie::paid() const { return deskboxes::amountOf(eWplata); }
+Money TfWypozyczenie::deposit() const { return AmountBox::value(eKaucja); }
+Money TfWypozyczenie::chargeByRate() const { return AmountBox::value(eWgStawki); }
+Money TfWypozyczenie::due() const { return AmountBox::value(eNaleznosc); }
+Money TfWypozyczenie::paid() const { return AmountBox::value(eWplata); }
 double TfWypozyczenie::discount() const { return deskboxes::numberOf(eRabat); }
 QTime TfWypozyczenie::time() const { return dpCzas->time(); }
 QString TfWypozyczenie::route() const { return mTrasa->toPlainText(); }

@@ -3,8 +3,9 @@
 #include "data/AppContext.h"
 #include "data/Money.h"
 
-#include <QDate>
 #include "desk/DeskDialog.h"
+
+#include <QDate>
 
 class QDateEdit;
 class QLineEdit;
@@ -33,6 +34,9 @@ public:
     void eNaleznoscExit();
     void eWplataExit();
     void bZatwierdzClick();
+    // The expiry questions for the days in effect, unless answered already; false after a No
+    // (the dialog is then closed).
+    bool askExpiryQuestions();
 
     int rateId() const { return rateId_; }
     int days() const;
@@ -72,4 +76,8 @@ private:
     int vehicleId_ = 0;
     QString feesText_;
     bool shown_ = false;
+    int appliedDays_ = 1;  // the days the charge was computed for
+    int answeredDays_ = 0; // the days the expiry questions were answered for; 0 = not yet
+
+    void applyDays(int daysCount);
 };

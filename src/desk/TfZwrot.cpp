@@ -1,6 +1,5 @@
 #include "desk/TfZwrot.h"
 
-#include "data/Database.h"
 #include "data/Formats.h"
 #include "desk/DeskBoxes.h"
 #include "desk/RentalDesk.h"
@@ -8,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/widgets/Named.h"
+#include "widgets/AmountBox.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <cmath>
 
 namespace {
@@ -95,10 +94,9 @@ TfZwrot::TfZwrot(AppContext &ctx, QWidget *parent) : DeskDialog(parent), ctx_(ct
     connect(bZatwierdz, &QPushButton::clicked, this, &TfZwrot::bZatwierdzClick);
 }
 
-void TfZwrot::InitReturn(int vehicleId, bool isCar)
+void TfZwrot::InitReturn(int rentalId)
 {
-    vehicleId_ = vehicleId;
-    isCar_ = isCar;
+    rentalId_ = rentalId;
 }
 
 void TfZwrot::showEvent(QShowEvent *event)
@@ -122,10 +120,14 @@ void TfZwrot::FormShow()
 
 void TfZwrot::LoadRental()
 {
-    const auto rental = RentalDesk(ctx_).openRental(isCar_, vehicleId_);
-    if (!rental)
+    RentalDesk desk(ctx_);
+    const auto rental = desk.openRental(rentalId_);
+    if (!rental) {
+        rentalId_ = 0;
         return;
-    rentalId_ = rental->id;
+    }
+    vehicleId_ = rental->vehicleId;
+    isCar_ = rental->isCar;
     rateId_ = rental->rateId;
     odometerAtRenting_ = rental->odometerAtRenting;
     lCzas->setText(QStringLiteral("Wypożyczono dnia ") + fmt::date(rental->from) + QStringLiteral(" o godz. ") +
@@ -133,35 +135,28 @@ void TfZwrot::LoadRental()
                    fmt::date(rental->due));
     days_ = RentalDesk::daysUsed(rental->from, rental->time, ctx_.clock->now());
     eIleDni->setText(fmt::general(days_));
-    eKaucjaPobrana->setText(rental->deposit.toString());
-    eKaucja->setText(rental->deposit.toString());
+    AmountBox::setValue(eKaucjaPobrana, rental->deposit);
+    AmountBox::setValue(eKaucja, rental->deposit);
     eRabat->setText(fmt::general(rental->discountPercent));
-    eWplacono->setText(rental->paid.toString());
-    eKmPonadLimit->setText(QStringLiteral("0,00"));
+    AmountBox::setValue(eWplacono, rental->paid);
+    AmountBox::setValue(eKmPonadLimit, Money());
 
-    QSqlQuery q = ctx_.db->OpenQuery(
-        QStringLiteral("SELECT s_kwota, s_limit, s_km_ponad_limit FROM stawka WHERE s_id = ?"), {rateId_});
-    if (q.next()) {
-        dailyRate_ = Money::fromSql(q.value(0)).toDouble();
-        limit_ = q.value(1).toDouble();
-        pricePerKm_ = Money::fromSql(q.value(2));
-    }
-    q.finish();
-    eWgStawki->setText(fmt::fixed2(dailyRate_ * days_));
+    const RateTerms terms = desk.rateTerms(rateId_);
+    dailyRate_ = terms.amount;
+    limit_ = terms.limit;
+    pricePerKm_ = terms.pricePerKm;
+    AmountBox::setValue(eWgStawki, dailyRate_.times(days_));
     lLimit->setText(limit_ != 0 ? QStringLiteral("Limit dobowy dla wybranej stawki wynosi ") + fmt::general(limit_) +
                                       QStringLiteral(" km. ")
                                 : QStringLiteral("Nie określono limitu km dla wybranej stawki."));
-    QList<int> fees;
-    QSqlQuery f = ctx_.db->OpenQuery(QStringLiteral("SELECT o_sl_id FROM oplaty WHERE o_w_id = ?"), {rentalId_});
-    while (f.next())
-        fees << f.value(0).toInt();
-    f.finish();
     {
         const QSignalBlocker block(clbOplaty);
-        deskboxes::checkFees(clbOplaty, fees);
+        deskboxes::checkFees(clbOplaty, rental->feeIds);
     }
-    eWplata->setText(QStringLiteral("0,00"));
-    eLicznik->setText(QStringLiteral("0"));
+    AmountBox::setValue(eWplata, Money());
+    // The reading starts where it stood at renting; a lower one is refused.
+    eLicznik->setText(fmt::general(odometerAtRenting_));
+    appliedReading_ = odometerAtRenting_;
     RecomputeSettlement();
 }
 
@@ -170,9 +165,9 @@ void TfZwrot::RecomputeSettlement()
     refund_ = Money();
     eDoZwrotu->setText(QStringLiteral("0,00"));
     const Settlement s = RentalDesk::settle(
-        deskboxes::amountOf(eWgStawki), deskboxes::numberOf(eRabat), deskboxes::amountOf(eKaucjaPobrana),
-        deskboxes::amountOf(eKaucja), deskboxes::checkedFeeAmounts(clbOplaty, *ctx_.db),
-        deskboxes::amountOf(eKmPonadLimit), deskboxes::amountOf(eWplacono));
+        AmountBox::value(eWgStawki), deskboxes::numberOf(eRabat), AmountBox::value(eKaucjaPobrana),
+        AmountBox::value(eKaucja), deskboxes::checkedFeeAmounts(clbOplaty, *ctx_.db),
+        AmountBox::value(eKmPonadLimit), AmountBox::value(eWplacono));
     chargeByRate_ = s.chargeByRate;
     kmCharge_ = s.kmCharge;
     totalDue_ = s.totalDue;
@@ -184,28 +179,45 @@ void TfZwrot::RecomputeSettlement()
 
 void TfZwrot::updateTotalPaid()
 {
-    totalPaid_ = totalDue_ - (deskboxes::amountOf(eNaleznosc) - deskboxes::amountOf(eWplata));
+    totalPaid_ = RentalDesk::totalPaid(totalDue_, AmountBox::value(eNaleznosc), AmountBox::value(eWplata));
 }
 
 void TfZwrot::eLicznikExit()
 {
     const auto reading = fmt::parseNumber(eLicznik->text());
     if (!reading || *reading < 0) {
-        eLicznik->setText(QStringLiteral("0"));
+        eLicznik->setText(fmt::general(odometerAtRenting_));
         ctx_.messages->warn(QStringLiteral("Niepoprawna wartość."));
         eLicznik->setFocus();
-    } else {
-        double over = 0;
-        const Money charge = RentalDesk::kmCharge(*reading, odometerAtRenting_, days_, limit_, pricePerKm_, &over);
-        if (limit_ != 0) {
-            lLimit->setText(QStringLiteral("Limit dla wybranej stawki wynosi ") + fmt::general(limit_) +
-                            QStringLiteral(" km.") + QStringLiteral("\n") +
-                            (over > 0 ? QStringLiteral("Przekroczono limit o ") + fmt::general(over) + QStringLiteral(" km.")
-                                      : QStringLiteral("Nie przekroczono limitu.")));
-        }
-        eKmPonadLimit->setText(charge.toString());
+        return;
     }
+    if (*reading < odometerAtRenting_) {
+        eLicznik->setText(fmt::general(odometerAtRenting_));
+        ctx_.messages->warn(QStringLiteral("Stan licznika nie może być niższy niż w dniu wypożyczenia (") +
+                            fmt::general(odometerAtRenting_) + QStringLiteral(" km)."));
+        eLicznik->setFocus();
+        return;
+    }
+    // Passing through without a change keeps a charge typed by hand.
+    if (*reading == appliedReading_ && !daysChanged_)
+        return;
+    appliedReading_ = *reading;
+    daysChanged_ = false;
+    applyKmCharge(*reading);
     RecomputeSettlement();
+}
+
+void TfZwrot::applyKmCharge(double reading)
+{
+    double over = 0;
+    const Money charge = RentalDesk::kmCharge(reading, odometerAtRenting_, days_, limit_, pricePerKm_, &over);
+    if (limit_ != 0) {
+        lLimit->setText(QStringLiteral("Limit dla wybranej stawki wynosi ") + fmt::general(limit_) +
+                        QStringLiteral(" km.") + QStringLiteral("\n") +
+                        (over > 0 ? QStringLiteral("Przekroczono limit o ") + fmt::general(over) + QStringLiteral(" km.")
+                                  : QStringLiteral("Nie przekroczono limitu.")));
+    }
+    AmountBox::setValue(eKmPonadLimit, charge);
 }
 
 void TfZwrot::eIleDniExit()
@@ -216,27 +228,37 @@ void TfZwrot::eIleDniExit()
         ctx_.messages->warn(QStringLiteral("Niepoprawna wartość."));
         eIleDni->setFocus();
     }
-    days_ = d && *d >= 0 ? std::min(*d, 36500.0) : 1.0;
-    eWgStawki->setText(fmt::fixed2(dailyRate_ * days_));
+    const double daysNow = d && *d >= 0 ? std::min(*d, 36500.0) : 1.0;
+    // Passing through without a change keeps the charges typed by hand.
+    if (daysNow == days_)
+        return;
+    days_ = daysNow;
+    AmountBox::setValue(eWgStawki, dailyRate_.times(days_));
+    // The allowance over the limit follows the days: the kilometre charge is due again.
+    daysChanged_ = true;
+    if (const auto reading = fmt::parseNumber(eLicznik->text()); reading && *reading >= odometerAtRenting_) {
+        appliedReading_ = *reading;
+        daysChanged_ = false;
+        applyKmCharge(*reading);
+    }
     RecomputeSettlement();
-    eLicznikExit();
 }
 
 void TfZwrot::eKmPonadLimitExit()
 {
-    deskboxes::checkAmount(eKmPonadLimit, *ctx_.messages);
+    AmountBox::check(eKmPonadLimit, *ctx_.messages);
     RecomputeSettlement();
 }
 
 void TfZwrot::eWgStawkiExit()
 {
-    deskboxes::checkAmount(eWgStawki, *ctx_.messages);
+    AmountBox::check(eWgStawki, *ctx_.messages);
     RecomputeSettlement();
 }
 
 void TfZwrot::eKaucjaExit()
 {
-    deskboxes::checkAmount(eKaucja, *ctx_.messages);
+    AmountBox::check(eKaucja, *ctx_.messages);
     RecomputeSettlement();
 }
 
@@ -248,19 +270,17 @@ void TfZwrot::eRabatExit()
 
 void TfZwrot::eNaleznoscExit()
 {
-    deskboxes::checkAmount(eNaleznosc, *ctx_.messages);
+    AmountBox::check(eNaleznosc, *ctx_.messages);
 }
 
 void TfZwrot::eWplataExit()
 {
-    if (deskboxes::checkAmount(eWplata, *ctx_.messages)) {
-        const Money toPayNow = deskboxes::amountOf(eNaleznosc);
-        const Money paidNow = deskboxes::amountOf(eWplata);
-        if (paidNow > toPayNow) {
-            // The change is handed back.
-            refund_ = paidNow - toPayNow;
-            eDoZwrotu->setText(refund_.toString());
-            eWplata->setText(eNaleznosc->text());
+    if (AmountBox::check(eWplata, *ctx_.messages)) {
+        const PaymentAtReturn p = RentalDesk::takePayment(AmountBox::value(eNaleznosc), AmountBox::value(eWplata));
+        if (!p.change.isZero()) {
+            refund_ = p.change;
+            AmountBox::setValue(eDoZwrotu, refund_);
+            AmountBox::setValue(eWplata, p.paid);
         }
     }
     updateTotalPaid();
@@ -271,8 +291,8 @@ void TfZwrot::bStawkaClick()
     const QString group = RentalDesk(ctx_).vehicleGroup(isCar_, vehicleId_);
     TfStawka picker(ctx_, group, this);
     if (picker.exec() == QDialog::Accepted) {
-        dailyRate_ = picker.chosenRate().amount.toDouble();
-        eWgStawki->setText(fmt::fixed2(dailyRate_ * days_));
+        dailyRate_ = picker.chosenRate().amount;
+        AmountBox::setValue(eWgStawki, dailyRate_.times(days_));
     }
     RecomputeSettlement();
 }
@@ -284,8 +304,8 @@ void TfZwrot::bZatwierdzClick()
 }
 
 double TfZwrot::odometer() const { return deskboxes::numberOf(eLicznik); }
-Money TfZwrot::depositReturned() const { return deskboxes::amountOf(eKaucja); }
-Money TfZwrot::toPay() const { return deskboxes::amountOf(eNaleznosc); }
-Money TfZwrot::paidNow() const { return deskboxes::amountOf(eWplata); }
-Money TfZwrot::paidAtRenting() const { return deskboxes::amountOf(eWplacono); }
+Money TfZwrot::depositReturned() const { return AmountBox::value(eKaucja); }
+Money TfZwrot::toPay() const { return AmountBox::value(eNaleznosc); }
+Money TfZwrot::paidNow() const { return AmountBox::value(eWplata); }
+Money TfZwrot::paidAtRenting() const { return AmountBox::value(eWplacono); }
 QList<int> TfZwrot::feeIds() const { return deskboxes::checkedFeeIds(clbOplaty); }

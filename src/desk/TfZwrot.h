@@ -17,7 +17,8 @@ class TfZwrot : public DeskDialog {
 public:
     explicit TfZwrot(AppContext &ctx, QWidget *parent = nullptr);
 
-    void InitReturn(int vehicleId, bool isCar);
+    // The open rental to settle, as the rentals grid gives it.
+    void InitReturn(int rentalId);
     void FormShow();
     void LoadRental();
     void RecomputeSettlement();
@@ -35,7 +36,7 @@ public:
     int rentalId() const { return rentalId_; }
     double days() const { return days_; }
     double odometer() const;
-    double dailyRate() const { return dailyRate_; }
+    Money dailyRate() const { return dailyRate_; }
     double limit() const { return limit_; }
     Money pricePerKm() const { return pricePerKm_; }
     Money chargeByRate() const { return chargeByRate_; }
@@ -82,7 +83,11 @@ private:
     double odometerAtRenting_ = 0;
     double limit_ = 0;
     double days_ = 1;
-    double dailyRate_ = 0;
+    Money dailyRate_;
+    double appliedReading_ = 0; // the reading the km charge was computed for
+    bool daysChanged_ = false;  // days changed while the reading could not be used
+
+    void applyKmCharge(double reading);
     Money pricePerKm_;
     Money chargeByRate_;
     Money kmCharge_;

@@ -26,6 +26,17 @@ QVariantMap firstRow(Database &db, const QString &sql, int id)
 
 } // namespace
 
+QString DocumentPrinter::jobTitle(int kind, const QVariantMap &rental)
+{
+    // "Umowa 1-05-2025": the print job and the proposed file say which contract they hold.
+    const QString what = kind == DocumentValues::Contract ? QStringLiteral("Umowa") : QStringLiteral("Zwrot");
+    const QString number = rental.value(QStringLiteral("w_nr_umowy")).toString();
+    if (number.isEmpty())
+        return what;
+    return what + QLatin1Char(' ') + number + QLatin1Char('-') +
+           rental.value(QStringLiteral("w_nr_umowy_temp")).toString().replace(QLatin1Char('/'), QLatin1Char('-'));
+}
+
 DocumentPrinter::DocumentPrinter(AppContext &ctx, QTextDocument *workDocument, QWidget *dialogParent)
     : ctx_(ctx), work_(workDocument), dialogParent_(dialogParent)
 {
@@ -85,12 +96,14 @@ bool DocumentPrinter::printFromTemplate(bool isCar, int vehicleId, int clientId,
     }
     const QString text = work_->toPlainText();
 
-    const QString filled = fillTemplate(text, readData(isCar, vehicleId, clientId, workingDate, values));
+    const TemplateData data = readData(isCar, vehicleId, clientId, workingDate, values);
+    const QString filled = fillTemplate(text, data);
     work_->clear();
     work_->setPlainText(filled);
     applyDocumentFormat(*work_, ctx_.documentFormats[size_t(kind)]);
 
     TfDrukUmowy page(ctx_);
+    page.report().title = jobTitle(values.documentKind, data.rental);
     page.loadLetterhead();
     page.setBody(*work_);
     page.setCopies(*copies);

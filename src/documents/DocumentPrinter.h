@@ -32,6 +32,8 @@ public:
     bool printFromTemplate(bool isCar, int vehicleId, int clientId, const QDate &workingDate,
                            const DocumentValues &values);
 
+    // "Umowa 1-05-2025" / "Zwrot 1-05-2025": the name of the print job and of its PDF file.
+    static QString jobTitle(int documentKind, const QVariantMap &rental);
     // The copies setting of the document kind; 1 when it is missing or not a number above 0.
     int copiesSetting(DocumentKind kind) const;
     // The rows and values the template is filled with.

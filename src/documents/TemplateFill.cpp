@@ -2,8 +2,10 @@
 
 #include "data/Formats.h"
 
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <cmath>
 
 const QStringList &templatePlaceholders()
 {
@@ -26,6 +28,8 @@ const QStringList &templatePlaceholders()
         QStringLiteral("[LIMIT]"),            QStringLiteral("[TRASA]"),
         QStringLiteral("[GODZINA]"),          QStringLiteral("[NR UMOWY]"),
         QStringLiteral("[OPLATY DODATKOWE]"),
+        // Beyond the original list: the protocol can show where the rental started.
+        QStringLiteral("[DATA WYPOZYCZENIA]"), QStringLiteral("[LICZNIK PRZY WYPOZYCZENIU]"),
     };
     return list;
 }
@@ -33,7 +37,7 @@ const QStringList &templatePlaceholders()
 const QStringList &carOnlyPlaceholders()
 {
     static const QStringList list = {QStringLiteral("[NR NADWOZIA]"), QStringLiteral("[NR SILNIKA]"),
-                                     QStringLiteral("[STAN LICZNIKA]")};
+                                     QStringLiteral("[STAN LICZNIKA]"), QStringLiteral("[LICZNIK PRZY WYPOZYCZENIU]")};
     return list;
 }
 
@@ -77,10 +81,16 @@ QString placeholderValue(const QString &placeholder, const TemplateData &data)
     case 1: value = columnText(k, "k_firma"); break;
     case 2: value = columnText(k, "k_nip"); break;
     case 3: value = columnText(k, "k_pesel"); break;
-    case 4:
-        value = columnText(k, "k_adres") + QStringLiteral(", ") + columnText(k, "k_kod") + QLatin1Char(' ') +
-                columnText(k, "k_miasto");
+    case 4: {
+        // "street, postcode town"; a part left empty leaves no stray comma or space behind.
+        const QString town = QStringList({columnText(k, "k_kod"), columnText(k, "k_miasto")})
+                                 .filter(QRegularExpression(QStringLiteral("\\S")))
+                                 .join(QLatin1Char(' '));
+        value = QStringList({columnText(k, "k_adres"), town})
+                    .filter(QRegularExpression(QStringLiteral("\\S")))
+                    .join(QStringLiteral(", "));
         break;
+    }
     case 5: value = columnText(k, "k_nr_do"); break;
     case 6: value = columnText(k, "k_organ_do"); break;
     case 7: value = columnText(k, "k_nr_pj"); break;
@@ -109,7 +119,11 @@ QString placeholderValue(const QString &placeholder, const TemplateData &data)
     case 27: value = money(d.amountToRefund); break;
     case 28: value = money(d.totalDue); break;
     case 29: value = money(d.totalPaid); break;
-    case 30: value = fmt::grouped2(d.kmLimit); break;
+    case 30:
+        // Kilometres are whole: "300", not "300,00"; a fraction a rate may hold is still shown.
+        value = d.kmLimit == std::floor(d.kmLimit) ? fmt::polish().toString(qlonglong(d.kmLimit))
+                                                   : fmt::grouped2(d.kmLimit);
+        break;
     case 31: value = columnText(w, "w_trasa"); break;
     case 32: {
         const QTime t = fmt::fromSqlTime(w.value(QStringLiteral("w_godzina")));
@@ -118,6 +132,11 @@ QString placeholderValue(const QString &placeholder, const TemplateData &data)
     }
     case 33: value = columnText(w, "w_nr_umowy") + QLatin1Char('/') + columnText(w, "w_nr_umowy_temp"); break;
     case 34: value = d.feesText; break;
+    case 35: value = fmt::date(fmt::fromSqlDate(w.value(QStringLiteral("w_data_od")))); break;
+    case 36:
+        if (car)
+            value = columnText(w, "w_licznik1");
+        break;
     default: return QString();
     }
     return nonNull(value);

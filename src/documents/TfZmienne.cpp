@@ -69,6 +69,8 @@ const QStringList &TfZmienne::items()
         QStringLiteral("[TRASA] - trasa zapisana przy wypożyczeniu"),
         QStringLiteral("[GODZINA] - czas wypożyczenia pojazdu"),
         QStringLiteral("[NR UMOWY] - numer umowy wypożyczenia pojazdu"),
+        QStringLiteral("[DATA WYPOZYCZENIA] - data wypożyczenia pojazdu"),
+        QStringLiteral("[LICZNIK PRZY WYPOZYCZENIU] - stan licznika samochodu w dniu wypożyczenia"),
     };
     return list;
 }

@@ -61,7 +61,8 @@ void columns(report::Report &r, const std::vector<Column> &cols)
     double x = 0;
     int n = 1;
     for (const Column &c : cols) {
-        label(header, QStringLiteral("qlKolumna%1").arg(n), QRectF(x + 1, 0, c.width - 2, 7), c.title, false, c.alignment);
+        label(header, QStringLiteral("qlKolumna%1").arg(n), QRectF(x + 1, 0, c.width - 2, 7), c.title, false,
+              c.alignment);
         report::DataField *f = detail.addField(c.field, QRectF(x + 1, 0, c.width - 2, 5.5), c.field);
         f->alignment = c.alignment;
         if (c.money)
@@ -76,20 +77,20 @@ void columns(report::Report &r, const std::vector<Column> &cols)
 } // namespace
 
 TfDrukArchiwumKlient::TfDrukArchiwumKlient(report::Rows rows, const ArchiveHeader &client, const QDate &today)
-    : Report(QStringLiteral("Drivana - Archiwum klienta"))
+        : Report(QStringLiteral("Drivana - Archiwum klienta"))
 {
     pageHeader(*this, QStringLiteral("Archiwum klienta"), today);
 
-    Band &title = band(BandKind::Title, 16);
-    title.font = arialPt(12);
-    title.frame = report::Frame::all();
-    label(title, QStringLiteral("qlNrN"), QRectF(2, 1, 30, 7), QStringLiteral("Numer:"));
-    label(title, QStringLiteral("qlNr"), QRectF(32, 1, 40, 7), client.nr, true);
-    label(title, QStringLiteral("qlKlientN"), QRectF(2, 8, 30, 7), QStringLiteral("Klient, firma:"));
-    label(title, QStringLiteral("qlKlient"), QRectF(32, 8, 110, 7), client.name + QStringLiteral(", ") + client.company,
-          true);
-    label(title, QStringLiteral("qlIleTransN"), QRectF(130, 1, 40, 7), QStringLiteral("Ilość transakcji:"));
-    label(title, QStringLiteral("qlIleTrans"), QRectF(170, 1, 18, 7), QString::number(client.transactions), true,
+    Band &titleBand = band(BandKind::Title, 16);
+    titleBand.font = arialPt(12);
+    titleBand.frame = report::Frame::all();
+    label(titleBand, QStringLiteral("qlNrN"), QRectF(2, 1, 30, 7), QStringLiteral("Numer:"));
+    label(titleBand, QStringLiteral("qlNr"), QRectF(32, 1, 40, 7), client.nr, true);
+    label(titleBand, QStringLiteral("qlKlientN"), QRectF(2, 8, 30, 7), QStringLiteral("Klient, firma:"));
+    label(titleBand, QStringLiteral("qlKlient"), QRectF(32, 8, 110, 7),
+          client.name + QStringLiteral(", ") + client.company, true);
+    label(titleBand, QStringLiteral("qlIleTransN"), QRectF(130, 1, 40, 7), QStringLiteral("Ilość transakcji:"));
+    label(titleBand, QStringLiteral("qlIleTrans"), QRectF(170, 1, 18, 7), QString::number(client.transactions), true,
           Qt::AlignRight | Qt::AlignVCenter);
 
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
@@ -104,29 +105,31 @@ TfDrukArchiwumKlient::TfDrukArchiwumKlient(report::Rows rows, const ArchiveHeade
 
 TfDrukArchiwumAP::TfDrukArchiwumAP(report::Rows rows, bool isCar, const ArchiveHeader &vehicle, Money takings,
                                    const QDate &today)
-    : Report(QStringLiteral("Drivana - Archiwum pojazdu"))
+        : Report(QStringLiteral("Drivana - Archiwum pojazdu"))
 {
     pageHeader(*this, isCar ? QStringLiteral("Archiwum samochodu") : QStringLiteral("Archiwum przyczepy"), today);
 
-    Band &title = band(BandKind::Title, 23);
-    title.font = arialPt(12);
-    title.frame = report::Frame::all();
-    label(title, QStringLiteral("qlNrN"), QRectF(2, 1, 58, 7), isCar ? QStringLiteral("Nr samochodu:") : QStringLiteral("Nr przyczepy:"));
-    label(title, QStringLiteral("qlNr"), QRectF(60, 1, 60, 7), vehicle.nr, true);
-    label(title, QStringLiteral("qlNrRejN"), QRectF(2, 8, 58, 7), QStringLiteral("Nr rejestracyjny:"));
-    label(title, QStringLiteral("qlNrRej"), QRectF(60, 8, 60, 7), vehicle.name, true);
-    label(title, QStringLiteral("qlModelN"), QRectF(2, 15, 58, 7),
+    Band &titleBand = band(BandKind::Title, 23);
+    titleBand.font = arialPt(12);
+    titleBand.frame = report::Frame::all();
+    label(titleBand, QStringLiteral("qlNrN"), QRectF(2, 1, 58, 7),
+          isCar ? QStringLiteral("Nr samochodu:") : QStringLiteral("Nr przyczepy:"));
+    label(titleBand, QStringLiteral("qlNr"), QRectF(60, 1, 60, 7), vehicle.nr, true);
+    label(titleBand, QStringLiteral("qlNrRejN"), QRectF(2, 8, 58, 7), QStringLiteral("Nr rejestracyjny:"));
+    label(titleBand, QStringLiteral("qlNrRej"), QRectF(60, 8, 60, 7), vehicle.name, true);
+    label(titleBand, QStringLiteral("qlModelN"), QRectF(2, 15, 58, 7),
           isCar ? QStringLiteral("Marka i model samochodu:") : QStringLiteral("Model przyczepy:"));
-    label(title, QStringLiteral("qlModel"), QRectF(60, 15, 80, 7),
+    label(titleBand, QStringLiteral("qlModel"), QRectF(60, 15, 80, 7),
           isCar ? vehicle.company + QStringLiteral(" ") + vehicle.model : vehicle.model, true);
-    label(title, QStringLiteral("qlWplywyN"), QRectF(125, 1, 20, 7), QStringLiteral("Wpływy:"));
-    label(title, QStringLiteral("qlWplywy"), QRectF(145, 1, 43, 7), takings.toGroupedString() + QStringLiteral(" zł"),
-          true, Qt::AlignRight | Qt::AlignVCenter);
+    label(titleBand, QStringLiteral("qlWplywyN"), QRectF(125, 1, 20, 7), QStringLiteral("Wpływy:"));
+    label(titleBand, QStringLiteral("qlWplywy"), QRectF(145, 1, 43, 7),
+          takings.toGroupedString() + QStringLiteral(" zł"), true, Qt::AlignRight | Qt::AlignVCenter);
 
     columns(*this, {{QStringLiteral("Nr klienta"), QStringLiteral("K_NR"), 25},
                     {QStringLiteral("Klient, firma"), QStringLiteral("KLIENT"), 69},
                     {QStringLiteral("Data wypożyczenia"), QStringLiteral("W_DATA_OD"), 36, false, true},
                     {QStringLiteral("Data zwrotu"), QStringLiteral("W_DATA_ZWROTU"), 30, false, true},
-                    {QStringLiteral("Płatność"), QStringLiteral("W_WPLATA"), 30, true, false, Qt::AlignRight | Qt::AlignVCenter}});
+                    {QStringLiteral("Płatność"), QStringLiteral("W_WPLATA"), 30, true, false,
+                     Qt::AlignRight | Qt::AlignVCenter}});
     setRows(std::move(rows));
 }

@@ -31,9 +31,10 @@ ArchiveHeader ArchiveStore::client(int clientId) const
 ArchiveHeader ArchiveStore::vehicle(bool isCar, int vehicleId) const
 {
     ArchiveHeader h;
-    QSqlQuery q = db_.OpenQuery(isCar ? QStringLiteral("SELECT a_nr, a_nr_rej, a_marka, a_model FROM auto WHERE a_id = ?")
-                                      : QStringLiteral("SELECT p_nr, p_nr_rej, '', p_model FROM przyczep WHERE p_id = ?"),
-                                {vehicleId});
+    QSqlQuery q =
+        db_.OpenQuery(isCar ? QStringLiteral("SELECT a_nr, a_nr_rej, a_marka, a_model FROM auto WHERE a_id = ?")
+                            : QStringLiteral("SELECT p_nr, p_nr_rej, '', p_model FROM przyczep WHERE p_id = ?"),
+                      {vehicleId});
     if (q.next()) {
         h.nr = q.value(0).toString();
         h.name = q.value(1).toString();

@@ -11,9 +11,9 @@ class Database;
 // vehicle's number, registration, make and model.
 struct ArchiveHeader {
     QString nr;
-    QString name;      // client's name; vehicle's registration number
-    QString company;   // client's company; car's make (empty for a trailer)
-    QString model;     // vehicle's model
+    QString name;    // client's name; vehicle's registration number
+    QString company; // client's company; car's make (empty for a trailer)
+    QString model;   // vehicle's model
     qint64 transactions = 0;
 };
 

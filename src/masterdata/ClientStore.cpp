@@ -83,7 +83,10 @@ int ClientStore::insert(const ClientRecord &record)
         return 0;
     QVariantList values{id};
     values << valuesOf(record) << 1;
-    db_.ExecuteSql(QStringLiteral("INSERT INTO klient VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    db_.ExecuteSql(QStringLiteral("INSERT INTO klient (k_id, k_nr, k_firma, k_nazwa, k_adres, k_kod, k_miasto, k_nip, "
+                                  "k_telefon, k_nr_pj, k_organ_pj, k_nr_do, k_organ_do, k_saldo, k_ost_wyp, "
+                                  "k_ilosc_trans, k_rabat, k_pesel, k_aktualny) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    values);
     return tx.commit() ? id : 0;
 }

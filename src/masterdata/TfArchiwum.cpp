@@ -27,7 +27,7 @@ const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 } // namespace
 
 ArchiveWindow::ArchiveWindow(AppContext &ctx, RowsTableModel *model, QWidget *parent)
-    : QDialog(parent), ctx_(ctx), model_(model), grid_(named(new QTableView(this), "dbgWypozyczenia"))
+        : QDialog(parent), ctx_(ctx), model_(model), grid_(named(new QTableView(this), "dbgWypozyczenia"))
 {
     model_->setParent(this);
     resize(760, 520);
@@ -90,16 +90,16 @@ bool ArchiveWindow::eventFilter(QObject *watched, QEvent *event)
 // ---- client archive
 
 TfArchiwumKlient::TfArchiwumKlient(AppContext &ctx, int clientId, QWidget *parent)
-    : ArchiveWindow(ctx,
-                    new RowsTableModel({{QStringLiteral("ID"), QString()},
-                                        {QStringLiteral("NR"), QStringLiteral("Nr pojazdu")},
-                                        {QStringLiteral("TYP"), QStringLiteral("Typ")},
-                                        {QStringLiteral("MODEL"), QStringLiteral("Model pojazdu")},
-                                        {QStringLiteral("W_DATA_OD"), QStringLiteral("Data wypożyczenia"), asDate},
-                                        {QStringLiteral("W_DATA_ZWROTU"), QStringLiteral("Data zwrotu"), asDate},
-                                        {QStringLiteral("W_WPLATA"), QStringLiteral("Płatność"), asMoney, kRight}}),
-                    parent),
-      clientId_(clientId)
+        : ArchiveWindow(ctx,
+                        new RowsTableModel({{QStringLiteral("ID"), QString()},
+                                            {QStringLiteral("NR"), QStringLiteral("Nr pojazdu")},
+                                            {QStringLiteral("TYP"), QStringLiteral("Typ")},
+                                            {QStringLiteral("MODEL"), QStringLiteral("Model pojazdu")},
+                                            {QStringLiteral("W_DATA_OD"), QStringLiteral("Data wypożyczenia"), asDate},
+                                            {QStringLiteral("W_DATA_ZWROTU"), QStringLiteral("Data zwrotu"), asDate},
+                                            {QStringLiteral("W_WPLATA"), QStringLiteral("Płatność"), asMoney, kRight}}),
+                        parent),
+          clientId_(clientId)
 {
     setObjectName(QStringLiteral("TfArchiwumKlient"));
     setWindowTitle(QStringLiteral("Archiwum klienta"));
@@ -145,15 +145,16 @@ void TfArchiwumKlient::bRaportClick()
 // ---- vehicle archive
 
 TfArchiwumAP::TfArchiwumAP(AppContext &ctx, bool isCar, int vehicleId, QWidget *parent)
-    : ArchiveWindow(ctx,
-                    new RowsTableModel({{QStringLiteral("K_ID"), QString()},
-                                        {QStringLiteral("K_NR"), QStringLiteral("Numer klienta ")},
-                                        {QStringLiteral("KLIENT"), QStringLiteral("Nazwisko i imię klienta, firma")},
-                                        {QStringLiteral("W_DATA_OD"), QStringLiteral("Data wypożyczenia"), asDate},
-                                        {QStringLiteral("W_DATA_ZWROTU"), QStringLiteral("Data zwrotu"), asDate},
-                                        {QStringLiteral("W_WPLATA"), QStringLiteral("Płatność"), asMoney, kRight}}),
-                    parent),
-      isCar_(isCar), vehicleId_(vehicleId)
+        : ArchiveWindow(
+              ctx,
+              new RowsTableModel({{QStringLiteral("K_ID"), QString()},
+                                  {QStringLiteral("K_NR"), QStringLiteral("Numer klienta ")},
+                                  {QStringLiteral("KLIENT"), QStringLiteral("Nazwisko i imię klienta, firma")},
+                                  {QStringLiteral("W_DATA_OD"), QStringLiteral("Data wypożyczenia"), asDate},
+                                  {QStringLiteral("W_DATA_ZWROTU"), QStringLiteral("Data zwrotu"), asDate},
+                                  {QStringLiteral("W_WPLATA"), QStringLiteral("Płatność"), asMoney, kRight}}),
+              parent),
+          isCar_(isCar), vehicleId_(vehicleId)
 {
     setObjectName(QStringLiteral("TfArchiwumAP"));
     setWindowTitle(isCar ? QStringLiteral("Archiwum samochodu") : QStringLiteral("Archiwum przyczepy"));

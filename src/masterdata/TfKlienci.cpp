@@ -78,6 +78,12 @@ TfKlienci::TfKlienci(AppContext &ctx, QWidget *parent)
     grid_->setColumnWidth(2, 226);
     middle->addWidget(grid_, 1);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { ShowDetails(); });
+    // Enter on a row or a double click chooses that client and closes the list.
+    for (auto signal : {&QAbstractItemView::activated, &QAbstractItemView::doubleClicked})
+        connect(grid_, signal, this, [this] {
+            if (isVisible())
+                accept();
+        });
 
     auto *details = new QGridLayout;
     middle->addLayout(details, 1);

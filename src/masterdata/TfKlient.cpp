@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/widgets/FocusExit.h"
+#include "widgets/AmountBox.h"
 #include "platform/widgets/OptionalDateEdit.h"
 
 #include <QComboBox>
@@ -69,7 +70,7 @@ TfKlient::TfKlient(AppContext &ctx, QWidget *parent) : QDialog(parent), ctx_(ctx
     top->addLayout(lower);
     QLineEdit *saldo = Form::edit(this, QStringLiteral("eSaldo"));
     Form::place(lower, 0, 0, QStringLiteral("Saldo:"), saldo);
-    deOstWyp_ = new OptionalDateEdit(this);
+    deOstWyp_ = new OptionalDateEdit(*ctx_.clock, this);
     deOstWyp_->setObjectName(QStringLiteral("deOstWyp"));
     Form::place(lower, 0, 1, QStringLiteral("Ostatnie wypożyczenie:"), deOstWyp_);
     QLineEdit *count = Form::edit(this, QStringLiteral("eIloscTrans"));
@@ -199,14 +200,7 @@ void TfKlient::eNrExit()
 
 void TfKlient::eSaldoExit()
 {
-    QLineEdit *saldo = box("eSaldo");
-    if (const auto v = fmt::parseNumber(saldo->text())) {
-        saldo->setText(fmt::fixed2(*v));
-        return;
-    }
-    saldo->setText(QStringLiteral("0,00"));
-    ctx_.messages->warn(MasterText::invalidValue);
-    Form::refocus(saldo);
+    AmountBox::check(box("eSaldo"), *ctx_.messages, AmountBox::Sign::Any);
 }
 
 void TfKlient::eIloscTransExit()

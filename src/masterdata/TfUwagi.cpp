@@ -13,6 +13,7 @@ TfUwagi::TfUwagi(QWidget *parent) : QDialog(parent), memo_(new QPlainTextEdit(th
     setWindowTitle(QStringLiteral("Uwagi"));
     resize(420, 300);
     memo_->setObjectName(QStringLiteral("mUwagi"));
+    memo_->setTabChangesFocus(true); // Tab moves on; the notes never hold a tab
     auto *top = new QVBoxLayout(this);
     top->addWidget(memo_, 1);
     auto *buttons = new QHBoxLayout;

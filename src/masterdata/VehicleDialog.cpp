@@ -7,6 +7,7 @@
 #include "masterdata/TfUwagi.h"
 #include "platform/Messages.h"
 #include "platform/widgets/FocusExit.h"
+#include "widgets/AmountBox.h"
 #include "platform/widgets/OptionalDateEdit.h"
 
 #include <QCheckBox>
@@ -138,7 +139,7 @@ VehicleDialog::VehicleDialog(AppContext &ctx, VehicleStore::Kind kind, QWidget *
         lower->addWidget(frame, 0, 2, 3, 2);
     }
     for (const DateField &d : dateFields) {
-        auto *box = new OptionalDateEdit(this);
+        auto *box = new OptionalDateEdit(*ctx_.clock, this);
         box->setObjectName(QLatin1String(d.name));
         dateBoxes_.insert(store_.column(d.suffix), box);
         const QString label = QString::fromUtf8(isCar() ? d.carLabel : d.trailerLabel);
@@ -146,8 +147,11 @@ VehicleDialog::VehicleDialog(AppContext &ctx, VehicleStore::Kind kind, QWidget *
             Form::place(lower, 1, 0, label, box);
         else if (isCar())
             Form::place(dates, dateRow++, 0, label, box);
-        else
-            Form::place(lower, 1, dateColumn++, label, box); // trailers: the five dates in one row
+        else {
+            // Trailers: the five dates in rows of three, so the dialog fits a 1280-pixel screen.
+            Form::place(lower, 1 + dateColumn / 3, dateColumn % 3, label, box);
+            ++dateColumn;
+        }
     }
 
     auto *buttons = new QHBoxLayout;
@@ -287,14 +291,7 @@ void VehicleDialog::eLicznikExit()
 
 void VehicleDialog::eWplywyExit()
 {
-    QLineEdit *wplywy = box(QStringLiteral("eWplywy"));
-    if (const auto v = fmt::parseNumber(wplywy->text())) {
-        wplywy->setText(fmt::fixed2(*v));
-        return;
-    }
-    wplywy->setText(QStringLiteral("0,00"));
-    ctx_.messages->warn(MasterText::invalidValue);
-    Form::refocus(wplywy);
+    AmountBox::check(box(QStringLiteral("eWplywy")), *ctx_.messages, AmountBox::Sign::Any);
 }
 
 void VehicleDialog::bUwagiClick()

@@ -8,7 +8,7 @@ namespace {
 
 struct DateInfo {
     const char *setting;
-    const char *suffix;  // the column after "a_" or "p_"
+    const char *suffix; // the column after "a_" or "p_"
     const char *header;
     const char *subject; // the words of the question
 };

@@ -22,8 +22,8 @@ public:
     static const QList<WatchedDate> &all();
     // The setting that switches the start-up check on or off ("DATA_AC" ...).
     static QString settingName(WatchedDate date);
-    static QString column(bool isCar, WatchedDate date);  // a_ac ... p_data
-    static QString header(WatchedDate date);               // "AC" ... "Inne"
+    static QString column(bool isCar, WatchedDate date); // a_ac ... p_data
+    static QString header(WatchedDate date);             // "AC" ... "Inne"
     // The start-up question for the vehicle kind.
     static QString question(bool isCar, WatchedDate date);
     // The report's five date columns for a leading date: header and field (P3 ... P7).

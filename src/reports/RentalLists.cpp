@@ -20,8 +20,7 @@ report::Rows RentalLists::vehiclesOut(bool overdueOnly, const QDate &today) cons
                        "'p: ' || COALESCE(p.p_model, '') || ', nr.rej.: ' || COALESCE(p.p_nr_rej, '') || ' ', w.w_id "
                        "FROM wypozycz w JOIN klient k ON k.k_id = w.w_k_id JOIN przyczep p ON p.p_id = w.w_pojazd_id "
                        "WHERE w.w_czy_auto = 0 AND w.w_zwrocono = 0") +
-        due +
-        (overdueOnly ? QStringLiteral(" ORDER BY W_DATA_OD, W_ID") : QStringLiteral(" ORDER BY W_DATA_DO, W_ID"));
+        due + (overdueOnly ? QStringLiteral(" ORDER BY W_DATA_OD, W_ID") : QStringLiteral(" ORDER BY W_DATA_DO, W_ID"));
     QVariantList values;
     if (overdueOnly)
         values = {fmt::sqlDate(today), fmt::sqlDate(today)};

@@ -44,8 +44,8 @@ bool printPriceList(AppContext &ctx)
     const QString fees = lists.feesText();
     report::Rows rates = lists.rates();
     if (rates.isEmpty()) {
-        ctx.messages->warn(
-            QStringLiteral("Brak stawek w bazie danych.\rAby wprowadzić cennik uruchom Opcje > Stawki za wypożyczenie."));
+        ctx.messages->warn(QStringLiteral(
+            "Brak stawek w bazie danych.\rAby wprowadzić cennik uruchom Opcje > Stawki za wypożyczenie."));
         return false;
     }
     TfDrukCennik form(std::move(rates), fees, ctx.clock->today());

@@ -12,8 +12,8 @@ using report::BandKind;
 
 namespace {
 
-constexpr double kWidth = 190;  // A4 less the margins, in millimetres
-constexpr double kLine = 6;     // a line of 13-pixel text
+constexpr double kWidth = 190; // A4 less the margins, in millimetres
+constexpr double kLine = 6;    // a line of 13-pixel text
 
 const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
@@ -66,7 +66,8 @@ Band &pageHeader(report::Report &r, const QString &caption, const QString &dateT
 // Titles are named titlePrefix + 1, 2, ... and fields fieldPrefix + 1, 2, ...
 void columns(report::Report &r, const std::vector<Column> &cols, double detailHeight, double headerHeight = 7,
              report::Frame headerFrame = report::Frame::sidesAndBottom(), report::Frame detailFrame = {},
-             const QString &titlePrefix = QStringLiteral("qlKolumna"), const QString &fieldPrefix = QStringLiteral("qtKolumna"))
+             const QString &titlePrefix = QStringLiteral("qlKolumna"),
+             const QString &fieldPrefix = QStringLiteral("qtKolumna"))
 {
     Band &header = r.band(BandKind::ColumnHeader, headerHeight);
     header.font = letterhead::arial(13, true);
@@ -76,8 +77,8 @@ void columns(report::Report &r, const std::vector<Column> &cols, double detailHe
     double x = 0;
     int n = 1;
     for (const Column &c : cols) {
-        report::Label *title =
-            label(header, titlePrefix + QString::number(n), QRectF(x + 1, 0, c.width - 2, headerHeight), c.title, c.alignment);
+        report::Label *title = label(header, titlePrefix + QString::number(n),
+                                     QRectF(x + 1, 0, c.width - 2, headerHeight), c.title, c.alignment);
         title->wordWrap = true;
         const QRectF cell(x + 1, 0, c.width - 2, detailHeight);
         if (c.compute) {
@@ -96,7 +97,7 @@ void columns(report::Report &r, const std::vector<Column> &cols, double detailHe
 
 TfDrukRapOkresowy::TfDrukRapOkresowy(report::Rows lines, const QDate &from, const QDate &to, Money takings,
                                      const QDate &today)
-    : Report(QStringLiteral("Drivana - Raport okresowy"))
+        : Report(QStringLiteral("Drivana - Raport okresowy"))
 {
     setUpPage(*this);
     pageHeader(*this, QStringLiteral("Raport wypożyczeń"), fmt::date(today), QStringLiteral("qlRaport"));
@@ -107,7 +108,8 @@ TfDrukRapOkresowy::TfDrukRapOkresowy(report::Rows lines, const QDate &from, cons
     label(titleBand, QStringLiteral("qlTytul"), QRectF(2, 1, kWidth - 4, 7),
           QStringLiteral("Raport wypożyczeń za okres od %1 do %2").arg(fmt::date(from), fmt::date(to)));
     label(titleBand, QStringLiteral("qlWplywyN"), QRectF(2, 8, 25, 7), QStringLiteral("Wpływy:"));
-    label(titleBand, QStringLiteral("qlWplywy"), QRectF(27, 8, 80, 7), takings.toGroupedString() + QStringLiteral(" zł"));
+    label(titleBand, QStringLiteral("qlWplywy"), QRectF(27, 8, 80, 7),
+          takings.toGroupedString() + QStringLiteral(" zł"));
 
     columns(*this,
             {{QStringLiteral("Nr klienta"), QStringLiteral("K_NR"), 24},
@@ -120,7 +122,7 @@ TfDrukRapOkresowy::TfDrukRapOkresowy(report::Rows lines, const QDate &from, cons
 }
 
 TfDrukWypozyczenia::TfDrukWypozyczenia(report::Rows lines, bool overdueOnly, const QDate &today)
-    : Report(QStringLiteral("Drivana - Raport wypożyczeń"))
+        : Report(QStringLiteral("Drivana - Raport wypożyczeń"))
 {
     setUpPage(*this);
     pageHeader(*this, {}, QStringLiteral("Stan na dzień ") + fmt::date(today));
@@ -141,7 +143,7 @@ TfDrukWypozyczenia::TfDrukWypozyczenia(report::Rows lines, bool overdueOnly, con
 }
 
 TfDrukCennik::TfDrukCennik(report::Rows rates, const QString &feesText, const QDate &today)
-    : Report(QStringLiteral("Drivana - Cennik"))
+        : Report(QStringLiteral("Drivana - Cennik"))
 {
     setUpPage(*this);
     pageHeader(*this, QStringLiteral("Cennik"), fmt::date(today), QStringLiteral("qlCennik"));
@@ -159,7 +161,8 @@ TfDrukCennik::TfDrukCennik(report::Rows rates, const QString &feesText, const QD
     if (!feesText.isEmpty()) {
         const int lineCount = int(feesText.count(QLatin1Char('\n'))) + 1;
         Band &summary = band(BandKind::Summary, 6 + 5.5 * lineCount);
-        report::RichText *fees = summary.addRichText(QStringLiteral("qrtOplaty"), QRectF(0, 4, kWidth, 5.5 * lineCount + 1));
+        report::RichText *fees =
+            summary.addRichText(QStringLiteral("qrtOplaty"), QRectF(0, 4, kWidth, 5.5 * lineCount + 1));
         fees->setDefaultFont(letterhead::arial(12, false, true));
         fees->setPlainText(feesText);
     }
@@ -168,7 +171,7 @@ TfDrukCennik::TfDrukCennik(report::Rows rates, const QString &feesText, const QD
 
 TfDrukZysk::TfDrukZysk(report::Rows lines, bool isCar, const QDate &from, const QDate &to, Money total,
                        const QDate &today)
-    : Report(QStringLiteral("Drivana- Raport zysków"))
+        : Report(QStringLiteral("Drivana- Raport zysków"))
 {
     setUpPage(*this);
     pageHeader(*this, isCar ? QStringLiteral("Raport zysków - SAMOCHODY") : QStringLiteral("Raport zysków - PRZYCZEPY"),
@@ -197,15 +200,15 @@ TfDrukZysk::TfDrukZysk(report::Rows lines, bool isCar, const QDate &from, const 
 }
 
 TfDrukDaty::TfDrukDaty(report::Rows lines, bool isCar, WatchedDate leading, const QDate &today)
-    : Report(QStringLiteral("Drivana - Ważne daty"))
+        : Report(QStringLiteral("Drivana - Ważne daty"))
 {
     setUpPage(*this);
     pageHeader(*this, isCar ? QStringLiteral("Ważne daty - samochody") : QStringLiteral("Ważność daty - przyczepy"),
                fmt::date(today));
 
     std::vector<Column> cols{{QStringLiteral("Model"), QStringLiteral("P1"), 65}};
-    for (const auto &[title, field] : DateChecks::dateColumns(leading))
-        cols.push_back({title, field, 25, kLeft, asDate});
+    for (const auto &[header, field] : DateChecks::dateColumns(leading))
+        cols.push_back({header, field, 25, kLeft, asDate});
     columns(*this, cols, kLine, 7, report::Frame::all(), {}, QStringLiteral("ql"), QStringLiteral("qt"));
     setRows(std::move(lines));
 }

@@ -21,17 +21,18 @@ const auto asDate = [](const QVariant &v) { return reportrows::date(v); };
 } // namespace
 
 TfWypozyczenia::TfWypozyczenia(AppContext &ctx, Mode mode, QWidget *parent)
-    : QDialog(parent), ctx_(ctx), mode_(mode),
-      model_(new RowsTableModel({{QStringLiteral("K_ID"), QString()},
-                                 {QStringLiteral("POJAZD"), QStringLiteral("Pojazd")},
-                                 {QStringLiteral("KLIENT"), QStringLiteral("Klient")},
-                                 {QStringLiteral("W_DATA_OD"), QStringLiteral("Data wypożyczenia"), asDate},
-                                 {QStringLiteral("W_DATA_DO"), QStringLiteral("Termin zwrotu"), asDate}},
-                                this)),
-      grid_(named(new QTableView(this), "dbgWypozyczenia"))
+        : QDialog(parent), ctx_(ctx), mode_(mode),
+          model_(new RowsTableModel({{QStringLiteral("K_ID"), QString()},
+                                     {QStringLiteral("POJAZD"), QStringLiteral("Pojazd")},
+                                     {QStringLiteral("KLIENT"), QStringLiteral("Klient")},
+                                     {QStringLiteral("W_DATA_OD"), QStringLiteral("Data wypożyczenia"), asDate},
+                                     {QStringLiteral("W_DATA_DO"), QStringLiteral("Termin zwrotu"), asDate}},
+                                    this)),
+          grid_(named(new QTableView(this), "dbgWypozyczenia"))
 {
     setObjectName(QStringLiteral("TfWypozyczenia"));
-    setWindowTitle(mode == Out ? QStringLiteral("Pojazdy wypożyczone") : QStringLiteral("Wypożyczenia przeterminowane"));
+    setWindowTitle(mode == Out ? QStringLiteral("Pojazdy wypożyczone")
+                               : QStringLiteral("Wypożyczenia przeterminowane"));
     setMinimumSize(644, 464);
     resize(644, 464);
 

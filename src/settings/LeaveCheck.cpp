@@ -2,47 +2,45 @@
 
 #include "data/AppContext.h"
 #include "platform/Messages.h"
+#include "platform/widgets/FocusExit.h"
 
-#include <QFocusEvent>
 #include <QLineEdit>
-
-bool LeaveCheck::busy_ = false;
 
 LeaveCheck::LeaveCheck(QLineEdit *edit, Normalizer normalize, const QString &resetValue, AppContext &ctx)
     : QObject(edit), edit_(edit), normalize_(normalize), resetValue_(resetValue), ctx_(ctx)
 {
-    edit_->installEventFilter(this);
+    // A box of a tab that is not shown is not being left.
+    FocusExit::install(edit_, [this] {
+        if (edit_->isVisible())
+            checkNow();
+    });
 }
 
 bool LeaveCheck::check()
 {
-    if (busy_)
-        return true;
+    // Started by a button rather than by leaving the box: the same guard keeps other boxes'
+    // checks quiet while this one's message is shown.
+    if (FocusExit::isRunning())
+        return checkNow();
+    bool good = true;
+    FocusExit::run([&] { good = checkNow(); });
+    return good;
+}
+
+bool LeaveCheck::checkNow()
+{
     if (const auto shown = normalize_(edit_->text())) {
         if (*shown != edit_->text())
             edit_->setText(*shown);
         return true;
     }
-    busy_ = true;
     ctx_.messages->warn(QStringLiteral("Niepoprawna wartość."));
     edit_->setText(resetValue_);
     edit_->setFocus(Qt::OtherFocusReason);
-    busy_ = false;
     return false;
 }
 
 bool LeaveCheck::checkUnlessEmpty()
 {
     return edit_->text().isEmpty() || check();
-}
-
-bool LeaveCheck::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == edit_ && event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        // Switching windows or opening a context menu is not leaving the box.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && edit_->isVisible())
-            check();
-    }
-    return QObject::eventFilter(watched, event);
 }

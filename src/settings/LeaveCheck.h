@@ -20,14 +20,11 @@ public:
     // The same, but an empty box is left for the completeness test of the caller.
     bool checkUnlessEmpty();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
+    bool checkNow();
+
     QLineEdit *edit_;
     Normalizer normalize_;
     QString resetValue_;
     AppContext &ctx_;
-    // The message box takes the focus; no check may start while one is shown.
-    static bool busy_;
 };

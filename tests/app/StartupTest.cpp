@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -184,4 +187,59 @@ TEST(Registry, WritesByTypeAndRefusesOthers)
     EXPECT_EQ(s.value("Number").toInt(), 42);
     EXPECT_EQ(s.value("Real").toByteArray().size(), 8);
     EXPECT_FALSE(s.contains("List"));
+}
+
+namespace {
+
+// Runs the step as a user without special rights: root may write anywhere, so under root the
+// step runs in a child process that gave its rights up. Returns the step's result.
+int asOrdinaryUser(const std::function<int()> &step)
+{
+    if (geteuid() != 0)
+        return step();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(99);
+        _exit(step());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(Startup, ADatabaseThatCannotBeWrittenIsNamedAndLeftUntouched)
+{
+    for (const char *locked : {"Baza", "Baza/drivana.db"}) {
+        ProgramFolder f;
+        const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                       QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                       QFile::ExeOther;
+        const QString target = f.path() + locked;
+        for (const QString &path : {f.path(), f.path() + "Baza", f.path() + "Baza/drivana.db"})
+            QFile::setPermissions(path, all);
+        const QByteArray before = contents(f.path() + "Baza/drivana.db");
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::ExeOther);
+        const int result = asOrdinaryUser([&] {
+            ScriptedMessages m;
+            Startup s(m, f.options());
+            if (s.run() || s.exitCode() != 1)
+                return 1;
+            const QString shown = m.texts().join("|");
+            return shown.contains("Brak prawa zapisu do " + QDir::toNativeSeparators(target)) ? 0 : 2;
+        });
+        EXPECT_EQ(result, 0) << locked;
+        QFile::setPermissions(target, all);
+        EXPECT_EQ(contents(f.path() + "Baza/drivana.db"), before) << locked;
+        EXPECT_FALSE(QFile::exists(f.path() + "Baza/drivana.db-journal")) << locked;
+    }
 }

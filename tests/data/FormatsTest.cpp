@@ -15,6 +15,9 @@ TEST(Money, ParsesTypedAmountsWithCommaOrFullStop)
         {"12,50", true, 1250}, {"12.50", true, 1250}, {" 300 ", true, 30000}, {"0,285", true, 29},
         {"-4,5", true, -450},  {"1 234,56", true, 123456}, {"", false, 0}, {"abc", false, 0},
         {"12,5,0", false, 0},  {"1e400", false, 0},
+        // Read exactly, digit by digit: 1.005 has no exact binary form, yet rounds up.
+        {"1,005", true, 101},  {"0,2849", true, 28}, {"-0,005", true, -1}, {"12.", true, 1200},
+        {",5", true, 50},      {"1e3", false, 0},    {"-", false, 0},     {"99999999999999", false, 0},
     };
     for (const auto &c : cases) {
         const auto m = Money::parse(QString::fromUtf8(c.typed));

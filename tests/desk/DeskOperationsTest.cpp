@@ -1,3 +1,4 @@
+#include "desk/RentalDesk.h"
 #include "desk/TfMain.h"
 #include "desk/TfWypozyczenie.h"
 #include "desk/TfZwrot.h"
@@ -9,11 +10,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,10 +29,13 @@ void writeFile(const QString &path, const QByteArray &text)
     f.write(text);
 }
 
-void leave(QLineEdit *box, const QString &text)
+// Types the text and leaves the box with Tab, as far as the box's checks can tell.
+void leave(QWidget *box, const QString &text = {})
 {
-    box->setText(text);
-    Q_EMIT box->editingFinished();
+    if (auto *edit = qobject_cast<QLineEdit *>(box))
+        edit->setText(text);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &out);
 }
 
 // A desk with one client, one car, one trailer (same id as the car), a rate and two fees.
@@ -128,6 +135,7 @@ TEST(DeskOperations, RentPrintReturnPrintFromTheMainWindow)
     EXPECT_TRUE(contract.contains("Pojazd Skoda Fabia WA 1234"));
     EXPECT_TRUE(contract.contains(QString("Do zaplaty 640,00 zł, wplacono 520,00 zł")));
     EXPECT_TRUE(contract.contains("Oplaty: Mycie (20,00 zł)"));
+    EXPECT_EQ(o.pdf.jobs()[0].title, "Umowa 1-05-2025");
 
     // Four days later, at the hour of renting: four days, 450 km against 400 allowed.
     o.p.clock().set(QDateTime(QDate(2025, 5, 22), QTime(9, 0)));
@@ -137,6 +145,10 @@ TEST(DeskOperations, RentPrintReturnPrintFromTheMainWindow)
         auto *d = static_cast<TfZwrot *>(w);
         EXPECT_EQ(d->eIleDni->text(), "4");
         EXPECT_EQ(d->clbOplaty->item(0)->checkState(), Qt::Checked);
+        // The reading starts at the renting one; a lower one is refused when the box is left.
+        EXPECT_EQ(d->eLicznik->text(), "1000");
+        leave(d->eLicznik, "900");
+        EXPECT_EQ(d->eLicznik->text(), "1000");
         leave(d->eLicznik, "1450");
         EXPECT_EQ(d->eKmPonadLimit->text(), "25,00");
         EXPECT_EQ(d->lLimit->text(), "Limit dla wybranej stawki wynosi 100 km.\nPrzekroczono limit o 50 km.");
@@ -158,6 +170,8 @@ TEST(DeskOperations, RentPrintReturnPrintFromTheMainWindow)
     const QString protocol = o.printedText(1);
     EXPECT_TRUE(protocol.contains("Zwrot 1/05/2025 Nowak Jan")) << protocol.toStdString();
     EXPECT_TRUE(protocol.contains("Za km 25,00 zł, do zwrotu 155,00 zł, razem 365,00 zł"));
+    EXPECT_EQ(o.pdf.jobs()[1].title, "Zwrot 1-05-2025");
+    EXPECT_EQ(o.p.messages().count("Stan licznika nie może być niższy niż w dniu wypożyczenia (1000 km)."), 1);
 }
 
 TEST(DeskOperations, RentalDialogChecksItsBoxes)
@@ -194,33 +208,97 @@ TEST(DeskOperations, RentalDialogChecksItsBoxes)
     EXPECT_TRUE(o.pdf.jobs().isEmpty());
 }
 
-TEST(DeskOperations, ExpiringInsuranceAnsweredNoWritesNothing)
+TEST(DeskOperations, ExpiryQuestionsAreAskedOnceForTheDaysInEffect)
 {
     Office o;
     o.p.exec("UPDATE auto SET a_oc = '2025-05-20'"); // the day after tomorrow
     o.chooseClientAndCar();
     pickFirstRate();
-    whenModal("TfWypozyczenie", [&o](QWidget *w) {
-        // Leaving the days box by the keyboard asks once; passing through it again asks again.
+    const QString expiring = "Ważność OC wygasa 20.05.2025\rCzy mimo to wypożyczyć pojazd?";
+    whenModal("TfWypozyczenie", [&o, expiring](QWidget *w) {
         auto *d = static_cast<TfWypozyczenie *>(w);
         QApplication::setActiveWindow(d);
         d->eIleDni->setFocus();
         d->eIleDni->setText("3");
-        o.p.messages().answer(true, "Ważność OC wygasa 20.05.2025\rCzy mimo to wypożyczyć pojazd?");
+        o.p.messages().answer(true, expiring);
         d->eKaucja->setFocus();
         QApplication::processEvents();
         EXPECT_TRUE(o.p.messages().allAnswered());
+        // Passing through unchanged asks nothing and keeps a charge typed by hand.
+        leave(d->eWgStawki, "200");
         d->eIleDni->setFocus();
-        o.p.messages().answer(false, "Ważność OC wygasa 20.05.2025\rCzy mimo to wypożyczyć pojazd?");
+        d->eKaucja->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(d->eWgStawki->text(), "200,00");
+        // New days: asked again; No closes the dialog.
+        d->eIleDni->setFocus();
+        d->eIleDni->setText("4");
+        o.p.messages().answer(false, expiring);
         d->eKaucja->setFocus();
         QApplication::processEvents();
     });
     o.find<QPushButton>("bWypozyczA")->click();
     ASSERT_EQ(o.p.messages().shown.last().caption, "Ostrzeżenie");
-    EXPECT_EQ(o.p.messages().count("Ważność OC wygasa 20.05.2025\rCzy mimo to wypożyczyć pojazd?"), 2);
+    EXPECT_EQ(o.p.messages().count(expiring), 2);
     EXPECT_EQ(o.p.messages().shown.last().icon, Messages::Icon::Error);
     EXPECT_EQ(o.p.value("SELECT COUNT(*) FROM wypozycz").toInt(), 0);
     EXPECT_EQ(o.balance(), 0);
+}
+
+TEST(DeskOperations, ExpiredInsuranceIsAskedBeforeStoringAndYesGoesOn)
+{
+    Office o;
+    o.p.exec("UPDATE auto SET a_ac = '2025-05-17'"); // expired yesterday
+    o.chooseClientAndCar();
+    pickFirstRate();
+    whenModal("TfWypozyczenie", [](QWidget *w) {
+        auto *d = static_cast<TfWypozyczenie *>(w);
+        QApplication::setActiveWindow(d);
+        // The calendar of the return day opens and closes: no exit, nothing asked.
+        d->deTermin->setFocus();
+        QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+        QApplication::sendEvent(d->deTermin, &popup);
+        // Straight to "Zatwierdź": one Yes and the rental is stored.
+        d->bZatwierdz->click();
+    });
+    o.p.messages().answer(true, "Ważność AC wygasła.\rCzy mimo to wypożyczyć pojazd?");
+    o.p.messages().answer(false, "Czy drukować umowę wypożyczenia?");
+    o.find<QPushButton>("bWypozyczA")->click();
+    EXPECT_TRUE(o.p.messages().allAnswered());
+    EXPECT_EQ(o.p.messages().count("Ważność AC wygasła.\rCzy mimo to wypożyczyć pojazd?"), 1);
+    EXPECT_EQ(o.p.value("SELECT COUNT(*) FROM wypozycz").toInt(), 1);
+}
+
+TEST(DeskOperations, AVehicleThatIsOutIsNeverRentedAgain)
+{
+    Office o;
+    o.p.exec("INSERT INTO wypozycz VALUES (1, 1, 1, 1, 1, 30000, '2025-05-17', '2025-05-20', '2025-05-17', 80000, "
+             "50000, 0, 1000, 0, 0, '', '10:00:00', 1, '05/2025')");
+    o.p.exec("UPDATE klient SET k_saldo = -30000");
+    const QString refused = "Samochód Skoda Fabia (nr rejestr.: WA 1234) jest już wypożyczony.\rPrzed kolejnym "
+                            "wypożyczeniem należy przyjąć jego zwrot lub anulować wypożyczenie.";
+    o.main->LoadActiveRentals();
+    o.find<QComboBox>("cbKlienci")->setCurrentIndex(0);
+    // Chosen by its number, the car shows that it is out, as when chosen from the list.
+    auto *number = o.find<QLineEdit>("eAutoNr");
+    leave(number, "1");
+    EXPECT_EQ(o.find<QLabel>("lStatusAuta")->text(), "WYPOŻYCZONY");
+    o.find<QPushButton>("bWypozyczA")->click(); // the status stops it silently
+    // With the status cleared, the database still refuses, before any dialog opens.
+    o.find<QLabel>("lStatusAuta")->clear();
+    o.find<QPushButton>("bWypozyczA")->click();
+    EXPECT_EQ(o.p.messages().count(refused), 1);
+    // And the store refuses inside the rental's own transaction.
+    RentalEntry e;
+    e.clientId = 1;
+    e.vehicleId = 1;
+    e.rateId = 1;
+    e.start = QDate(2025, 5, 18);
+    e.due = Money::fromGrosze(100);
+    EXPECT_EQ(RentalDesk(o.p.ctx()).recordRental(e, QDate(2025, 5, 18)), 0);
+    EXPECT_EQ(o.p.messages().count(refused), 2);
+    EXPECT_EQ(o.p.value("SELECT COUNT(*) FROM wypozycz").toInt(), 1);
+    EXPECT_EQ(o.balance(), -30000);
 }
 
 TEST(DeskOperations, MissingRatesOrTemplateStopBeforeThePicker)
@@ -238,41 +316,48 @@ TEST(DeskOperations, MissingRatesOrTemplateStopBeforeThePicker)
     EXPECT_EQ(o.p.value("SELECT COUNT(*) FROM wypozycz").toInt(), 0);
 }
 
-TEST(DeskOperations, ReturnWithoutClientAndCancelKeepTheOtherVehicle)
+TEST(DeskOperations, ReturnAndCancelActOnTheSelectedRentalAndItsOwnClient)
 {
     Office o;
-    // A car and a trailer with the same id, both out; paid 500 of 800 for the car, 900 of 800 for the trailer.
-    o.p.exec("INSERT INTO wypozycz VALUES (1, 1, 1, 1, 1, 30000, '2025-05-17', '2025-05-20', '2025-05-17', 80000, "
+    // A second client, no longer current, has the car out; the first has the trailer (same id).
+    o.p.exec("INSERT INTO klient (k_id, k_nr, k_nazwa, k_saldo, k_aktualny) VALUES "
+             "(2, '00000002', 'Kowalska Anna', -30000, 0)");
+    o.p.exec("INSERT INTO wypozycz VALUES (1, 2, 1, 1, 1, 30000, '2025-05-17', '2025-05-20', '2025-05-17', 80000, "
              "50000, 0, 1000, 0, 0, '', '10:00:00', 1, '05/2025'), (2, 1, 1, 0, 1, 30000, '2025-05-17', '2025-05-20', "
              "'2025-05-17', 80000, 90000, 0, 0, 0, 0, '', '10:00:00', 2, '05/2025')");
-    o.p.exec("UPDATE klient SET k_saldo = -20000");
+    o.p.exec("UPDATE klient SET k_saldo = 10000 WHERE k_id = 1");
     o.main->LoadActiveRentals();
     auto *grid = o.find<QTableWidget>("sgWypozyczenie");
     ASSERT_EQ(grid->rowCount(), 2);
-
-    o.find<QComboBox>("cbKlienci")->setCurrentIndex(-1);
-    o.find<QPushButton>("bZwrot")->click();
-    EXPECT_TRUE(o.p.messages().saw("Nie wybrano klienta."));
-    EXPECT_EQ(o.p.value("SELECT COUNT(*) FROM wypozycz WHERE w_zwrocono = 0").toInt(), 2);
-
-    o.main->LoadActiveRentals();
     const int carRow = grid->item(0, 2)->text() == "S" ? 0 : 1;
+
+    // The pick list shows the first client; the car's row belongs to the second, who is settled.
     grid->selectRow(carRow);
+    EXPECT_EQ(o.find<QLineEdit>("eKlientNr")->text(), "00000002");
+    EXPECT_EQ(o.find<QComboBox>("cbKlienci")->currentIndex(), -1);
+    EXPECT_FALSE(o.p.messages().saw("Nie istnieje klient o podanym numerze."));
+    o.find<QComboBox>("cbKlienci")->setCurrentIndex(0);
+    whenModal("TfZwrot", [](QWidget *w) { static_cast<TfZwrot *>(w)->bZatwierdz->click(); });
+    printOneCopy(o.p.messages(), "Czy drukować potwierdzenie zwrotu?");
+    grid->selectRow(carRow);
+    o.find<QComboBox>("cbKlienci")->setCurrentIndex(0);
+    o.find<QPushButton>("bZwrot")->click();
+    EXPECT_EQ(o.p.value("SELECT w_zwrocono FROM wypozycz WHERE w_id = 1").toInt(), 1);
+    EXPECT_EQ(o.p.value("SELECT w_zwrocono FROM wypozycz WHERE w_id = 2").toInt(), 0);
+    EXPECT_TRUE(o.printedText(0).contains("Kowalska Anna")) << o.printedText(0).toStdString();
+    EXPECT_EQ(o.p.value("SELECT k_saldo FROM klient WHERE k_id = 1").toLongLong(), 10000);
+
+    // Cancelling the trailer gives its own client back exactly what that rental left: -100.00.
+    o.main->LoadActiveRentals();
+    ASSERT_EQ(grid->rowCount(), 1);
+    grid->selectRow(0);
     o.p.messages().answer(false, "Czy chcesz anulować wypożyczenie?");
     o.find<QPushButton>("bAnulowanie")->click();
     EXPECT_EQ(o.p.value("SELECT COUNT(*) FROM wypozycz").toInt(), 2);
-
-    grid->selectRow(carRow);
     o.p.messages().answer(true, "Czy chcesz anulować wypożyczenie?");
     o.find<QPushButton>("bAnulowanie")->click();
-    EXPECT_EQ(o.balance(), 10000); // the car's 300.00 back
-    ASSERT_EQ(grid->rowCount(), 1);
-    EXPECT_EQ(grid->item(0, 2)->text(), "P");
-
-    grid->selectRow(0);
-    o.p.messages().answer(true, "Czy chcesz anulować wypożyczenie?");
-    o.find<QPushButton>("bAnulowanie")->click();
-    EXPECT_EQ(o.balance(), 0); // the trailer's overpaid 100.00 taken back
+    EXPECT_EQ(o.p.value("SELECT COUNT(*) FROM wypozycz").toInt(), 1);
+    EXPECT_EQ(o.p.value("SELECT k_saldo FROM klient WHERE k_id = 1").toLongLong(), 0);
     EXPECT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->item(0, 2), nullptr);
 }
@@ -303,7 +388,7 @@ TEST(DeskOperations, ReturnDialogPaymentsAndDeposit)
     o.p.exec("INSERT INTO wypozycz VALUES (1, 1, 1, 1, 1, 50000, '2025-05-15', '2025-05-18', '2025-05-15', 80000, "
              "0, 0, 1000, 0, 0, '', '10:00:00', 1, '05/2025')");
     TfZwrot d(o.p.ctx());
-    d.InitReturn(1, true);
+    d.InitReturn(1);
     d.FormShow();
     EXPECT_EQ(d.eIleDni->text(), "3");
     EXPECT_EQ(d.lLimit->text(), "Nie określono limitu km dla wybranej stawki.");
@@ -339,4 +424,24 @@ TEST(DeskOperations, ReturnDialogPaymentsAndDeposit)
     leave(d.eNaleznosc, "450");
     passThroughWplata();
     EXPECT_EQ(d.totalPaid().grosze(), 5000);
+}
+
+TEST(DeskOperations, TabWalksTheRentalDialogToConfirmWithoutATabInTheRoute)
+{
+    Office o;
+    TfWypozyczenie d(o.p.ctx());
+    d.InitRental("A", 1, QDate(2025, 5, 18), true, 1);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.deTermin->setFocus();
+    QList<QWidget *> route;
+    for (int i = 0; i < 40 && QApplication::focusWidget() != d.bZatwierdz; ++i) {
+        route << QApplication::focusWidget();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), d.bZatwierdz);
+    EXPECT_TRUE(route.contains(d.mTrasa));
+    EXPECT_TRUE(route.contains(d.eWplata));
+    EXPECT_FALSE(d.mTrasa->toPlainText().contains('\t'));
+    EXPECT_TRUE(o.p.messages().shown.isEmpty());
 }

@@ -213,14 +213,15 @@ TEST(Cancelling, GivesTheBalanceBackForTheRightVehicle)
     const struct { double due, paid; } cases[] = {{800, 500}, {800, 900}};
     for (const auto &c : cases) {
         d.p.exec("UPDATE klient SET k_saldo = 0");
-        d.desk.recordRental(d.entry(true, zl(c.due), zl(c.paid)), d.p.clock().today());
-        d.desk.recordRental(d.entry(false, zl(100), Money()), d.p.clock().today()); // trailer with the same id
-        ASSERT_TRUE(d.desk.cancelRental(true, 1, 2));
+        const int car = d.desk.recordRental(d.entry(true, zl(c.due), zl(c.paid)), d.p.clock().today());
+        // a trailer with the same id
+        const int trailer = d.desk.recordRental(d.entry(false, zl(100), Money()), d.p.clock().today());
+        ASSERT_TRUE(d.desk.cancelRental(car));
         EXPECT_EQ(d.balance(2), -10000) << c.paid; // only the trailer's unpaid part remains
         EXPECT_TRUE(d.desk.openRental(false, 1).has_value());
         EXPECT_FALSE(d.desk.openRental(true, 1).has_value());
-        ASSERT_TRUE(d.desk.cancelRental(false, 1, 2));
+        ASSERT_TRUE(d.desk.cancelRental(trailer));
     }
     EXPECT_EQ(d.balance(2), 0);
-    EXPECT_FALSE(d.desk.cancelRental(true, 1, 2)); // nothing open: nothing written
+    EXPECT_FALSE(d.desk.cancelRental(1)); // nothing open: nothing written
 }

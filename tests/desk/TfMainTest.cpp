@@ -2,6 +2,7 @@
 #include "support/TestProgram.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -63,10 +64,6 @@ TEST(TfMain, HasItsControlsMenuAndMinimumSize)
         menus << a->text();
     EXPECT_EQ(menus, QStringList({"&Klienci", "&Samochody", "&Przyczepy", "&Raporty", "Rezerwacje", "&Opcje", "&Pomoc",
                                   "&Zakończ"}));
-    auto *widen = d.main->findChild<QAction *>("mRozszerz");
-    ASSERT_NE(widen, nullptr);
-    EXPECT_FALSE(widen->isVisible());
-    EXPECT_EQ(widen->shortcut(), QKeySequence("Ctrl+Shift+F4"));
     EXPECT_EQ(d.main->findChild<QAction *>("miPomoc")->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(d.main->findChild<QFrame *>("Panel2")->height(), 101);
 }
@@ -104,6 +101,11 @@ TEST(TfMain, OverdueRentalColoursTheGridButOneDueTodayDoesNot)
     EXPECT_EQ(d.grid()->item(carRow, 3)->text(), "80,00");
     EXPECT_EQ(d.grid()->item(carRow, 4)->text(), "4");
     EXPECT_EQ(d.grid()->item(carRow, 5)->text(), "300,00");
+    // The overdue trailer's row itself is marked; the car due today is not.
+    const int trailerRow = 1 - carRow;
+    EXPECT_TRUE(d.grid()->item(trailerRow, 1)->font().bold());
+    EXPECT_EQ(d.grid()->item(trailerRow, 1)->foreground().color(), QColor(139, 0, 0));
+    EXPECT_FALSE(d.grid()->item(carRow, 1)->font().bold());
 
     // After the overdue one is returned the grid is back to normal.
     d.p.exec("UPDATE wypozycz SET w_zwrocono = 1 WHERE w_id = 2");
@@ -161,6 +163,7 @@ TEST(TfMain, WorkingDateFollowsTheClock)
     d.open();
     auto *date = d.main->findChild<QDateEdit *>("deDzis");
     EXPECT_EQ(date->date(), QDate(2025, 5, 18));
+    EXPECT_TRUE(date->isReadOnly()); // shown, not typed
     date->setDate(QDate(2020, 1, 1));
     d.p.clock().set(QDateTime(QDate(2025, 5, 19), QTime(0, 0, 1)));
     QTest::qWait(1100);
@@ -175,6 +178,14 @@ TEST(TfMain, StartWidensNumbersAndHelpWithoutFileDoesNothing)
     EXPECT_EQ(d.p.value("SELECT k_nr FROM klient").toString(), "00000042");
     d.main->findChild<QAction *>("miPomoc")->trigger();
     EXPECT_TRUE(d.p.messages().shown.isEmpty());
+
+    // Ctrl+Shift+F4, reached by its keys only, widens a number stored since the start.
+    d.p.exec("UPDATE klient SET k_nr = '7'");
+    d.main->show();
+    QApplication::setActiveWindow(d.main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.main.get()));
+    QTest::keyClick(d.main.get(), Qt::Key_F4, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(d.p.value("SELECT k_nr FROM klient").toString(), "00000007");
 }
 
 TEST(TfMain, ClosingAsksAndNoKeepsItOpen)

@@ -27,7 +27,7 @@ TemplateData sample(bool isCar)
     else
         d.vehicle = {{"p_model", "Neptun N7"}, {"p_nr_rej", "KR 9P"}, {"p_nr_dr", "DR/P"}};
     d.rental = {{"w_trasa", "Kraków - Zakopane"}, {"w_godzina", "10:15:00"}, {"w_nr_umowy", 7},
-                {"w_nr_umowy_temp", "05/2025"}};
+                {"w_nr_umowy_temp", "05/2025"}, {"w_data_od", "2025-05-16"}, {"w_licznik1", 12000.0}};
     d.values.days = 3;
     d.values.dailyRate = Money::fromGrosze(123450);
     d.values.pricePerKm = Money::fromGrosze(50);
@@ -61,7 +61,9 @@ TEST(TemplateFill, ReplacesEveryPlaceholderOfTheTemplate)
         {"no placeholders", true, "Zwykły tekst\nw dwóch wierszach", QString::fromUtf8("Zwykły tekst\nw dwóch wierszach")},
         {"unknown brackets kept", true, "[UWAGI] [data] [DATA [DATA]]", "[UWAGI] [data] [DATA 18.05.2025]"},
         {"money grouped", true, "[STAWKA]", grouped("1_234,50 zł")},
-        {"limit without suffix", true, "[LIMIT]", "300,00"},
+        {"limit in whole kilometres", true, "[LIMIT]", "300"},
+        {"date of renting", true, "[DATA WYPOZYCZENIA]", "16.05.2025"},
+        {"reading at renting", true, "[LICZNIK PRZY WYPOZYCZENIU]", "12000"},
         {"return-only value in a contract", true, "[KWOTA DO ZWROTU]", QString::fromUtf8("0,00 zł")},
         {"remaining to pay", true, "[POZOSTALO DO ZAPLATY]", QString::fromUtf8("300,00 zł")},
         {"due date", true, "[TERMIN]", "21.05.2025"},
@@ -91,7 +93,7 @@ TEST(TemplateFill, ValuesArePrintedAsTypedEvenWhenTheyHoldPlaceholders)
 TEST(TemplateFill, AllPlaceholdersFilledForACarAndAllButThreeForATrailer)
 {
     const QString all = templatePlaceholders().join(QLatin1Char('|'));
-    ASSERT_EQ(templatePlaceholders().size(), 35);
+    ASSERT_EQ(templatePlaceholders().size(), 37);
 
     const QString car = fillTemplate(all, sample(true));
     for (const QString &p : templatePlaceholders())

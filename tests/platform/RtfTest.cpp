@@ -1,3 +1,4 @@
+#include "documents/TemplateFill.h"
 #include "platform/rtf/Rtf.h"
 
 #include "support/QtPrinters.h"
@@ -334,5 +335,13 @@ TEST(Rtf, DefaultTemplatesCarryTheirPlaceholders)
             EXPECT_TRUE(text.contains(p)) << t.file << " lacks " << p.toStdString();
         for (const QString &p : carOnly)
             EXPECT_EQ(text.contains(p), t.car) << t.file << " and " << p.toStdString();
+        // Filled for a client and a vehicle with nothing but a name, it still reads well.
+        TemplateData empty;
+        empty.isCar = t.car;
+        empty.workingDate = QDate(2025, 5, 18);
+        empty.client = {{"k_nazwa", "Nowak Jan"}};
+        const QString filled = fillTemplate(text, empty);
+        for (const char *stray : {", ,", " ,", "nr .", ": ,", "[", "0,00 km"})
+            EXPECT_FALSE(filled.contains(QString::fromUtf8(stray))) << t.file << " shows " << stray;
     }
 }

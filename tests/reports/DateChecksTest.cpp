@@ -49,12 +49,9 @@ TEST(DateChecks, DueByTomorrowAsksLaterOrEmptyDoesNot)
         bool current;
         bool asks;
     } cases[] = {
-        {"passed", "2025-01-01", true, true},
-        {"today", "2025-05-18", true, true},
-        {"tomorrow", "2025-05-19", true, true},
-        {"the day after tomorrow", "2025-05-20", true, false},
-        {"no date", "", true, false},
-        {"passed but no longer current", "2025-01-01", false, false},
+        {"passed", "2025-01-01", true, true},   {"today", "2025-05-18", true, true},
+        {"tomorrow", "2025-05-19", true, true}, {"the day after tomorrow", "2025-05-20", true, false},
+        {"no date", "", true, false},           {"passed but no longer current", "2025-01-01", false, false},
     };
     for (const auto &c : cases) {
         Fleet f;

@@ -25,14 +25,15 @@ TEST(RentalLists, OutAndOverdueOnTheDayDueAndTheDayAfter)
     p.client(1, "Nowak Jan", "Transbud");
     p.car(1, "Skoda", "Octavia", "KR 1111");
     p.trailer(1, "Neptun N7", "KR 2P");
-    p.rental(1, 1, true, 1, "2025-05-10", "2025-05-18");  // due today
-    p.rental(2, 1, false, 1, "2025-05-12", "2025-05-17"); // due yesterday
+    p.rental(1, 1, true, 1, "2025-05-10", "2025-05-18");                    // due today
+    p.rental(2, 1, false, 1, "2025-05-12", "2025-05-17");                   // due yesterday
     p.rental(3, 1, true, 1, "2025-05-01", "2025-05-02", "2025-05-02", 100); // returned
     RentalLists lists(p.db());
     const QDate today(2025, 5, 18);
 
     const report::Rows out = lists.vehiclesOut(false, today);
-    EXPECT_EQ(column(out, "POJAZD"), QStringList({"p: Neptun N7, nr.rej.: KR 2P ", "s: Skoda Octavia, nr.rej.: KR 1111"}));
+    EXPECT_EQ(column(out, "POJAZD"),
+              QStringList({"p: Neptun N7, nr.rej.: KR 2P ", "s: Skoda Octavia, nr.rej.: KR 1111"}));
     EXPECT_EQ(column(out, "KLIENT"), QStringList({"Nowak Jan, Transbud", "Nowak Jan, Transbud"}));
     EXPECT_EQ(column(lists.vehiclesOut(true, today), "POJAZD"), QStringList({"p: Neptun N7, nr.rej.: KR 2P "}));
     // The day after, both are overdue, the one rented first at the top.
@@ -74,8 +75,8 @@ TEST(PriceList, FeesBandOnlyWithFeesAndNothingWithoutRates)
     ReportsProgram p;
     p.messages().clear();
     EXPECT_FALSE(reports::printPriceList(p.ctx()));
-    EXPECT_TRUE(p.messages().saw(
-        QString::fromUtf8("Brak stawek w bazie danych.\rAby wprowadzić cennik uruchom Opcje > Stawki za wypożyczenie.")));
+    EXPECT_TRUE(p.messages().saw(QString::fromUtf8(
+        "Brak stawek w bazie danych.\rAby wprowadzić cennik uruchom Opcje > Stawki za wypożyczenie.")));
     EXPECT_EQ(p.pdf.previews(), 0);
 
     p.exec("INSERT INTO stawka (s_id, s_grupa, s_okres, s_kwota, s_kaucja, s_limit, s_km_ponad_limit, s_aktualny) "

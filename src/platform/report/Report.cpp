@@ -184,7 +184,7 @@ QString DataField::text(const Row &row) const
 
 // --- RichText
 
-RichText::RichText(const QString &name, const QRectF &rectMm) : Element(name, rectMm)
+RichText::RichText(const QString &elementName, const QRectF &rect) : Element(elementName, rect)
 {
     clear();
 }
@@ -305,7 +305,7 @@ RichText *Band::growingElement() const
 
 // --- Report
 
-Report::Report(const QString &title) : title(title), font(QStringLiteral("Arial"), 10)
+Report::Report(const QString &reportTitle) : title(reportTitle), font(QStringLiteral("Arial"), 10)
 {
     for (size_t i = 0; i < bands_.size(); ++i)
         bands_[i] = std::make_unique<Band>(BandKind(i));

@@ -47,7 +47,7 @@ struct Frame {
 
 class Element {
 public:
-    Element(const QString &name, const QRectF &rectMm) : name(name), rectMm(rectMm) {}
+    Element(const QString &elementName, const QRectF &rect) : name(elementName), rectMm(rect) {}
     virtual ~Element() = default;
 
     QString name;   // lets the code that fills a report find the element again
@@ -70,8 +70,8 @@ public:
 
 class Label : public TextElement {
 public:
-    Label(const QString &name, const QRectF &rectMm, const QString &caption)
-        : TextElement(name, rectMm), caption(caption) {}
+    Label(const QString &elementName, const QRectF &rect, const QString &text)
+        : TextElement(elementName, rect), caption(text) {}
     QString text(const Row &) const override { return caption; }
     QString caption;
 };
@@ -79,8 +79,8 @@ public:
 // The value of one column of the current row, as its default text unless a format is given.
 class DataField : public TextElement {
 public:
-    DataField(const QString &name, const QRectF &rectMm, const QString &column)
-        : TextElement(name, rectMm), column(column) {}
+    DataField(const QString &elementName, const QRectF &rect, const QString &columnName)
+        : TextElement(elementName, rect), column(columnName) {}
     QString text(const Row &row) const override;
     QString column;
     std::function<QString(const QVariant &)> format;
@@ -88,8 +88,8 @@ public:
 
 class Expression : public TextElement {
 public:
-    Expression(const QString &name, const QRectF &rectMm, std::function<QString(const Row &)> compute)
-        : TextElement(name, rectMm), compute(std::move(compute)) {}
+    Expression(const QString &elementName, const QRectF &rect, std::function<QString(const Row &)> textOf)
+        : TextElement(elementName, rect), compute(std::move(textOf)) {}
     QString text(const Row &row) const override { return compute ? compute(row) : QString(); }
     std::function<QString(const Row &)> compute;
 };
@@ -97,8 +97,8 @@ public:
 // "Strona N z M": the number of the page it is painted on and the report's page count.
 class PageNumber : public TextElement {
 public:
-    PageNumber(const QString &name, const QRectF &rectMm, const QString &pattern = QStringLiteral("Strona %1 z %2"))
-        : TextElement(name, rectMm), pattern(pattern) {}
+    PageNumber(const QString &elementName, const QRectF &rect, const QString &text = QStringLiteral("Strona %1 z %2"))
+        : TextElement(elementName, rect), pattern(text) {}
     QString text(const Row &) const override { return pattern; }
     QString textFor(int page, int pageCount) const { return pattern.arg(page + 1).arg(pageCount); }
     QString pattern;
@@ -142,7 +142,7 @@ enum class BandKind { PageHeader, Title, ColumnHeader, Detail, Summary, PageFoot
 
 class Band {
 public:
-    explicit Band(BandKind kind) : kind(kind) {}
+    explicit Band(BandKind bandKind) : kind(bandKind) {}
 
     Label *addLabel(const QString &name, const QRectF &rectMm, const QString &caption);
     DataField *addField(const QString &name, const QRectF &rectMm, const QString &column);

@@ -12,20 +12,37 @@ FocusExit *FocusExit::install(QWidget *box, std::function<void()> check)
     return new FocusExit(box, std::move(check));
 }
 
+bool FocusExit::running_ = false;
+
 FocusExit::FocusExit(QWidget *box, std::function<void()> check) : QObject(box), check_(std::move(check))
 {
     box->installEventFilter(this);
 }
 
+bool FocusExit::run(const std::function<void()> &check)
+{
+    if (running_)
+        return false;
+    running_ = true;
+    check();
+    running_ = false;
+    return true;
+}
+
 bool FocusExit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && !running_) {
+    if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            running_ = true;
-            check_();
-            running_ = false;
+            // The box finishes its own focus-out first (a date box commits what was typed).
+            watched->event(event);
+            run(check_);
+            return true;
         }
+    } else if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            run(check_);
     }
     return QObject::eventFilter(watched, event);
 }

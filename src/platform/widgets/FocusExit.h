@@ -6,13 +6,20 @@
 class QLineEdit;
 class QWidget;
 
-// Runs a check when the operator moves the focus out of a box (Tab, a click elsewhere, a
-// shortcut). A focus change caused by a window taking over, such as the message box the check
-// itself opens, does not count, and a check never runs inside itself: each message shows once.
+// The one way a window checks a box when the operator leaves it: the check runs each time the
+// focus moves from the box to another control of its window (Tab, a click, a shortcut) and on
+// Return in a line edit, whether or not the text changed. Switching to another window, opening a
+// popup (a calendar, a context menu) or the window closing is no exit. A check never starts while
+// another one runs anywhere in the program (the message box a check opens takes the focus), so
+// each message shows once.
 class FocusExit : public QObject {
     Q_OBJECT
 public:
     static FocusExit *install(QWidget *box, std::function<void()> check);
+    // Runs a check started otherwise (a button, a closing window) under the same guard; false
+    // when another check was running and this one was skipped.
+    static bool run(const std::function<void()> &check);
+    static bool isRunning() { return running_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -20,7 +27,7 @@ protected:
 private:
     FocusExit(QWidget *box, std::function<void()> check);
     std::function<void()> check_;
-    bool running_ = false;
+    static bool running_;
 };
 
 // Typing stops at the given number of characters, while a longer text set by the program

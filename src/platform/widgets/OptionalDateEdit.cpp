@@ -10,7 +10,7 @@ QDate OptionalDateEdit::emptyMarker()
     return QDate(1753, 1, 1);
 }
 
-OptionalDateEdit::OptionalDateEdit(QWidget *parent) : QDateEdit(parent)
+OptionalDateEdit::OptionalDateEdit(const Clock &clock, QWidget *parent) : QDateEdit(parent), clock_(clock)
 {
     setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     setMinimumDate(emptyMarker());
@@ -45,7 +45,7 @@ void OptionalDateEdit::clear()
 void OptionalDateEdit::stepBy(int steps)
 {
     if (isEmpty()) {
-        setDate(QDate::currentDate());
+        setDate(clock_.today());
         return;
     }
     QDateEdit::stepBy(steps);
@@ -69,7 +69,7 @@ void OptionalDateEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (isEmpty() && !event->text().isEmpty() && event->text().at(0).isDigit()) {
-        setDate(QDate::currentDate());
+        setDate(clock_.today());
         setSelectedSection(QDateTimeEdit::DaySection);
     }
     QDateEdit::keyPressEvent(event);
@@ -79,6 +79,6 @@ void OptionalDateEdit::mousePressEvent(QMouseEvent *event)
 {
     // The calendar of an empty box opens on the current month, not on the marker date.
     if (isEmpty() && calendarWidget())
-        calendarWidget()->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
+        calendarWidget()->setCurrentPage(clock_.today().year(), clock_.today().month());
     QDateEdit::mousePressEvent(event);
 }

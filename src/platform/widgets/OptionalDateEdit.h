@@ -1,15 +1,17 @@
 #pragma once
 
+#include "platform/Clock.h"
+
 #include <QDate>
 #include <QDateEdit>
 
 // A date box that may also be empty. Empty is shown as blank and read as an invalid QDate,
 // which the statements store as NULL. Delete or Backspace over the whole text empties it;
-// typing into an empty box starts from today.
+// typing into an empty box starts from the clock's today.
 class OptionalDateEdit : public QDateEdit {
     Q_OBJECT
 public:
-    explicit OptionalDateEdit(QWidget *parent = nullptr);
+    explicit OptionalDateEdit(const Clock &clock, QWidget *parent = nullptr);
 
     // The date, or an invalid QDate when the box is empty.
     QDate value() const;
@@ -27,4 +29,5 @@ protected:
 
 private:
     static QDate emptyMarker();
+    const Clock &clock_;
 };

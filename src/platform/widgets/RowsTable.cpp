@@ -16,9 +16,8 @@ int fittedWidth(const QTableView *grid, int column, int minimum, const QString &
 }
 
 RowsTableModel::RowsTableModel(std::vector<RowsColumn> columns, QObject *parent)
-    : QAbstractTableModel(parent), columns_(std::move(columns))
-{
-}
+        : QAbstractTableModel(parent), columns_(std::move(columns))
+{}
 
 void RowsTableModel::setRows(report::Rows rows)
 {

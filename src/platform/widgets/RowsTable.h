@@ -11,7 +11,7 @@
 struct RowsColumn {
     QString field;
     QString title;
-    std::function<QString(const QVariant &)> format = nullptr;  // the value's own text when unset
+    std::function<QString(const QVariant &)> format = nullptr; // the value's own text when unset
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };
 

@@ -1,0 +1,163 @@
+// The client panel of the desk and the register menus.
+#include "desk/TfMain.h"
+
+#include "masterdata/ClientStore.h"
+#include "masterdata/PickList.h"
+#include "masterdata/TfKlienci.h"
+#include "masterdata/TfKlient.h"
+#include "desk/DeskWidgets.h"
+#include "desk/VehiclePanel.h"
+#include "platform/Messages.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+
+void TfMain::connectMasterData()
+{
+    const std::pair<const char *, std::function<void()>> entries[] = {
+        {"miKlientDodaj", [this] { miKlientDodajClick(); }},
+        {"miKlientEdytuj", [this] { EditKlient(); }},
+        {"miKlientUsun", [this] { miKlientUsunClick(); }},
+        {"miKlientBaza", [this] { miKlientBazaClick(); }},
+        {"miAutoDodaj", [this] { carPanel_->add(); }},
+        {"miAutoEdytuj", [this] { carPanel_->edit(); }},
+        {"miAutoUsun", [this] { carPanel_->remove(); }},
+        {"miAutoBaza", [this] { carPanel_->openList(); }},
+        {"miPrzyczepaDodaj", [this] { trailerPanel_->add(); }},
+        {"miPrzyczepaEdytuj", [this] { trailerPanel_->edit(); }},
+        {"miPrzyczepaUsun", [this] { trailerPanel_->remove(); }},
+        {"miPrzyczepaBaza", [this] { trailerPanel_->openList(); }},
+    };
+    for (const auto &[name, handler] : entries) {
+        if (QAction *a = findChild<QAction *>(QLatin1String(name))) {
+            a->setEnabled(true);
+            connect(a, &QAction::triggered, this, handler);
+        }
+    }
+    connect(bKlientDane, &QPushButton::clicked, this, &TfMain::EditKlient);
+    connect(bZBazy, &QPushButton::clicked, this, &TfMain::bZBazyClick);
+}
+
+// ---- clients
+
+void TfMain::FillKlienci()
+{
+    PickList::fill(cbKlienci, ClientStore(*ctx_.db).pickList());
+}
+
+void TfMain::cbKlienciChange()
+{
+    const int id = selectedClientId();
+    if (cbKlienci->currentText().isEmpty() || id == 0)
+        return;
+    if (const auto client = ClientStore(*ctx_.db).load(id)) {
+        eKlientNr->setText(client->nr);
+        setPanelColor(Panel1, client->saldo < Money() ? debtorColor() : QColor());
+    }
+    ClearRentalsGrid();
+    showRentals(ActiveRentals::ofClient(*ctx_.db, id));
+}
+
+void TfMain::eKlientNrExit()
+{
+    if (eKlientNr->text().isEmpty() || !desk::toRegisterNumber(eKlientNr, *ctx_.messages))
+        return;
+    const int id = ClientStore(*ctx_.db).findCurrentByNumber(eKlientNr->text());
+    if (id == 0) {
+        ctx_.messages->warn(QStringLiteral("Nie istnieje klient o podanym numerze."));
+        eKlientNr->clear();
+        PickList::selectId(cbKlienci, 0);
+        eKlientNr->setFocus();
+    } else {
+        // Choosing by number leaves the panel colour and the rentals grid as they were.
+        PickList::selectId(cbKlienci, id);
+    }
+}
+
+void TfMain::showClientOfRental(int clientId)
+{
+    const auto client = ClientStore(*ctx_.db).load(clientId);
+    if (!client)
+        return;
+    eKlientNr->setText(client->nr);
+    setPanelColor(Panel1, client->saldo < Money() ? debtorColor() : QColor());
+    PickList::selectId(cbKlienci, client->aktualny ? clientId : 0);
+}
+
+void TfMain::miKlientDodajClick()
+{
+    setPanelColor(Panel1, QColor());
+    TfKlient dialog(ctx_, this);
+    dialog.setRecordId(0);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int id = ClientStore(*ctx_.db).insert(dialog.record());
+    eKlientNr->clear();
+    FillKlienci();
+    PickList::selectId(cbKlienci, id);
+    cbKlienciChange();
+}
+
+void TfMain::EditKlient()
+{
+    if (cbKlienci->currentText().isEmpty()) {
+        ctx_.messages->warn(QStringLiteral("Nie wybrano klienta."));
+        return;
+    }
+    const int id = selectedClientId();
+    TfKlient dialog(ctx_, this);
+    dialog.setRecordId(id);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ClientStore(*ctx_.db).update(dialog.record());
+    FillKlienci();
+    PickList::selectId(cbKlienci, id);
+    cbKlienciChange();
+}
+
+void TfMain::miKlientUsunClick()
+{
+    if (cbKlienci->currentText().isEmpty()) {
+        ctx_.messages->warn(QStringLiteral("Nie wybrano klienta."));
+        return;
+    }
+    if (!ctx_.messages->ask(QStringLiteral("Czy na pewno chcesz usunąć wybranego klienta?"), false))
+        return;
+    ClientStore(*ctx_.db).markNotCurrent(selectedClientId());
+    eKlientNr->clear();
+    setPanelColor(Panel1, QColor());
+    FillKlienci();
+}
+
+void TfMain::miKlientBazaClick()
+{
+    setPanelColor(Panel1, QColor());
+    {
+        TfKlienci list(ctx_, this);
+        list.exec();
+    }
+    FillKlienci();
+}
+
+void TfMain::bZBazyClick()
+{
+    int id = 0;
+    {
+        TfKlienci list(ctx_, this);
+        if (list.exec() == QDialog::Accepted)
+            id = list.SelectedId();
+    }
+    FillKlienci();
+    PickList::selectId(cbKlienci, id);
+    cbKlienciChange();
+}
+
+// ---- cars and trailers
+
+void TfMain::FillAuta() { carPanel_->fill(); }
+void TfMain::FillPrzyczepy() { trailerPanel_->fill(); }
+void TfMain::cbAutaChange() { carPanel_->change(); }
+void TfMain::cbPrzyczepyChange() { trailerPanel_->change(); }
