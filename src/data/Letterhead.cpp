@@ -31,8 +31,6 @@ void addTo(report::Band &band)
     band.addRichText(QStringLiteral("qrtNaglowek"), QRectF(89.96, 0, 99.75, 39.95));
 }
 
-namespace {
-
 void loadLogo(AppContext &ctx, report::Picture &logo)
 {
     logo.image = QImage();
@@ -73,8 +71,6 @@ void loadText(AppContext &ctx, report::RichText &letterhead)
     }
     letterhead.setDocument(doc);
 }
-
-} // namespace
 
 void load(AppContext &ctx, report::Report &report)
 {

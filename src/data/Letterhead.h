@@ -7,7 +7,9 @@ struct AppContext;
 
 namespace report {
 class Band;
+class Picture;
 class Report;
+class RichText;
 } // namespace report
 
 // The office letterhead that every printed page carries, and what every printout shares around
@@ -28,6 +30,9 @@ void addTo(report::Band &band);
 // "qrtNaglowek" with "naglowek.rtf" of the database folder. A missing one brings its warning, a
 // damaged one a message naming the file; the report then goes on without it.
 void load(AppContext &ctx, report::Report &report);
+// The two halves of load(), for a page that keeps its own elements.
+void loadLogo(AppContext &ctx, report::Picture &logo);
+void loadText(AppContext &ctx, report::RichText &letterhead);
 
 // Page footer: "Wydruk z programu Drivana" and "Strona N z M" beside it, on every page.
 void addFooter(report::Report &report, double fontPx = 11);

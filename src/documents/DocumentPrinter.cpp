@@ -104,6 +104,7 @@ bool DocumentPrinter::printFromTemplate(bool isCar, int vehicleId, int clientId,
 
     TfDrukUmowy page(ctx_);
     page.report().title = jobTitle(values.documentKind, data.rental);
+    page.loadLogo();
     page.loadLetterhead();
     page.setBody(*work_);
     page.setCopies(*copies);

@@ -4,6 +4,9 @@
 #include "data/Letterhead.h"
 #include "platform/Printing.h"
 
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QTextDocument>
 
 TfDrukUmowy::TfDrukUmowy(AppContext &ctx) : ctx_(ctx), report_(QStringLiteral("Drivana"))
@@ -20,9 +23,35 @@ TfDrukUmowy::TfDrukUmowy(AppContext &ctx) : ctx_(ctx), report_(QStringLiteral("D
     body_->grows = true;
 }
 
+QString TfDrukUmowy::missingLogoText()
+{
+    return letterhead::missingLogoText();
+}
+
+QString TfDrukUmowy::missingLetterheadText()
+{
+    return letterhead::missingLetterheadText();
+}
+
+bool TfDrukUmowy::setLogoFile(const QString &path)
+{
+    logo_->image = QImage();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    logo_->image = reader.read();
+    return !logo_->image.isNull();
+}
+
+void TfDrukUmowy::loadLogo()
+{
+    letterhead::loadLogo(ctx_, *logo_);
+}
+
 void TfDrukUmowy::loadLetterhead()
 {
-    letterhead::load(ctx_, report_);
+    letterhead::loadText(ctx_, *letterhead_);
 }
 
 void TfDrukUmowy::setLetterhead(const QTextDocument &doc)

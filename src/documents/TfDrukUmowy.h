@@ -19,7 +19,11 @@ public:
     report::RichText &letterhead() { return *letterhead_; }
     report::RichText &body() { return *body_; }
 
-    // The office letterhead (logo and letterhead text), as on every printout.
+    // The logo named by the "LOGO" setting and "naglowek.rtf", as on every printout: a missing
+    // file brings its warning, a damaged one a message naming it.
+    void loadLogo();
+    // A logo picture from a file, without any message; false when it cannot be read.
+    bool setLogoFile(const QString &path);
     void loadLetterhead();
     void setLetterhead(const QTextDocument &doc);
     void setBody(const QTextDocument &doc);
@@ -30,6 +34,8 @@ public:
     // True when the document went to the printer.
     bool previewAndPrint();
 
+    static QString missingLogoText();
+    static QString missingLetterheadText();
 
 private:
     AppContext &ctx_;
