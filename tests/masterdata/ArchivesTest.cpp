@@ -1,5 +1,7 @@
 #include "masterdata/ArchiveStore.h"
 #include "masterdata/TfArchiwum.h"
+#include "masterdata/TfKlienci.h"
+#include "masterdata/VehicleList.h"
 #include "platform/widgets/RowsTable.h"
 #include "reports/ReportsFixture.h"
 #include "support/Modal.h"
@@ -127,4 +129,27 @@ TEST(Archives, LongReportRepeatsItsHeadersAndNumbersThePages)
         lines += int(page.count(QRegularExpression("\\d\\d\\.\\d\\d\\.2024 \\d\\d\\.\\d\\d\\.2024")));
     }
     EXPECT_EQ(lines, 90);
+}
+
+TEST(Archives, TheRegisterListsOpenTheArchiveOfTheCurrentRow)
+{
+    Archives a;
+    TfKlienci clients(a.ctx());
+    clients.selectId(2);
+    int opened = 0;
+    whenModal("TfArchiwumKlient", [&](QWidget *w) {
+        opened = qobject_cast<TfArchiwumKlient *>(w)->RecordId();
+        w->findChild<QPushButton *>("bZamknij")->click();
+    });
+    clients.findChild<QPushButton *>("bArchiwum")->click();
+    EXPECT_EQ(opened, 2);
+
+    TfPrzyczepy trailers(a.ctx());
+    whenModal("TfArchiwumAP", [&](QWidget *w) {
+        auto *archive = qobject_cast<TfArchiwumAP *>(w);
+        opened = archive->IsCar() ? -1 : archive->RecordId();
+        w->findChild<QPushButton *>("bZamknij")->click();
+    });
+    trailers.findChild<QPushButton *>("bArchiwum")->click();
+    EXPECT_EQ(opened, 5);
 }
