@@ -12,6 +12,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   poppler-utils
   sqlite3 libsqlite3-dev
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "data/AppContext.h"
 #include "app/Startup.h"
 #include "data/Database.h"
+#include "desk/DeskMaintenance.h"
 #include "desk/TfMain.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -50,6 +51,7 @@ int runProgram(int argc, char **argv)
     TfOpcje settings(ctx, &main);
     main.setSettingsOpener([&settings] { settings.openModal(); });
     main.setDateChecks([&ctx] { reports::runStartupDateChecks(ctx); });
+    installMaintenance(main, settings, ctx);
     main.showMaximized();
     main.startDesk();
     return app.exec();

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/Formats.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QSqlQuery>
 

@@ -90,7 +90,8 @@ public:
     // The next contract number of the month (cars and trailers share the sequence).
     int nextContractNumber(const QDate &today) const;
 
-    // Reservations of the vehicle; asks the Part's questions. True means: do not rent.
+    // Reservations of the vehicle; asks whether to rent anyway or to mark the booking as
+    // realised. True means: do not rent.
     bool CheckReservation(bool isCar, int vehicleId, int clientId, const QDate &workingDate);
     bool hasCurrentRates() const;
     QString vehicleGroup(bool isCar, int vehicleId) const;

@@ -28,7 +28,7 @@ const QStringList &templatePlaceholders()
         QStringLiteral("[LIMIT]"),            QStringLiteral("[TRASA]"),
         QStringLiteral("[GODZINA]"),          QStringLiteral("[NR UMOWY]"),
         QStringLiteral("[OPLATY DODATKOWE]"),
-        // Beyond the original list: the protocol can show where the rental started.
+        // The day and the reading of the renting, for the return protocol.
         QStringLiteral("[DATA WYPOZYCZENIA]"), QStringLiteral("[LICZNIK PRZY WYPOZYCZENIU]"),
     };
     return list;

@@ -9,6 +9,7 @@
 #include "masterdata/VehicleDialog.h"
 #include "platform/Messages.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -3,7 +3,11 @@
 #include "data/AppContext.h"
 #include "data/Database.h"
 #include "data/Settings.h"
+#include "platform/Messages.h"
+#include "settings/DateChecksTab.h"
+#include "settings/DocumentTab.h"
 #include "settings/FeesTab.h"
+#include "settings/LetterheadTab.h"
 #include "settings/RateFeeEditor.h"
 #include "settings/RatesTab.h"
 #include "settings/SettingsTab.h"
@@ -53,6 +57,28 @@ TfOpcje::TfOpcje(AppContext &ctx, QWidget *parent)
 
     addSettingsTab(new RatesTab(ctx_, *priceList_, this));
     addSettingsTab(new FeesTab(ctx_, *priceList_, this));
+    for (int k = 0; k < 4; ++k)
+        addSettingsTab(new DocumentTab(ctx_, files_, DocumentKind(k), this));
+    addSettingsTab(new LetterheadTab(ctx_, files_, this));
+    auto *dates = new DateChecksTab(ctx_, this);
+    addSettingsTab(dates);
+    // The editors hold the templates of before the restore: close without saving them.
+    connect(dates, &DateChecksTab::dataRestored, this, [this] {
+        reject();
+        emit dataRestored();
+    });
+}
+
+void TfOpcje::setRestoreAction(std::function<bool(QWidget *)> restore)
+{
+    if (auto *dates = findChild<DateChecksTab *>())
+        dates->setRestoreAction(std::move(restore));
+}
+
+void TfOpcje::setVariablesOpener(std::function<void()> open)
+{
+    for (DocumentTab *tab : findChildren<DocumentTab *>())
+        tab->setVariablesOpener(open);
 }
 
 TfOpcje::~TfOpcje() = default;
@@ -85,11 +111,28 @@ void TfOpcje::reload(bool resetEntries)
 
 bool TfOpcje::saveAll()
 {
-    Transaction tx(*ctx_.db);
-    for (SettingsTab *t : std::as_const(settingsTabs_))
-        if (!t->save())
-            return false; // rolled back when tx goes out of scope
-    return tx.commit();
+    // The files are written beside their places first and put in place only once the database
+    // has stored everything: a failure anywhere leaves both as they were.
+    files_.discard();
+    {
+        Transaction tx(*ctx_.db);
+        for (SettingsTab *t : std::as_const(settingsTabs_)) {
+            if (!t->save()) {
+                files_.discard();
+                return false; // rolled back when tx goes out of scope
+            }
+        }
+        if (!tx.commit()) {
+            files_.discard();
+            return false;
+        }
+    }
+    QString error;
+    if (!files_.commit(&error)) {
+        ctx_.messages->error(error);
+        return false;
+    }
+    return true;
 }
 
 void TfOpcje::bZapiszClick()

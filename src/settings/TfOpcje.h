@@ -2,7 +2,10 @@
 
 #include <QDialog>
 #include <QList>
+#include <functional>
 #include <memory>
+
+#include "settings/PendingFiles.h"
 
 struct AppContext;
 class QPushButton;
@@ -26,6 +29,15 @@ public:
     // Appends a tab; tabs are loaded and saved in the order they were added.
     void addSettingsTab(SettingsTab *tab);
 
+    // What "Lista zmiennych" opens.
+    void setVariablesOpener(std::function<void()> open);
+    // What "Przywróć dane z kopii bezpieczeństwa..." does; true when the data was replaced.
+    void setRestoreAction(std::function<bool(QWidget *)> restore);
+
+signals:
+    // The office's data was restored from a backup; the window has closed without saving.
+    void dataRestored();
+
 private:
     void reload(bool resetEntries);
     // Saves every tab; false (and nothing stored) when any part failed.
@@ -34,6 +46,7 @@ private:
 
     AppContext &ctx_;
     std::unique_ptr<RateFeeEditor> priceList_;
+    PendingFiles files_;
     QTabWidget *tabs_;
     QList<SettingsTab *> settingsTabs_;
     QPushButton *bZapisz_;

@@ -5,6 +5,7 @@
 #include "desk/TfZwrot.h"
 #include "documents/TfKopie.h"
 #include "documents/TfZmienne.h"
+#include "maintenance/TfCopyBar.h"
 #include "masterdata/TfArchiwum.h"
 #include "masterdata/TfKlienci.h"
 #include "masterdata/TfKlient.h"
@@ -48,6 +49,7 @@ TEST(ScreenFit, EveryWindowFitsA1280By768Screen)
         {"TfWypozyczenia", [&] { return new TfWypozyczenia(ctx, TfWypozyczenia::Out); }},
         {"TfArchiwumKlient", [&] { return new TfArchiwumKlient(ctx, 1); }},
         {"TfArchiwumAP", [&] { return new TfArchiwumAP(ctx, true, 1); }},
+        {"TfCopyBar", [&] { return new TfCopyBar(); }},
     };
     const int titleAndFrame = 40;
     for (const auto &[name, make] : windows) {

@@ -3,6 +3,7 @@
 
 #include "support/QtPrinters.h"
 
+#include <QColor>
 #include <gtest/gtest.h>
 
 namespace {

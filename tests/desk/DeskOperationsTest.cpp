@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTest>
+#include <QDateEdit>
 #include <gtest/gtest.h>
 
 namespace {

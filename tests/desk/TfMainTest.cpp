@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {

@@ -3,8 +3,11 @@
 #include "support/TestProgram.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -129,4 +132,30 @@ TEST(TfStawka, WarnsWhenNoRateExistsAndChoosesNothing)
     TfStawka withGroup(p.ctx(), "OSOBOWE", nullptr);
     runPicker(withGroup, [] {});
     EXPECT_EQ(p.messages().texts(), QStringList{warning});
+}
+
+TEST(TfStawka, EnterOrADoubleClickChoosesTheRow)
+{
+    TestProgram p;
+    storeRates(p);
+    for (bool doubleClick : {false, true}) {
+        TfStawka d(p.ctx(), "OSOBOWE");
+        const int result = runPicker(d, [&] {
+            auto *grid = d.findChild<QTableView *>("dbStawki");
+            const QModelIndex second = grid->model()->index(1, 1);
+            grid->setCurrentIndex(second);
+            if (doubleClick) {
+                const QPoint at = grid->visualRect(second).center();
+                QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at);
+                QMouseEvent dbl(QEvent::MouseButtonDblClick, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                                Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(grid->viewport(), &dbl);
+            } else {
+                grid->setFocus();
+                QTest::keyClick(grid, Qt::Key_Return);
+            }
+        });
+        EXPECT_EQ(result, QDialog::Accepted) << doubleClick;
+        EXPECT_EQ(d.chosenRate().id, 3) << doubleClick;
+    }
 }

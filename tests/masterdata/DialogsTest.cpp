@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
+#include <QComboBox>
 #include <gtest/gtest.h>
 
 namespace {

@@ -101,9 +101,12 @@ TEST(TfOpcje, OpensOnTheFirstTabWithTheStoredPriceList)
     TfOpcje w(p.ctx());
     EXPECT_EQ(w.windowTitle(), "Ustawienia programu");
     auto *tabs = child<QTabWidget>(w, "tabs");
-    ASSERT_EQ(tabs->count(), 2);
-    EXPECT_EQ(tabs->tabText(0), "Stawki za wypożyczenie");
-    EXPECT_EQ(tabs->tabText(1), "Dodatkowe opłaty");
+    QStringList captions;
+    for (int i = 0; i < tabs->count(); ++i)
+        captions << tabs->tabText(i);
+    EXPECT_EQ(captions, QStringList({"Stawki za wypożyczenie", "Dodatkowe opłaty", "Umowa wypożyczenia samochodu",
+                                     "Umowa wypożyczenia przyczepy", "Potwierdzenie zwrotu samochodu",
+                                     "Potwierdzenie zwrotu przyczepy", "Papier firmowy", "Opcje dodatkowe"}));
     tabs->setCurrentIndex(1);
 
     openAndRun(w, [&] {

@@ -154,6 +154,24 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Characters the document would take for structure (paragraph and frame marks, objects) or that
+// have no text to show: they never come in from a file.
+bool isDroppedCharacter(char16_t u)
+{
+    return (u < 0x20 && u != '\t') || u == 0xFFFC || u == 0xFDD0 || u == 0xFDD1;
+}
+
+// A font name as text could hold it in the font table: no control or layout characters, no
+// surrounding blanks. Applied wherever a name is used, also to one that is still being read.
+QString cleanFontName(QString name)
+{
+    name.removeIf([](QChar ch) {
+        const char16_t u = ch.unicode();
+        return isDroppedCharacter(u) || u == '\t' || u == QChar::LineSeparator || u == QChar::ParagraphSeparator;
+    });
+    return name.trimmed();
+}
+
 int clampInt(qint64 value, int low, int high)
 {
     return int(std::clamp<qint64>(value, low, high));
@@ -353,7 +371,7 @@ void Reader::finishFontName()
         return;
     font.name += m_decoder.decode(font.pendingName, codePageOf(m_currentFont));
     font.pendingName.clear();
-    font.name = font.name.trimmed();
+    font.name = cleanFontName(font.name);
     font.named = true;
 }
 
@@ -441,12 +459,7 @@ void Reader::flushRun()
         m_bytes.clear();
     }
     if (!m_run.isEmpty()) {
-        // Characters the document would take for structure (paragraph and frame marks, objects)
-        // or that have no text to show never come in from a file.
-        m_run.removeIf([](QChar c) {
-            const char16_t u = c.unicode();
-            return (u < 0x20 && u != '\t') || u == 0xFFFC || u == 0xFDD0 || u == 0xFDD1;
-        });
+        m_run.removeIf([](QChar c) { return isDroppedCharacter(c.unicode()); });
         m_run.replace(QChar::ParagraphSeparator, QChar::LineSeparator);
         m_cursor.insertText(m_run, charFormat(m_runProps));
         m_run.clear();
@@ -468,8 +481,11 @@ QTextCharFormat Reader::charFormat(const CharProps &props) const
 {
     QTextCharFormat f;
     const auto font = m_fonts.constFind(props.font < 0 ? m_defaultFont : props.font);
-    if (font != m_fonts.cend() && !font->name.isEmpty())
-        f.setFontFamilies(QStringList{font->name});
+    if (font != m_fonts.cend()) {
+        const QString name = cleanFontName(font->name);
+        if (!name.isEmpty())
+            f.setFontFamilies(QStringList{name});
+    }
     if (props.halfPoints > 0)
         f.setFontPointSize(props.halfPoints / 2.0);
     f.setFontWeight(props.bold ? QFont::Bold : QFont::Normal);
@@ -569,7 +585,11 @@ void Reader::controlWord(std::string_view word, bool hasParam, qint64 param)
     case Word::Red: m_red = clampInt(param, 0, 255); m_colorGiven = true; break;
     case Word::Green: m_green = clampInt(param, 0, 255); m_colorGiven = true; break;
     case Word::Blue: m_blue = clampInt(param, 0, 255); m_colorGiven = true; break;
-    case Word::Plain: ch = CharProps(); break;
+    // \plain brings back the defaults of RTF itself, whose size is 12 points.
+    case Word::Plain:
+        ch = CharProps();
+        ch.halfPoints = 24;
+        break;
     case Word::Bold: ch.bold = on; break;
     case Word::Italic: ch.italic = on; break;
     case Word::Underline: ch.underline = on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline; break;

@@ -1,0 +1,309 @@
+#include "maintenance/Backup.h"
+
+#include "maintenance/ZipArchive.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace backup {
+
+namespace {
+
+// Share of the bar that reading the configuration takes; the packing fills the rest.
+constexpr int kListingShare = 10;
+
+struct WaitCursor {
+    bool set = false;
+    WaitCursor()
+    {
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            set = true;
+        }
+    }
+    ~WaitCursor()
+    {
+        if (set)
+            QGuiApplication::restoreOverrideCursor();
+    }
+};
+
+bool isDatabaseCompanion(const QString &path)
+{
+    for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+        const QString s = QLatin1String(suffix);
+        if (path.endsWith(s) && isSqliteFile(path.left(path.size() - s.size())))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString dailyArchiveName(const QDate &day)
+{
+    return QStringLiteral("DRIVANA_") + day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".zip");
+}
+
+bool isSqliteFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    return f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+bool snapshotDatabase(const QString &source, const QString &target, QString *error)
+{
+    sqlite3 *src = nullptr;
+    sqlite3 *dst = nullptr;
+    auto fail = [&](sqlite3 *db) {
+        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(source),
+                                              QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"));
+        sqlite3_close(src);
+        sqlite3_close(dst);
+        return false;
+    };
+    if (sqlite3_open_v2(QFile::encodeName(source).constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return fail(src);
+    if (sqlite3_open_v2(QFile::encodeName(target).constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK)
+        return fail(dst);
+    sqlite3_backup *b = sqlite3_backup_init(dst, "main", src, "main");
+    if (!b)
+        return fail(dst);
+    int rc = SQLITE_OK;
+    // The program's own connection may hold a lock for a moment; wait for it, but not forever.
+    for (int busy = 0; busy < 200;) {
+        rc = sqlite3_backup_step(b, 1024);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            ++busy;
+            sqlite3_sleep(25);
+            continue;
+        }
+        if (rc != SQLITE_OK)
+            break;
+    }
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE || sqlite3_errcode(dst) != SQLITE_OK)
+        return fail(dst);
+    sqlite3_close(src);
+    if (sqlite3_close(dst) != SQLITE_OK) {
+        *error = QDir::toNativeSeparators(target);
+        return false;
+    }
+    return true;
+}
+
+Routine::Routine(Messages &messages, const Clock &clock) : messages_(messages), clock_(clock)
+{
+    chooseLocation_ = [](const QString &folder, const QString &proposed) {
+        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Wskaż lokalizację dla kopii bezpieczeństwa"),
+                                            QDir(folder).filePath(QFileInfo(proposed).fileName()),
+                                            QStringLiteral("Archiwum ZIP (*.zip)"));
+    };
+}
+
+QString Routine::missingConfigText(const QString &configFile)
+{
+    return QStringLiteral("Błąd podczas wykonywania kopii bezpieczeństwa. Brak pliku konfiguracyjnego \"%1\"")
+        .arg(QDir::toNativeSeparators(configFile));
+}
+
+QString Routine::failureText()
+{
+    return QStringLiteral("Tworzenie kopii bezpieczeństwa zakończone niepowodzeniem!");
+}
+
+void Routine::processEvents()
+{
+    if (progress_)
+        QCoreApplication::processEvents();
+}
+
+bool Routine::run(const QString &sourceFolder, const QString &configFile, const QString &archivePath,
+                  const Options &options)
+{
+    if (!QFileInfo(configFile).isFile()) {
+        messages_.inform(missingConfigText(configFile));
+        return false;
+    }
+    QString target = archivePath;
+    if (options.askLocation) {
+        target = chooseLocation_ ? chooseLocation_(sourceFolder, archivePath) : QString();
+        if (target.isEmpty())
+            return false;
+    }
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QString error;
+    bool ok = false;
+    {
+        WaitCursor cursor;
+        QFile config(configFile);
+        if (config.open(QIODevice::ReadOnly)) {
+            const QList<ConfigLine> lines = parseConfig(config.readAll());
+            ok = makeArchive(sourceFolder, lines, target, options, &error);
+        }
+    }
+    if (!ok) {
+        qWarning("backup failed: %s", qPrintable(error));
+        messages_.inform(failureText());
+        return false;
+    }
+    QString text;
+    if (options.reportSuccess)
+        text = QStringLiteral("Tworzenie kopii bezpieczeństwa zakończone powodzeniem!");
+    if (options.reportSuccess && options.reportDuration)
+        text += QLatin1Char('\r');
+    if (options.reportDuration)
+        text += QStringLiteral("Wykonanie kopii bezpieczeństwa zajęło: %1 sek.")
+                    .arg(QLocale().toString(double(elapsed.elapsed()) / 1000.0, 'f', 2));
+    if (options.reportSuccess)
+        messages_.inform(text);
+    return true;
+}
+
+bool Routine::makeArchive(const QString &sourceFolder, const QList<ConfigLine> &lines, const QString &archivePath,
+                          const Options &options, QString *error)
+{
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        *error = work.errorString();
+        return false;
+    }
+    // The intermediate archive is made in the temporary folder under the archive's own name.
+    const QString intermediate = work.filePath(QFileInfo(archivePath).fileName());
+    bool ok =
+        pack(sourceFolder, lines, intermediate, QFileInfo(archivePath).absolutePath(), work.path(), options, error);
+    if (ok) {
+        const QString folder = QFileInfo(archivePath).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            *error = QStringLiteral("Nie można utworzyć folderu %1").arg(QDir::toNativeSeparators(folder));
+            ok = false;
+        }
+    }
+    if (ok && archivePath.trimmed().size() > 2)
+        ok = store(intermediate, archivePath, error);
+    if (options.deleteIntermediate) {
+        // A file held by another program may resist for a moment; try a few times, then give up.
+        for (int i = 0; i < 20 && QFileInfo::exists(intermediate) && !QFile::remove(intermediate); ++i)
+            QThread::msleep(50);
+    } else {
+        work.setAutoRemove(false);
+    }
+    return ok;
+}
+
+bool Routine::pack(const QString &sourceFolder, const QList<ConfigLine> &lines, const QString &intermediate,
+                   const QString &archiveFolder, const QString &workFolder, const Options &options, QString *error)
+{
+    if (progress_)
+        progress_->begin(QStringLiteral("Pakowanie plików trwa. Proszę czekać ..."), 100);
+    const QString base = options.prefixEntries ? sourceFolder : QDir::currentPath();
+    EntryCollector collector(sourceFolder, base, clock_.today().year());
+    // Earlier archives are never packed into the new one.
+    if (QDir::cleanPath(archiveFolder) != QDir::cleanPath(sourceFolder))
+        collector.excludeFolder(archiveFolder);
+    for (int i = 0; i < lines.size(); ++i) {
+        collector.addLine(lines[i]);
+        if (progress_)
+            progress_->setValue(qint64(i + 1) * kListingShare / lines.size());
+        if (lines[i].kind != LineKind::Comment)
+            processEvents();
+    }
+
+    QList<Entry> entries;
+    int snapshots = 0;
+    for (Entry e : collector.entries()) {
+        if (isDatabaseCompanion(e.filePath))
+            continue; // its content is in the snapshot of the database
+        if (isSqliteFile(e.filePath)) {
+            const QString copy =
+                QStringLiteral("%1/db%2/%3").arg(workFolder).arg(++snapshots).arg(QFileInfo(e.filePath).fileName());
+            QDir().mkpath(QFileInfo(copy).path());
+            if (!snapshotDatabase(e.filePath, copy, error)) {
+                if (progress_)
+                    progress_->end();
+                return false;
+            }
+            e.filePath = copy;
+        }
+        entries.append(e);
+    }
+    processEvents();
+    const ProgressCallback onProgress = [this](double done) {
+        if (!progress_)
+            return;
+        progress_->setValue(kListingShare + qint64(done * (100 - kListingShare)));
+        processEvents();
+    };
+    const bool ok = writeZip(intermediate, entries, onProgress, error);
+    if (progress_)
+        progress_->end();
+    return ok;
+}
+
+bool Routine::store(const QString &intermediate, const QString &archivePath, QString *error)
+{
+    QFile in(intermediate);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(intermediate), in.errorString());
+        return false;
+    }
+    // The copy goes beside the archive first; an earlier archive is replaced only by a checked copy.
+    const QString partial = archivePath + QStringLiteral(".part");
+    QFile out(partial);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(partial), out.errorString());
+        return false;
+    }
+    const qint64 size = in.size();
+    if (progress_)
+        progress_->begin(QStringLiteral("Kopiowanie trwa. Proszę czekać ..."), size);
+    qint64 done = 0;
+    bool ok = true;
+    QByteArray block;
+    while (ok && !(block = in.read(1 << 20)).isEmpty()) {
+        ok = out.write(block) == block.size();
+        done += block.size();
+        if (progress_) {
+            progress_->setValue(done);
+            processEvents();
+        }
+    }
+    ok = ok && done == size && out.flush();
+    if (!ok)
+        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(partial), out.errorString());
+    out.close();
+    if (progress_)
+        progress_->end();
+    if (ok)
+        ok = verifyZip(partial, nullptr, error);
+    if (ok && std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(archivePath).constData()) != 0) {
+        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(archivePath),
+                                              QString::fromLocal8Bit(strerror(errno)));
+        ok = false;
+    }
+    if (!ok)
+        QFile::remove(partial);
+    return ok;
+}
+
+} // namespace backup

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "maintenance/BackupConfig.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+class Clock;
+class Messages;
+
+namespace backup {
+
+// What the operator sees while an archive is made: a text and a bar.
+class Progress {
+public:
+    virtual ~Progress() = default;
+    virtual void begin(const QString &text, qint64 maximum) = 0;
+    virtual void setValue(qint64 value) = 0;
+    virtual void end() = 0;
+};
+
+// Options of the backup routine. The shutdown uses the defaults.
+struct Options {
+    bool deleteIntermediate = true; // delete the intermediate archive after the copy
+    bool reportSuccess = false;     // "Tworzenie kopii bezpieczeństwa zakończone powodzeniem!"
+    bool reportDuration = false;    // adds the time taken to the success message
+    bool askLocation = false;       // let the operator choose where the archive goes
+    bool prefixEntries = true;      // entries are relative to the source folder (else to the current folder)
+};
+
+// Name of the day's archive: "DRIVANA_YYYYMMDD.zip".
+QString dailyArchiveName(const QDate &day);
+
+// Packs what the configuration names into a ZIP archive. A database file is never copied as it
+// lies: a snapshot is taken through SQLite's backup, so the archive always opens. The archive is
+// made and checked beside its destination, and only a verified one replaces an earlier archive
+// of the same name.
+class Routine {
+public:
+    Routine(Messages &messages, const Clock &clock);
+
+    void setProgress(Progress *progress) { progress_ = progress; }
+    // Asks for the archive path (folder to start in, proposed path); empty for cancel.
+    void setLocationChooser(std::function<QString(const QString &, const QString &)> choose)
+    {
+        chooseLocation_ = std::move(choose);
+    }
+
+    // The backup with its messages; true when the archive was made and stored.
+    bool run(const QString &sourceFolder, const QString &configFile, const QString &archivePath,
+             const Options &options = {});
+
+    // Makes a verified archive from configuration lines, without any message.
+    bool makeArchive(const QString &sourceFolder, const QList<ConfigLine> &lines, const QString &archivePath,
+                     const Options &options, QString *error);
+
+    static QString missingConfigText(const QString &configFile);
+    static QString failureText();
+
+private:
+    bool pack(const QString &sourceFolder, const QList<ConfigLine> &lines, const QString &intermediate,
+              const QString &archiveFolder, const QString &workFolder, const Options &options, QString *error);
+    bool store(const QString &intermediate, const QString &archivePath, QString *error);
+    void processEvents();
+
+    Messages &messages_;
+    const Clock &clock_;
+    Progress *progress_ = nullptr;
+    std::function<QString(const QString &, const QString &)> chooseLocation_;
+};
+
+// A consistent copy of an SQLite database file, made through SQLite's online backup.
+bool snapshotDatabase(const QString &source, const QString &target, QString *error);
+// Does the file start like an SQLite database?
+bool isSqliteFile(const QString &path);
+
+} // namespace backup

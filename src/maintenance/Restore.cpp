@@ -1,0 +1,161 @@
+#include "maintenance/Restore.h"
+
+#include "data/AppContext.h"
+#include "data/Database.h"
+#include "maintenance/ZipArchive.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace backup {
+
+namespace {
+
+// Keeps what a check or a safety copy would report to itself; the caller words the message.
+class QuietMessages : public Messages {
+public:
+    void show(Icon, const QString &text, const QString & = {}) override { last = text; }
+    bool ask(const QString &, bool, Icon, const QString &) override { return false; }
+    QString last;
+};
+
+bool moveOver(const QString &from, const QString &to, QString *error)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(to), QString::fromLocal8Bit(strerror(errno)));
+    return false;
+}
+
+} // namespace
+
+QString configFilePath(const AppContext &ctx)
+{
+    return ctx.folders.programFolder + QStringLiteral("drivanatodo.cfg");
+}
+
+QString backupsFolder(const AppContext &ctx)
+{
+    return ctx.folders.databaseFolder + QStringLiteral("Backups/");
+}
+
+bool backupOnExit(AppContext &ctx, Progress *progress)
+{
+    const QString folder = backupsFolder(ctx);
+    QDir().mkpath(folder); // a folder that cannot be made fails the copy below, with its message
+    Routine routine(*ctx.messages, *ctx.clock);
+    routine.setProgress(progress);
+    return routine.run(ctx.folders.databaseFolder, configFilePath(ctx), folder + dailyArchiveName(ctx.clock->today()));
+}
+
+Restore::Restore(AppContext &ctx) : ctx_(ctx)
+{}
+
+QString Restore::safetyArchiveName(const QDateTime &at)
+{
+    return QStringLiteral("DRIVANA_PRZED_PRZYWROCENIEM_") + at.toString(QStringLiteral("yyyyMMdd_HHmmss")) +
+           QStringLiteral(".zip");
+}
+
+Restore::Check Restore::check(const QString &archive) const
+{
+    Check c;
+    QStringList names;
+    QString error;
+    if (!verifyZip(archive, &names, &error)) {
+        c.error = QStringLiteral("Archiwum jest uszkodzone lub nie jest archiwum ZIP.\r") + error;
+        return c;
+    }
+    for (const QString &n : std::as_const(names)) {
+        QString name = n;
+        if (name.endsWith(QLatin1Char('/')))
+            name.chop(1);
+        if (!isSafeArchiveName(name)) {
+            c.error = QStringLiteral("Archiwum zawiera niedozwoloną nazwę pliku: \"%1\".").arg(n);
+            return c;
+        }
+    }
+    if (!names.contains(Database::fileName())) {
+        c.error = QStringLiteral("Archiwum nie zawiera bazy danych (%1).").arg(Database::fileName());
+        return c;
+    }
+    QTemporaryDir dir;
+    if (!dir.isValid() || !extractZip(archive, dir.path(), &error)) {
+        c.error = QStringLiteral("Nie można odczytać archiwum.\r") + (dir.isValid() ? error : dir.errorString());
+        return c;
+    }
+    QuietMessages quiet;
+    Database db(quiet);
+    if (!db.open(dir.filePath(Database::fileName()), &error)) {
+        c.error = QStringLiteral("Baza danych w archiwum jest uszkodzona.\r") + error;
+        return c;
+    }
+    db.close();
+    c.made = entryTime(archive, Database::fileName());
+    c.ok = true;
+    return c;
+}
+
+bool Restore::restore(const QString &archive, QString *error)
+{
+    const Check c = check(archive);
+    if (!c.ok) {
+        *error = c.error;
+        return false;
+    }
+
+    // First the present state, under a name of its own that no daily backup uses.
+    QList<ConfigLine> lines;
+    QFile config(configFilePath(ctx_));
+    if (config.open(QIODevice::ReadOnly))
+        lines = parseConfig(config.readAll());
+    lines.append(classifyLine(QStringLiteral("*.*"))); // the database and templates at the least
+    safety_ = backupsFolder(ctx_) + safetyArchiveName(ctx_.clock->now());
+    QuietMessages quiet;
+    Routine routine(quiet, *ctx_.clock);
+    routine.setProgress(progress_);
+    QString why;
+    if (QFileInfo::exists(safety_) || !routine.makeArchive(ctx_.folders.databaseFolder, lines, safety_, {}, &why)) {
+        *error = QStringLiteral("Nie można zapisać bieżących danych przed przywróceniem.\r") + why;
+        return false;
+    }
+
+    // Everything is unpacked beside the data before anything is replaced.
+    QTemporaryDir staging(ctx_.folders.databaseFolder + QStringLiteral(".przywracanie-XXXXXX"));
+    if (!staging.isValid() || !extractZip(archive, staging.path(), &why)) {
+        *error = QStringLiteral("Nie można rozpakować archiwum.\r") + (staging.isValid() ? why : staging.errorString());
+        return false;
+    }
+
+    const QString dbFile = ctx_.folders.databaseFile();
+    ctx_.db->close();
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(dbFile + QLatin1String(suffix));
+    bool ok = true;
+    QDirIterator it(staging.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    const QDir stagingDir(staging.path());
+    while (ok && it.hasNext()) {
+        const QString from = it.next();
+        const QString to = ctx_.folders.databaseFolder + stagingDir.relativeFilePath(from);
+        QDir().mkpath(QFileInfo(to).path());
+        ok = moveOver(from, to, &why);
+    }
+    QString openError;
+    const bool reopened = ctx_.db->open(dbFile, &openError);
+    if (!ok || !reopened) {
+        *error = QStringLiteral("Przywracanie danych nie powiodło się.\r") + (ok ? openError : why) +
+                 QStringLiteral("\rDane sprzed przywracania są w archiwum %1.").arg(QDir::toNativeSeparators(safety_));
+        return false;
+    }
+    return true;
+}
+
+} // namespace backup

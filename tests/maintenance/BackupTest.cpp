@@ -1,0 +1,228 @@
+#include "maintenance/Backup.h"
+#include "maintenance/Restore.h"
+#include "maintenance/ZipArchive.h"
+#include "support/TestProgram.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(data);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList namesIn(const QString &archive)
+{
+    QStringList names;
+    QString error;
+    EXPECT_TRUE(backup::verifyZip(archive, &names, &error)) << error.toStdString();
+    names.sort();
+    return names;
+}
+
+// The office's program folder with the backup configuration beside the program.
+struct BackupFixture : ::testing::Test {
+    TestProgram program;
+    QString db() const { return program.folders().databaseFolder; }
+    QString archive() const { return db() + QStringLiteral("Backups/DRIVANA_20250518.zip"); }
+    void config(const QByteArray &text) { writeFile(backup::configFilePath(program.ctx()), text); }
+    bool close() { return backup::backupOnExit(program.ctx()); }
+};
+
+TEST_F(BackupFixture, EveryKindOfLinePacksWhatItNames)
+{
+    for (const char *f :
+         {"2008/a.txt", "2009/b.txt", "2025/c.txt", "Config/00000001/x.cfg", "Config/00000003/y.cfg", "Dane/A/f1.txt",
+          "Dane/A/glebiej/f2.txt", "Dane/B/.ukryty", "umowaA.rtf", "notatki.txt", ".ukryty", "Inne/z.txt"})
+        writeFile(db() + QLatin1String(f), "x");
+    config("REM kopia danych\r\n"
+           "rem [YYYY]\\*.*\r\n"
+           "[YYYY]\\*.*\r\n"
+           "[XXXX]/*.txt\r\n"
+           "[0000]\\*.*\r\n"
+           "Dane\\*\\\r\n"
+           "*.rtf\r\n"
+           ".ukryty\r\n"
+           "Inne/z.txt\r\n"
+           "brak.txt\r\n"
+           "Brak\\*.*\r\n");
+    ASSERT_TRUE(close());
+    EXPECT_EQ(namesIn(archive()),
+              QStringList({".ukryty", "2008/a.txt", "2009/b.txt", "2025/c.txt", "Config/00000001/x.cfg",
+                           "Config/00000003/y.cfg", "Dane/A/f1.txt", "Dane/B/.ukryty", "Inne/z.txt", "umowaA.rtf"}));
+    EXPECT_TRUE(program.messages().shown.isEmpty());
+}
+
+TEST_F(BackupFixture, ArchivedDatabaseIsASnapshotThatOpens)
+{
+    program.exec(QStringLiteral("INSERT INTO klient (k_id, k_nazwa, k_aktualny) VALUES (7, 'Nowak', 1)"));
+    writeFile(db() + QStringLiteral("umowaA.rtf"), "{\\rtf1 A}");
+    // Neither a broken link nor a pipe may stall or fail the backup.
+    ASSERT_TRUE(QFile::link(db() + QStringLiteral("nie-ma"), db() + QStringLiteral("zerwany.lnk")));
+    ASSERT_EQ(mkfifo(QFile::encodeName(db() + QStringLiteral("kolejka")).constData(), 0600), 0);
+    config("*.*\n");
+    // A transaction left open must not leave a half-written database in the archive.
+    ASSERT_TRUE(program.db().connection().transaction());
+    program.exec(QStringLiteral("INSERT INTO klient (k_id, k_nazwa, k_aktualny) VALUES (8, 'Kowal', 1)"));
+    ASSERT_TRUE(close());
+    program.db().connection().rollback();
+
+    EXPECT_EQ(namesIn(archive()), QStringList({"drivana.db", "umowaA.rtf"}));
+    QTemporaryDir out;
+    QString error;
+    ASSERT_TRUE(backup::extractZip(archive(), out.path(), &error)) << error.toStdString();
+    ScriptedMessages quiet;
+    Database copy(quiet);
+    ASSERT_TRUE(copy.open(out.filePath("drivana.db"), &error)) << error.toStdString();
+    EXPECT_EQ(copy.readValue(QStringLiteral("SELECT group_concat(k_id) FROM klient")).toString(), "7");
+}
+
+TEST_F(BackupFixture, SecondCloseOnADayReplacesTheArchive)
+{
+    config("dane.txt\n");
+    writeFile(db() + QStringLiteral("dane.txt"), "pierwsza");
+    ASSERT_TRUE(close());
+    writeFile(db() + QStringLiteral("dane.txt"), "druga");
+    ASSERT_TRUE(close());
+    EXPECT_EQ(QDir(db() + QStringLiteral("Backups")).entryList(QDir::Files), QStringList({"DRIVANA_20250518.zip"}));
+    QTemporaryDir out;
+    QString error;
+    ASSERT_TRUE(backup::extractZip(archive(), out.path(), &error));
+    EXPECT_EQ(readFile(out.filePath("dane.txt")), "druga");
+}
+
+TEST_F(BackupFixture, MissingOrEmptyConfiguration)
+{
+    ASSERT_FALSE(close());
+    EXPECT_EQ(program.messages().texts(),
+              QStringList({backup::Routine::missingConfigText(backup::configFilePath(program.ctx()))}));
+    EXPECT_TRUE(program.messages().texts().first().endsWith("drivanatodo.cfg\""));
+    EXPECT_FALSE(QFileInfo::exists(archive()));
+
+    // An empty configuration packs nothing, and that is no error.
+    program.messages().clear();
+    config("");
+    ASSERT_TRUE(close());
+    EXPECT_TRUE(namesIn(archive()).isEmpty());
+    EXPECT_TRUE(program.messages().shown.isEmpty());
+}
+
+TEST_F(BackupFixture, FailureLeavesEarlierArchivesAlone)
+{
+    config("*.*\n");
+    const QString yesterday = db() + QStringLiteral("Backups/DRIVANA_20250517.zip");
+    ASSERT_TRUE(close());
+    ASSERT_TRUE(QFile::copy(archive(), yesterday));
+    const QByteArray earlier = readFile(archive());
+
+    // The copy beside the archive cannot be written.
+    ASSERT_TRUE(QDir().mkpath(archive() + QStringLiteral(".part/x")));
+    writeFile(db() + QStringLiteral("nowy.txt"), "nowy");
+    EXPECT_FALSE(close());
+    EXPECT_EQ(program.messages().texts(), QStringList({backup::Routine::failureText()}));
+    EXPECT_EQ(readFile(archive()), earlier);
+    EXPECT_EQ(readFile(yesterday), earlier);
+    EXPECT_EQ(namesIn(archive()), QStringList({"drivana.db"}));
+}
+
+TEST_F(BackupFixture, BackupsFolderThatCannotBeMadeIsAFailure)
+{
+    config("*.*\n");
+    writeFile(db() + QStringLiteral("Backups"), "to nie folder");
+    EXPECT_FALSE(close());
+    EXPECT_EQ(program.messages().texts(), QStringList({backup::Routine::failureText()}));
+}
+
+TEST_F(BackupFixture, SuccessAndDurationMessagesFollowTheOptions)
+{
+    config("");
+    backup::Routine routine(program.messages(), program.clock());
+    const QString cfg = backup::configFilePath(program.ctx());
+    ASSERT_TRUE(routine.run(db(), cfg, archive(), {.reportSuccess = false, .reportDuration = true}));
+    EXPECT_TRUE(program.messages().shown.isEmpty());
+    ASSERT_TRUE(routine.run(db(), cfg, archive(), {.reportSuccess = true, .reportDuration = true}));
+    ASSERT_EQ(program.messages().shown.size(), 1);
+    EXPECT_TRUE(program.messages().texts().first().startsWith(
+        "Tworzenie kopii bezpieczeństwa zakończone powodzeniem!\rWykonanie kopii bezpieczeństwa zajęło: "));
+}
+
+TEST_F(BackupFixture, RestoreBringsBackTheOfficeAndKeepsTheCurrentState)
+{
+    config("*.*\n[YYYY]\\*.*\n");
+    program.exec(QStringLiteral("INSERT INTO klient (k_id, k_nazwa, k_aktualny) VALUES (7, 'Nowak', 1)"));
+    writeFile(db() + QStringLiteral("umowaA.rtf"), "stara");
+    writeFile(db() + QStringLiteral("2024/raport.txt"), "2024");
+    ASSERT_TRUE(close());
+
+    program.exec(QStringLiteral("DELETE FROM klient"));
+    program.exec(QStringLiteral("INSERT INTO klient (k_id, k_nazwa, k_aktualny) VALUES (9, 'Zmiana', 1)"));
+    writeFile(db() + QStringLiteral("umowaA.rtf"), "nowa");
+    QFile::remove(db() + QStringLiteral("2024/raport.txt"));
+
+    program.clock().set(QDateTime(QDate(2025, 5, 20), QTime(12, 30, 5)));
+    backup::Restore restore(program.ctx());
+    const backup::Restore::Check check = restore.check(archive());
+    ASSERT_TRUE(check.ok) << check.error.toStdString();
+    EXPECT_TRUE(check.made.isValid());
+    QString error;
+    ASSERT_TRUE(restore.restore(archive(), &error)) << error.toStdString();
+
+    EXPECT_EQ(program.value(QStringLiteral("SELECT group_concat(k_id) FROM klient")).toString(), "7");
+    EXPECT_EQ(readFile(db() + QStringLiteral("umowaA.rtf")), "stara");
+    EXPECT_EQ(readFile(db() + QStringLiteral("2024/raport.txt")), "2024");
+    // The state before the restore is kept under a name of its own; the day's archive is untouched.
+    EXPECT_EQ(restore.safetyArchive(), db() + "Backups/DRIVANA_PRZED_PRZYWROCENIEM_20250520_123005.zip");
+    QTemporaryDir out;
+    ASSERT_TRUE(backup::extractZip(restore.safetyArchive(), out.path(), &error));
+    EXPECT_EQ(readFile(out.filePath("umowaA.rtf")), "nowa");
+    EXPECT_FALSE(QFileInfo::exists(db() + "Backups/DRIVANA_20250520.zip"));
+    EXPECT_TRUE(QDir(db()).entryList({".przywracanie*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+TEST_F(BackupFixture, DamagedArchiveIsRefusedAndNothingChanges)
+{
+    config("*.*\n");
+    program.exec(QStringLiteral("INSERT INTO klient (k_id, k_nazwa, k_aktualny) VALUES (7, 'Nowak', 1)"));
+    ASSERT_TRUE(close());
+    QByteArray data = readFile(archive());
+    const QString damaged = db() + QStringLiteral("zla.zip");
+    const QString noDatabase = db() + QStringLiteral("bez-bazy.zip");
+    data[data.size() / 2] = char(data[data.size() / 2] ^ 0x55);
+    writeFile(damaged, data);
+    ASSERT_TRUE(backup::writeZip(noDatabase, {{archive(), QStringLiteral("inne.zip")}}, {}, nullptr));
+    program.exec(QStringLiteral("DELETE FROM klient"));
+
+    backup::Restore restore(program.ctx());
+    for (const QString &path : {damaged, noDatabase, db() + QStringLiteral("brak.zip")}) {
+        QString error;
+        EXPECT_FALSE(restore.check(path).ok);
+        EXPECT_FALSE(restore.restore(path, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_EQ(program.value(QStringLiteral("SELECT count(*) FROM klient")).toInt(), 0);
+    EXPECT_EQ(QDir(db() + "Backups").entryList(QDir::Files), QStringList({"DRIVANA_20250518.zip"}));
+}
+
+TEST(BackupNames, UnsafeNamesAreRefused)
+{
+    for (const char *bad : {"", "/etc/passwd", "../x", "a/../../x", "a//b", "C:/x", "a\\b", "./a"})
+        EXPECT_FALSE(backup::isSafeArchiveName(QLatin1String(bad))) << bad;
+    for (const char *good : {"drivana.db", "2008/a.txt", ".ukryty", "Config/00000001/x"})
+        EXPECT_TRUE(backup::isSafeArchiveName(QLatin1String(good))) << good;
+}
+
+} // namespace
