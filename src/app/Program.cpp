@@ -15,8 +15,10 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLayout>
 #include <QLocale>
 #include <QTranslator>
+#include <memory>
 
 int runProgram(int argc, char **argv)
 {
@@ -29,30 +31,46 @@ int runProgram(int argc, char **argv)
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslations);
 
-    DialogMessages messages;
+    DialogMessages dialogs;
+    HeldMessages messages(dialogs);
     SystemClock clock;
-    Startup startup(messages, StartupOptions::forThisProgram());
-    if (!startup.run())
-        return startup.exitCode();
-
-    std::unique_ptr<Database> db = startup.takeDatabase();
     AppContext ctx;
-    ctx.folders = startup.folders();
-    ctx.db = db.get();
-    ctx.messages = &messages;
-    ctx.clock = &clock;
+    std::unique_ptr<Database> db;
+    std::unique_ptr<TfMain> main;
+    std::unique_ptr<Printing> printing;
+    std::unique_ptr<TfZmienne> variables;
+    std::unique_ptr<TfUmowa> workEditor; // never shown
+    std::unique_ptr<TfOpcje> settings;
 
-    TfMain main(ctx);
-    std::unique_ptr<Printing> printing = createPrinting(messages, &main);
-    ctx.printing = printing.get();
-    TfZmienne variables(&main);
-    TfUmowa workEditor; // never shown
-    main.setWorkDocument(workEditor.document());
-    TfOpcje settings(ctx, &main);
-    main.setSettingsOpener([&settings] { settings.openModal(); });
-    main.setDateChecks([&ctx] { reports::runStartupDateChecks(ctx); });
-    installMaintenance(main, settings, ctx);
-    main.showMaximized();
-    main.startDesk();
+    Startup startup(messages, StartupOptions::forThisProgram());
+    const bool started = startup.run([&] {
+        ctx.folders = startup.folders();
+        ctx.db = startup.database();
+        ctx.messages = &messages;
+        ctx.clock = &clock;
+        main = std::make_unique<TfMain>(ctx);
+        printing = createPrinting(messages, main.get());
+        ctx.printing = printing.get();
+        variables = std::make_unique<TfZmienne>(main.get());
+        workEditor = std::make_unique<TfUmowa>();
+        main->setWorkDocument(workEditor->document());
+        settings = std::make_unique<TfOpcje>(ctx, main.get());
+        main->setSettingsOpener([&settings] { settings->openModal(); });
+        installMaintenance(*main, *settings, ctx);
+        // The desk is filled while the splash is up, so the main window is ready when it
+        // closes; whatever the filling has to say is shown after the splash, in its order.
+        messages.hold();
+        main->startDesk();
+        // Styled and laid out now too, so that showing it after the splash is only painting.
+        main->ensurePolished();
+        main->layout()->activate();
+    });
+    messages.release();
+    if (!started)
+        return startup.exitCode();
+    db = startup.takeDatabase();
+    main->showMaximized();
+    // The date checks ask questions, so they come once the splash has gone and the desk is up.
+    reports::runStartupDateChecks(ctx);
     return app.exec();
 }

@@ -40,7 +40,7 @@ QString Startup::networkErrorText()
                           "Administratorem systemu.");
 }
 
-bool Startup::run()
+bool Startup::run(const std::function<void()> &whileSplashIsUp)
 {
     if (!checkEngine())
         return false;
@@ -71,7 +71,9 @@ bool Startup::run()
     if (!markInstance())
         return false;
     if (options_.showSplash)
-        showSplash();
+        showSplash(whileSplashIsUp);
+    else if (whileSplashIsUp)
+        whileSplashIsUp();
     return true;
 }
 
@@ -153,8 +155,16 @@ bool Startup::markInstance()
     return true;
 }
 
-void Startup::showSplash()
+void Startup::showSplash(const std::function<void()> &whileSplashIsUp)
 {
     TfWitamy splash;
+    if (whileSplashIsUp) {
+        // Painted before the work starts; its own timer runs meanwhile, so the splash closes
+        // as soon as both the work and its 750 ms are over.
+        splash.show();
+        splash.repaint();
+        QCoreApplication::processEvents();
+        whileSplashIsUp();
+    }
     splash.exec();
 }

@@ -4,6 +4,7 @@
 
 #include <QLockFile>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class Database;
@@ -19,14 +20,16 @@ struct StartupOptions {
 };
 
 // The start-up steps up to the splash: engine check, runtime folders, registry values, working
-// folder, alias, database, id counters, the single-instance marker. When a step decides that
-// the program must end, run() returns false and exitCode() tells how.
+// folder, alias, database, id counters, the single-instance marker, the splash. When a step
+// decides that the program must end, run() returns false and exitCode() tells how.
+// whileSplashIsUp runs once the splash is on the screen (or at its place when there is no
+// splash), so the desk can be filled while the splash is shown rather than after it.
 class Startup {
 public:
     Startup(Messages &messages, StartupOptions options);
     ~Startup();
 
-    bool run();
+    bool run(const std::function<void()> &whileSplashIsUp = {});
     int exitCode() const { return exitCode_; }
 
     const RuntimeFolders &folders() const { return folders_; }
@@ -43,7 +46,7 @@ private:
     bool checkEngine();
     bool bindDatabase();
     bool markInstance();
-    void showSplash();
+    void showSplash(const std::function<void()> &whileSplashIsUp);
 
     Messages &messages_;
     StartupOptions options_;

@@ -58,6 +58,9 @@ QPixmap TfWitamy::picture()
 
 void TfWitamy::paintEvent(QPaintEvent *)
 {
+    // The picture ships ready made: drawing its lettering here would first load the fonts, and
+    // the splash is the first thing the operator waits for.
+    static const QPixmap shipped(QStringLiteral(":/app/splash.png"));
     QPainter p(this);
-    p.drawPixmap(0, 0, picture());
+    p.drawPixmap(0, 0, shipped.isNull() ? picture() : shipped);
 }

@@ -7,6 +7,7 @@ class TfWitamy : public QDialog {
     Q_OBJECT
 public:
     explicit TfWitamy(QWidget *parent = nullptr);
+    // The picture drawn anew; resources/splash.png is this picture, saved.
     static QPixmap picture();
 
 protected:

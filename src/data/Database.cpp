@@ -5,6 +5,7 @@
 #include "platform/Messages.h"
 
 #include <QCollator>
+#include <algorithm>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -104,6 +105,8 @@ bool Database::open(const QString &filePath, QString *error)
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     pragma.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    // Room for the pages the desk's lists read again and again (the engine's default is 2 MB).
+    pragma.exec(QStringLiteral("PRAGMA cache_size = -32768"));
     return true;
 }
 
@@ -145,6 +148,7 @@ bool Database::create(const QString &filePath, QString *error)
 
 void Database::close()
 {
+    dropStatements();
     if (QSqlDatabase::contains(connectionName_)) {
         {
             QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
@@ -163,6 +167,11 @@ bool Database::isOpen() const
 QSqlDatabase Database::connection() const
 {
     return QSqlDatabase::database(connectionName_, false);
+}
+
+sqlite3 *Database::handle() const
+{
+    return handleOf(connection());
 }
 
 bool Database::registerFunctions()
@@ -229,6 +238,48 @@ bool Database::runRaw(const QString &sql)
     if (!q.exec(sql)) {
         reportFailure(engineText(q.lastError()));
         return false;
+    }
+    return true;
+}
+
+bool Database::hasIndex(const QString &name)
+{
+    const QString sql = connection().driverName() == QLatin1String("QPSQL")
+                            ? QStringLiteral("SELECT 1 FROM pg_indexes WHERE indexname = ?")
+                            : QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?");
+    return readValue(sql, {name}).isValid();
+}
+
+bool Database::refreshStatistics()
+{
+    // Whole, not sampled: a sample misjudges the few distinct values of the current-row flags
+    // and leads the planner to the wrong index.
+    return runRaw(QStringLiteral("ANALYZE"));
+}
+
+bool Database::refreshStatisticsIfStale()
+{
+    // A database server keeps its own statistics.
+    if (connection().driverName() != QLatin1String("QSQLITE"))
+        return true;
+    // SQLite's live in sqlite_stat1: the first number of an index's row is the table's row count
+    // when they were gathered. Gathering writes to the file, so it is done only when the rentals
+    // or the clients have at least doubled since (or have never been counted), not at every start.
+    const bool haveTable =
+        readValue(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'")).isValid();
+    const struct {
+        const char *index, *rows;
+    } watched[] = {{"wypozycz_id", "SELECT MAX(w_id) FROM wypozycz"}, {"klient_id", "SELECT MAX(k_id) FROM klient"}};
+    for (const auto &w : watched) {
+        const qint64 now = readValue(QLatin1String(w.rows)).toLongLong();
+        const qint64 counted =
+            haveTable ? readValue(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = ?"), {QLatin1String(w.index)})
+                            .toString()
+                            .section(QLatin1Char(' '), 0, 0)
+                            .toLongLong()
+                      : 0;
+        if (now >= 2 * std::max<qint64>(counted, 50))
+            return refreshStatistics();
     }
     return true;
 }

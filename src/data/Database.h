@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/RowCursor.h"
+
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -7,6 +10,8 @@
 #include <QVariantList>
 
 class Messages;
+struct sqlite3;
+struct sqlite3_stmt;
 
 // The one way to the tables. Statements carry their values as bound parameters, never as
 // pasted text. A statement the engine refuses is reported once as "Błąd : " and the engine's
@@ -35,8 +40,19 @@ public:
     bool ExecuteSql(const QString &sql, const QVariantList &values = {});
     // Runs a SELECT; the answer is read with next(). A refused statement gives an inactive query.
     QSqlQuery OpenQuery(const QString &sql, const QVariantList &values = {});
+    // Runs a SELECT whose rows are read as typed values, without a QVariant per value: for the
+    // lists of tens of thousands of rows. A refused statement gives a cursor with no rows.
+    RowCursor openCursor(const QString &sql, const QVariantList &values = {});
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant readValue(const QString &sql, const QVariantList &values = {});
+
+    // Whether the database has an index of that name.
+    bool hasIndex(const QString &name);
+    // Gathers the query planner's statistics (row counts per index), so that joins are planned
+    // from the small table to the large one.
+    bool refreshStatistics();
+    // The same, only when the tables have grown well beyond what the statistics say.
+    bool refreshStatisticsIfStale();
 
     // Ids for the tables, one counter per name ("KLIENT", "AUTO", ...). The first id is 1.
     // Returns 0 when the counter could not be read or written (already reported).
@@ -52,6 +68,11 @@ private:
     bool runRaw(const QString &sql);
     void reportFailure(const QString &engineText);
     bool registerFunctions();
+    sqlite3 *handle() const; // the engine's own connection; null on other engines
+    friend class RowCursor;
+    // Prepared statements of the cursors, kept for the next time the same text is opened.
+    void keepStatement(const QString &sql, sqlite3_stmt *statement);
+    void dropStatements();
 
     Messages &messages_;
     QString connectionName_;
@@ -59,6 +80,7 @@ private:
     QString counterFolder_;
     quint64 failures_ = 0;
     int savepointDepth_ = 0;
+    QHash<QString, sqlite3_stmt *> statements_;
 };
 
 // One user operation, stored whole or not at all. Nested transactions are savepoints.

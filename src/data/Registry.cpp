@@ -52,6 +52,10 @@ bool WriteToHKCU(const QString &subkey, const QString &valueName, const QVariant
         return false;
     }
     QSettings s(QStringLiteral("Welkor Software"), subkey);
+    // The start-up writes the same values every time; rewriting the file (and waiting for the
+    // disk) is needed only when one of them changed.
+    if (s.contains(valueName) && s.value(valueName) == stored)
+        return true;
     s.setValue(valueName, stored);
     s.sync();
     return s.status() == QSettings::NoError;

@@ -13,7 +13,7 @@ const QVector<Table> &tables()
           {"k_telefon", "TEXT"}, {"k_nr_pj", "TEXT"}, {"k_organ_pj", "TEXT"}, {"k_nr_do", "TEXT"},
           {"k_organ_do", "TEXT"}, {"k_saldo", "INTEGER"}, {"k_ost_wyp", "TEXT"},
           {"k_ilosc_trans", "INTEGER"}, {"k_rabat", "REAL"}, {"k_pesel", "TEXT"},
-          {"k_aktualny", "INTEGER"}}},
+          {"k_aktualny", "INTEGER"}, {"k_nazwa_klucz", "TEXT"}}},
         {"auto",
          {{"a_id", "INTEGER"}, {"a_grupa", "TEXT"}, {"a_nr", "TEXT"}, {"a_marka", "TEXT"},
           {"a_model", "TEXT"}, {"a_rocznik", "TEXT"}, {"a_nr_rej", "TEXT"}, {"a_nr_vin", "TEXT"},
@@ -84,21 +84,48 @@ QStringList createStatements()
             cols << QStringLiteral("%1 %2").arg(QLatin1String(c.name), QLatin1String(c.type));
         out << QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.name), cols.join(QStringLiteral(", ")));
     }
-    // Look-ups the desk and the lists make on every click.
-    out << QStringLiteral("CREATE UNIQUE INDEX klient_id ON klient (k_id)")
-        << QStringLiteral("CREATE INDEX klient_nr ON klient (k_nr)")
-        << QStringLiteral("CREATE UNIQUE INDEX auto_id ON auto (a_id)")
-        << QStringLiteral("CREATE UNIQUE INDEX przyczep_id ON przyczep (p_id)")
-        << QStringLiteral("CREATE UNIQUE INDEX wypozycz_id ON wypozycz (w_id)")
-        << QStringLiteral("CREATE INDEX wypozycz_klient ON wypozycz (w_k_id, w_zwrocono)")
-        << QStringLiteral("CREATE INDEX wypozycz_pojazd ON wypozycz (w_czy_auto, w_pojazd_id, w_zwrocono)")
-        << QStringLiteral("CREATE UNIQUE INDEX stawka_id ON stawka (s_id)")
-        << QStringLiteral("CREATE INDEX oplaty_wyp ON oplaty (o_w_id)")
-        << QStringLiteral("CREATE INDEX rezerw_pojazd ON rezerw (r_czy_auto, r_pojazd_id)")
-        << QStringLiteral("CREATE UNIQUE INDEX slownik_id ON slownik (sl_id)")
-        << QStringLiteral("CREATE INDEX slownik_nazwa ON slownik (sl_grupa, sl_nazwa)")
-        << QStringLiteral("CREATE UNIQUE INDEX licznik_tabela ON LICZNIK (TABELA)");
+    out << indexStatements();
     return out;
+}
+
+QStringList indexStatements()
+{
+    // Look-ups the desk and the lists make on every click. IF NOT EXISTS lets the start-up step
+    // give an existing database the indexes added since it was made.
+    static const char *const indexes[] = {
+        "UNIQUE INDEX IF NOT EXISTS klient_id ON klient (k_id)",
+        "INDEX IF NOT EXISTS klient_nr ON klient (k_nr)",
+        // The client pick list read in name order straight from the index, without the table.
+        "INDEX IF NOT EXISTS klient_lista ON klient (k_aktualny, k_nazwa_klucz, k_id, k_nazwa)",
+        // The clients list window, by id, also without the table.
+        "INDEX IF NOT EXISTS klient_spis ON klient (k_aktualny, k_id, k_nr, k_nazwa)",
+        "UNIQUE INDEX IF NOT EXISTS auto_id ON auto (a_id)",
+        "UNIQUE INDEX IF NOT EXISTS przyczep_id ON przyczep (p_id)",
+        "UNIQUE INDEX IF NOT EXISTS wypozycz_id ON wypozycz (w_id)",
+        "INDEX IF NOT EXISTS wypozycz_klient ON wypozycz (w_k_id, w_zwrocono)",
+        // The open rental of each vehicle: the desk's rentals grid goes vehicle by vehicle.
+        "INDEX IF NOT EXISTS wypozycz_pojazd ON wypozycz (w_czy_auto, w_pojazd_id, w_zwrocono)",
+        // The next contract number of the month.
+        "INDEX IF NOT EXISTS wypozycz_umowa ON wypozycz (w_nr_umowy_temp, w_nr_umowy)",
+        "UNIQUE INDEX IF NOT EXISTS stawka_id ON stawka (s_id)",
+        "INDEX IF NOT EXISTS oplaty_wyp ON oplaty (o_w_id)",
+        "INDEX IF NOT EXISTS rezerw_pojazd ON rezerw (r_czy_auto, r_pojazd_id)",
+        "UNIQUE INDEX IF NOT EXISTS slownik_id ON slownik (sl_id)",
+        "INDEX IF NOT EXISTS slownik_nazwa ON slownik (sl_grupa, sl_nazwa)",
+        "UNIQUE INDEX IF NOT EXISTS licznik_tabela ON LICZNIK (TABELA)",
+    };
+    QStringList out;
+    for (const char *i : indexes)
+        out << QStringLiteral("CREATE ") + QLatin1String(i);
+    return out;
+}
+
+QStringList indexNames()
+{
+    QStringList names;
+    for (const QString &s : indexStatements())
+        names << s.section(QLatin1String(" ON "), 0, 0).section(QLatin1Char(' '), -1);
+    return names;
 }
 
 } // namespace Schema

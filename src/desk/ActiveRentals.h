@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 class Database;
 
@@ -30,7 +31,9 @@ class ActiveRentals {
 public:
     static QList<ActiveRentalRow> all(Database &db);
     static QList<ActiveRentalRow> ofClient(Database &db, int clientId);
+    // The statement behind both; the one for a client takes the client id twice.
+    static QString statement(bool ofOneClient);
 
 private:
-    static QList<ActiveRentalRow> load(Database &db, const QString &filter, const QVariantList &values);
+    static QList<ActiveRentalRow> load(Database &db, const QString &sql, const QVariantList &values);
 };

@@ -13,11 +13,18 @@ QString RentalDesk::monthText(const QDate &d)
     return d.toString(QStringLiteral("MM/yyyy"));
 }
 
+QString RentalDesk::lastContractNumberStatement()
+{
+    // The highest number of the month is the last entry of the month in the index on
+    // (month, number): one step, however many rentals the office keeps.
+    return QStringLiteral("SELECT w_nr_umowy FROM wypozycz WHERE w_nr_umowy_temp = ? AND w_nr_umowy IS NOT NULL "
+                          "ORDER BY w_nr_umowy DESC LIMIT 1");
+}
+
 int RentalDesk::nextContractNumber(const QDate &today) const
 {
-    const QVariant max = ctx_.db->readValue(
-        QStringLiteral("SELECT max(w_nr_umowy) FROM wypozycz WHERE w_nr_umowy_temp = ?"), {monthText(today)});
-    return (max.isNull() ? 0 : max.toInt()) + 1;
+    const QVariant last = ctx_.db->readValue(lastContractNumberStatement(), {monthText(today)});
+    return (last.isNull() ? 0 : last.toInt()) + 1;
 }
 
 bool RentalDesk::CheckReservation(bool isCar, int vehicleId, int clientId, const QDate &workingDate)

@@ -89,6 +89,7 @@ public:
     static QString monthText(const QDate &d); // "05/2025"
     // The next contract number of the month (cars and trailers share the sequence).
     int nextContractNumber(const QDate &today) const;
+    static QString lastContractNumberStatement(); // takes the month text
 
     // Reservations of the vehicle; asks whether to rent anyway or to mark the booking as
     // realised. True means: do not rent.

@@ -1,5 +1,6 @@
 #include "desk/RentalsGrid.h"
 
+#include <QBrush>
 #include <QEvent>
 #include <QFont>
 #include <QHeaderView>
@@ -47,13 +48,19 @@ void RentalsGrid::setRow(int row, const ActiveRentalRow &r, bool overdue)
                                QString::number(r.days),      r.deposit.toString(),
                                QString::number(r.rateId),    QString::number(r.clientId),
                                QString::number(r.rentalId)};
+    // One bold font and one brush for the whole row, shared by its items.
+    QFont bold;
+    QBrush overdueText;
+    if (overdue) {
+        bold = QTableWidgetItem().font();
+        bold.setBold(true);
+        overdueText = QBrush(overdueTextColor());
+    }
     for (int c = 0; c < ColumnCount; ++c) {
         auto *item = new QTableWidgetItem(cells[c]);
         if (overdue) {
-            QFont f = item->font();
-            f.setBold(true);
-            item->setFont(f);
-            item->setForeground(overdueTextColor());
+            item->setFont(bold);
+            item->setForeground(overdueText);
         }
         setItem(row, c, item);
     }
@@ -67,11 +74,17 @@ bool RentalsGrid::showRows(const QList<ActiveRentalRow> &rows, const QDate &work
     const QSignalBlocker block(this);
     setRowCount(int(rows.size()));
     bool anyOverdue = false;
-    for (int i = 0; i < rows.size(); ++i) {
-        const bool overdue = rows[i].isOverdue(workingDate);
-        setRow(i, rows[i], overdue);
-        anyOverdue = anyOverdue || overdue;
+    {
+        // The rows exist now; their few thousand items need no change notice one by one, only
+        // one repaint at the end.
+        const QSignalBlocker quietModel(model());
+        for (int i = 0; i < rows.size(); ++i) {
+            const bool overdue = rows[i].isOverdue(workingDate);
+            setRow(i, rows[i], overdue);
+            anyOverdue = anyOverdue || overdue;
+        }
     }
+    viewport()->update();
     selectRow(0);
     return anyOverdue;
 }

@@ -1,8 +1,8 @@
 #include "desk/TfMain.h"
 
-#include "desk/DeskReports.h"
 #include "data/NumberWidening.h"
 #include "data/Settings.h"
+#include "desk/DeskReports.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "desk/DeskWidgets.h"
@@ -255,8 +255,6 @@ void TfMain::startDesk()
     FillPrzyczepy();
     Timer1Timer();
     Timer1->start();
-    if (dateChecks_)
-        dateChecks_();
     SettingsDictionary(*ctx_.db).loadDocumentFormats(ctx_.documentFormats);
     LoadActiveRentals();
 }

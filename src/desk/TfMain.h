@@ -79,8 +79,6 @@ public:
     QDate workingDate() const;
     // Hook for the settings window; "&Opcje" is enabled once it is set.
     void setSettingsOpener(std::function<void()> opener);
-    // Hook for the start-up date checks, run once the pick lists and the working date are set.
-    void setDateChecks(std::function<void()> checks) { dateChecks_ = std::move(checks); }
     // Hook for what must happen after the closing question was answered Yes (the backup).
     void setShutdownAction(std::function<void()> action) { shutdownAction_ = std::move(action); }
 
@@ -104,7 +102,6 @@ private:
     AppContext &ctx_;
     QTextDocument *workDocument_ = nullptr;
     std::function<void()> shutdownAction_;
-    std::function<void()> dateChecks_;
     std::function<void()> settingsOpener_;
     VehiclePanel *carPanel_ = nullptr;
     VehiclePanel *trailerPanel_ = nullptr;

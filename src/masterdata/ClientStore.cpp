@@ -2,6 +2,8 @@
 
 #include "data/Database.h"
 #include "data/Formats.h"
+#include "data/NumberWidening.h"
+#include "data/SortKey.h"
 #include "masterdata/RegisterNumber.h"
 
 #include <QSqlRecord>
@@ -19,7 +21,7 @@ QVariantList valuesOf(const ClientRecord &r)
     return {t(r.nr),      t(r.firma),    t(r.nazwa),         t(r.adres),           t(r.kod),
             t(r.miasto),  t(r.nip),      t(r.telefon),       t(r.nrPJ),            t(r.organPJ),
             t(r.nrDO),    t(r.organDO),  r.saldo.toSql(),    fmt::sqlDate(r.ostWyp), qlonglong(r.iloscTrans),
-            r.rabat,      t(r.pesel)};
+            r.rabat,      t(r.pesel),    SortKey::polish(r.nazwa)};
 }
 
 } // namespace
@@ -85,8 +87,8 @@ int ClientStore::insert(const ClientRecord &record)
     values << valuesOf(record) << 1;
     db_.ExecuteSql(QStringLiteral("INSERT INTO klient (k_id, k_nr, k_firma, k_nazwa, k_adres, k_kod, k_miasto, k_nip, "
                                   "k_telefon, k_nr_pj, k_organ_pj, k_nr_do, k_organ_do, k_saldo, k_ost_wyp, "
-                                  "k_ilosc_trans, k_rabat, k_pesel, k_aktualny) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                  "k_ilosc_trans, k_rabat, k_pesel, k_nazwa_klucz, k_aktualny) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    values);
     return tx.commit() ? id : 0;
 }
@@ -99,7 +101,7 @@ bool ClientStore::update(const ClientRecord &record)
     db_.ExecuteSql(QStringLiteral("UPDATE klient SET k_nr = ?, k_firma = ?, k_nazwa = ?, k_adres = ?, k_kod = ?, "
                                   "k_miasto = ?, k_nip = ?, k_telefon = ?, k_nr_pj = ?, k_organ_pj = ?, k_nr_do = ?, "
                                   "k_organ_do = ?, k_saldo = ?, k_ost_wyp = ?, k_ilosc_trans = ?, k_rabat = ?, "
-                                  "k_pesel = ? WHERE k_id = ?"),
+                                  "k_pesel = ?, k_nazwa_klucz = ? WHERE k_id = ?"),
                    values);
     return tx.commit();
 }
@@ -109,32 +111,52 @@ bool ClientStore::markNotCurrent(int id)
     return db_.ExecuteSql(QStringLiteral("UPDATE klient SET k_aktualny = 0 WHERE k_id = ?"), {id});
 }
 
-QSqlQuery ClientStore::search(const QString &firma, const QString &nip)
+QString ClientStore::searchStatement(const QString &firma, const QString &nip, QVariantList *values)
 {
     QString sql = QStringLiteral("SELECT k_id, k_nr, k_nazwa FROM klient WHERE k_aktualny = 1");
-    QVariantList values;
     if (!firma.isEmpty()) {
         const QString pattern = QLatin1Char('%') + searchCapitals(firma) + QLatin1Char('%');
         // Compared without regard to case for every letter: a client written "Żagiel" is found by
         // "żagiel" too (the engine's own UPPER and LIKE know only a to z).
         sql += QStringLiteral(" AND (PLLOWER(k_firma) LIKE PLLOWER(?) OR PLLOWER(k_nazwa) LIKE PLLOWER(?))");
-        values << pattern << pattern;
+        *values << pattern << pattern;
     }
     if (!nip.isEmpty()) {
         sql += QStringLiteral(" AND UPPER(k_nip) LIKE ?");
-        values << QLatin1Char('%') + searchCapitals(nip) + QLatin1Char('%');
+        *values << QLatin1Char('%') + searchCapitals(nip) + QLatin1Char('%');
     }
-    return db_.OpenQuery(sql + QStringLiteral(" ORDER BY k_id"), values);
+    return sql + QStringLiteral(" ORDER BY k_id");
+}
+
+QSqlQuery ClientStore::search(const QString &firma, const QString &nip)
+{
+    QVariantList values;
+    const QString sql = searchStatement(firma, nip, &values);
+    return db_.OpenQuery(sql, values);
+}
+
+RowCursor ClientStore::searchRows(const QString &firma, const QString &nip)
+{
+    QVariantList values;
+    const QString sql = searchStatement(firma, nip, &values);
+    return db_.openCursor(sql, values);
+}
+
+QString ClientStore::pickListStatement()
+{
+    // In the order of the index on (current, sort key, id, name): read straight from it.
+    return QStringLiteral("SELECT k_id, k_nazwa FROM klient WHERE k_aktualny = 1 ORDER BY k_nazwa_klucz, k_id");
 }
 
 QVector<PickItem> ClientStore::pickList()
 {
+    // Rows written without a key (by an older program or by hand) get theirs first; finding
+    // them is one index look-up.
+    fillMissingSortKeys(db_, true);
     QVector<PickItem> items;
-    QSqlQuery q = db_.OpenQuery(
-        QStringLiteral("SELECT k_id, k_nazwa FROM klient WHERE k_aktualny = 1"));
-    while (q.isActive() && q.next())
-        items.append({q.value(0).toInt(), q.value(1).toString()});
-    sortPolish(items);
+    RowCursor rows = db_.openCursor(pickListStatement());
+    while (rows.next())
+        items.append({int(rows.integer(0)), rows.text(1)});
     return items;
 }
 

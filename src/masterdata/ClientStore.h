@@ -1,14 +1,17 @@
 #pragma once
 
 #include "data/Money.h"
+#include "data/Database.h"
 #include "masterdata/RowsModel.h"
 
 #include <QDate>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 class Database;
+class RowCursor;
 
 // One client row as the dialog and the lists see it.
 struct ClientRecord {
@@ -42,10 +45,16 @@ public:
     // matches a part of the company or of the name, the NIP text a part of the tax number;
     // letters a to z match either case, other characters as typed. Empty texts match all.
     QSqlQuery search(const QString &firma = {}, const QString &nip = {});
+    // The same rows read as texts, for the list window's tens of thousands of rows.
+    RowCursor searchRows(const QString &firma = {}, const QString &nip = {});
+    // The statement of both; its values are appended to *values.
+    static QString searchStatement(const QString &firma, const QString &nip, QVariantList *values);
     // A search text as the search bar turns it: letters a to z in capitals, the rest as typed.
     static QString searchCapitals(const QString &text);
-    // The pick list: current clients by name in Polish order.
+    // The pick list: current clients by name in Polish order (by the stored sort key, which
+    // insert and update keep).
     QVector<PickItem> pickList();
+    static QString pickListStatement();
     // The current client with the number, or 0.
     int findCurrentByNumber(const QString &nr);
 

@@ -1,8 +1,11 @@
 #include "masterdata/RowsModel.h"
 
-#include "data/Formats.h"
+#include "data/Database.h"
+#include "data/SortKey.h"
 
 #include <QSqlQuery>
+#include <algorithm>
+#include <vector>
 
 RowsModel::RowsModel(QStringList titles, QObject *parent) : QAbstractTableModel(parent), titles_(std::move(titles))
 {
@@ -11,13 +14,33 @@ RowsModel::RowsModel(QStringList titles, QObject *parent) : QAbstractTableModel(
 void RowsModel::load(QSqlQuery &query)
 {
     beginResetModel();
-    rows_.clear();
+    ids_.clear();
+    text_.clear();
+    ends_.clear();
     const int n = int(titles_.size());
     while (query.isActive() && query.next()) {
-        QVector<QVariant> row(n);
-        for (int c = 0; c < n; ++c)
-            row[c] = query.value(c);
-        rows_.append(std::move(row));
+        ids_.append(query.value(0).toInt());
+        for (int c = 0; c < n; ++c) {
+            text_ += query.value(c).toString().toUtf8();
+            ends_.append(text_.size());
+        }
+    }
+    endResetModel();
+}
+
+void RowsModel::load(RowCursor &rows)
+{
+    beginResetModel();
+    ids_.clear();
+    text_.clear();
+    ends_.clear();
+    const int n = int(titles_.size());
+    while (rows.next()) {
+        ids_.append(int(rows.integer(0)));
+        for (int c = 0; c < n; ++c) {
+            rows.appendUtf8(c, text_);
+            ends_.append(text_.size());
+        }
     }
     endResetModel();
 }
@@ -25,13 +48,15 @@ void RowsModel::load(QSqlQuery &query)
 void RowsModel::clear()
 {
     beginResetModel();
-    rows_.clear();
+    ids_.clear();
+    text_.clear();
+    ends_.clear();
     endResetModel();
 }
 
 int RowsModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(rows_.size());
+    return parent.isValid() ? 0 : int(ids_.size());
 }
 
 int RowsModel::columnCount(const QModelIndex &parent) const
@@ -41,10 +66,13 @@ int RowsModel::columnCount(const QModelIndex &parent) const
 
 QVariant RowsModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= rows_.size() || index.column() >= titles_.size())
+    if (!index.isValid() || index.row() >= ids_.size() || index.column() >= titles_.size())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return rows_[index.row()][index.column()].toString();
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        const qsizetype cell = index.row() * titles_.size() + index.column();
+        const qsizetype start = cell == 0 ? 0 : ends_[cell - 1];
+        return QString::fromUtf8(text_.constData() + start, ends_[cell] - start);
+    }
     return {};
 }
 
@@ -57,15 +85,12 @@ QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int rol
 
 int RowsModel::idAt(int row) const
 {
-    return row >= 0 && row < rows_.size() ? rows_[row][0].toInt() : 0;
+    return row >= 0 && row < ids_.size() ? ids_[row] : 0;
 }
 
 int RowsModel::rowOfId(int id) const
 {
-    for (int r = 0; r < rows_.size(); ++r)
-        if (rows_[r][0].toInt() == id)
-            return r;
-    return -1;
+    return int(ids_.indexOf(id));
 }
 
 void PickListModel::setItems(QVector<PickItem> items)
@@ -106,16 +131,16 @@ int PickListModel::rowOfId(int id) const
 
 void sortPolish(QVector<PickItem> &items)
 {
+    // The same order as the clients' stored sort keys, so every pick list sorts alike.
     struct Keyed {
-        QCollatorSortKey key;
+        QString key;
         PickItem item;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(items.size()));
-    const QCollator &collator = fmt::polishCollator();
     for (PickItem &i : items)
-        keyed.push_back({collator.sortKey(i.text), std::move(i)});
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) { return a.key.compare(b.key) < 0; });
+        keyed.push_back({SortKey::polish(i.text), std::move(i)});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) { return a.key < b.key; });
     for (size_t n = 0; n < keyed.size(); ++n)
         items[qsizetype(n)] = std::move(keyed[n].item);
 }

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QByteArray>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 
 class QSqlQuery;
+class RowCursor;
 
-// Rows of a list window's grid, read once from a query and held in memory; column 0 is the
-// row id. Cheap enough for tens of thousands of rows.
+// Rows of a list window's grid, read once from a query and held in memory; column 0 is the row
+// id. The texts are kept end to end in one UTF-8 buffer and made into QStrings only for the rows
+// on the screen, so tens of thousands of rows load about as fast as the engine reads them.
 class RowsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -16,6 +19,7 @@ public:
 
     // Replaces the rows by the answer of the query (as many columns as there are titles).
     void load(QSqlQuery &query);
+    void load(RowCursor &rows);
     void clear();
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -29,7 +33,9 @@ public:
 
 private:
     QStringList titles_;
-    QVector<QVector<QVariant>> rows_;
+    QVector<int> ids_;
+    QByteArray text_;         // every cell's text, row by row, as many per row as there are titles
+    QVector<qsizetype> ends_; // where each cell's text ends in text_
 };
 
 // The entries of a pick list: a text and the row id it carries, in the order given.
@@ -38,8 +44,8 @@ struct PickItem {
     QString text;
 };
 
-// Puts pick-list entries in Polish alphabetical order. Sorting here with precomputed sort keys
-// is several times faster than ordering tens of thousands of rows in the database by collation.
+// Puts pick-list entries in Polish alphabetical order, by the same sort key the clients store;
+// for the vehicles' pick lists of a few hundred entries.
 void sortPolish(QVector<PickItem> &items);
 
 class PickListModel : public QAbstractListModel {

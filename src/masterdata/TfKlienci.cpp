@@ -1,6 +1,7 @@
 #include "masterdata/TfKlienci.h"
 
 #include "data/AppContext.h"
+#include "data/Database.h"
 #include "data/Formats.h"
 #include "masterdata/FormHelpers.h"
 #include "masterdata/TfArchiwum.h"
@@ -107,8 +108,8 @@ TfKlienci::TfKlienci(AppContext &ctx, QWidget *parent)
 
 void TfKlienci::reread()
 {
-    QSqlQuery q = store_.search(searchFirma_, searchNip_);
-    model_->load(q);
+    RowCursor rows = store_.searchRows(searchFirma_, searchNip_);
+    model_->load(rows);
     if (model_->rowCount() > 0)
         grid_->setCurrentIndex(model_->index(0, 1));
     ShowDetails();

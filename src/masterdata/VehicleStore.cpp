@@ -189,9 +189,9 @@ QVector<PickItem> VehicleStore::pickList()
                 : QStringLiteral("SELECT p_id, IFNULL(p_model, '') || ' nr rejestr.:' || IFNULL(p_nr_rej, '') AS model "
                                  "FROM przyczep WHERE p_aktualny = 1");
     QVector<PickItem> items;
-    QSqlQuery q = db_.OpenQuery(sql);
-    while (q.isActive() && q.next())
-        items.append({q.value(0).toInt(), q.value(1).toString()});
+    RowCursor rows = db_.openCursor(sql);
+    while (rows.next())
+        items.append({int(rows.integer(0)), rows.text(1)});
     sortPolish(items);
     return items;
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <utility>
 
 namespace {
 
@@ -43,4 +44,26 @@ bool DialogMessages::ask(const QString &text, bool yesIsDefault, Icon icon, cons
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     box.setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+void HeldMessages::release()
+{
+    held_ = false;
+    const QList<Waiting> waiting = std::exchange(waiting_, {});
+    for (const Waiting &w : waiting)
+        target_.show(w.icon, w.text, w.caption);
+}
+
+void HeldMessages::show(Icon icon, const QString &text, const QString &caption)
+{
+    if (held_)
+        waiting_.append({icon, text, caption});
+    else
+        target_.show(icon, text, caption);
+}
+
+bool HeldMessages::ask(const QString &text, bool yesIsDefault, Icon icon, const QString &caption)
+{
+    release();
+    return target_.ask(text, yesIsDefault, icon, caption);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -32,4 +33,28 @@ public:
     void show(Icon icon, const QString &text, const QString &caption = {}) override;
     bool ask(const QString &text, bool yesIsDefault = true, Icon icon = Icon::Question,
              const QString &caption = {}) override;
+};
+
+// Passes every message on, except while held: then messages wait and are shown, in their order,
+// on release. A question while held releases the waiting messages first, so the operator sees
+// everything in the order it was raised. Start-up holds the messages while the splash is up.
+class HeldMessages : public Messages {
+public:
+    explicit HeldMessages(Messages &target) : target_(target) {}
+
+    void hold() { held_ = true; }
+    void release();
+
+    void show(Icon icon, const QString &text, const QString &caption = {}) override;
+    bool ask(const QString &text, bool yesIsDefault = true, Icon icon = Icon::Question,
+             const QString &caption = {}) override;
+
+private:
+    struct Waiting {
+        Icon icon;
+        QString text, caption;
+    };
+    Messages &target_;
+    bool held_ = false;
+    QList<Waiting> waiting_;
 };

@@ -3,9 +3,12 @@
 #include "data/Alias.h"
 #include "data/Database.h"
 #include "data/Registry.h"
+#include "platform/Messages.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedMessages.h"
 
+#include <QApplication>
+#include <QWidget>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -157,6 +160,36 @@ TEST(Startup, MissingEngineEndsBeforeAnythingElse)
     EXPECT_TRUE(m.shown[0].text.startsWith("Za chwilę zostanie uruchomiona instalacja BDE"));
     EXPECT_TRUE(m.shown[1].question);
     EXPECT_FALSE(QFile::exists(f.path() + "aliases.cfg"));
+}
+
+// The desk is filled at the splash step, with the database bound and the splash on the screen;
+// what the filling says waits until the program lets it out after the splash, in its order, and
+// a question lets the waiting messages out first.
+TEST(Startup, TheDeskIsFilledWhileTheSplashIsUpAndSpeaksAfterIt)
+{
+    ProgramFolder f;
+    ScriptedMessages m;
+    HeldMessages held(m);
+    StartupOptions o = f.options();
+    o.showSplash = true;
+    Startup s(held, o);
+    bool splashUp = false;
+    ASSERT_TRUE(s.run([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            splashUp = splashUp || (w->objectName() == "TfWitamy" && w->isVisible());
+        ASSERT_NE(s.database(), nullptr);
+        held.hold();
+        held.inform("Pierwszy");
+        held.warn("Drugi");
+    }));
+    EXPECT_TRUE(splashUp);
+    EXPECT_TRUE(m.shown.isEmpty());
+    held.inform("Trzeci");
+    m.answer(true, "Pytanie?");
+    EXPECT_TRUE(held.ask("Pytanie?"));
+    held.inform("Czwarty");
+    EXPECT_EQ(m.texts(), QStringList({"Pierwszy", "Drugi", "Trzeci", "Pytanie?", "Czwarty"}));
+    EXPECT_EQ(m.shown[1].icon, Messages::Icon::Warning);
 }
 
 TEST(DatabaseSetup, MakesANewFolderOnceAndNeverOverwrites)

@@ -14,7 +14,7 @@ TEST(Schema, EveryTableKeepsItsColumnOrder)
     const QMap<QString, QStringList> expected = {
         {"klient", {"k_id", "k_nr", "k_firma", "k_nazwa", "k_adres", "k_kod", "k_miasto", "k_nip", "k_telefon",
                     "k_nr_pj", "k_organ_pj", "k_nr_do", "k_organ_do", "k_saldo", "k_ost_wyp", "k_ilosc_trans",
-                    "k_rabat", "k_pesel", "k_aktualny"}},
+                    "k_rabat", "k_pesel", "k_aktualny", "k_nazwa_klucz"}}, // the name sort key comes last
         {"auto", {"a_id", "a_grupa", "a_nr", "a_marka", "a_model", "a_rocznik", "a_nr_rej", "a_nr_vin",
                   "a_nr_silnika", "a_nr_kp", "a_nr_dr", "a_nr_zk", "a_licznik", "a_ol_silnik",
                   "a_ol_sil_wymiana1", "a_ol_sil_wymiana2", "a_ol_skrzynia", "a_ol_sk_wymiana1",

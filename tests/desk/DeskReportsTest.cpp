@@ -25,18 +25,6 @@ TEST(DeskReports, ReportEntriesAreEnabled)
     EXPECT_TRUE(main.bKlientArchiwum->isEnabled());
 }
 
-TEST(DeskReports, DateChecksRunOnceTheDeskIsFilled)
-{
-    TestProgram p;
-    p.exec("INSERT INTO auto (a_id, a_nr, a_marka, a_model, a_nr_rej, a_aktualny) VALUES (1, '00000001', 'Skoda', "
-           "'Fabia', 'KR 1', 1)");
-    TfMain main(p.ctx());
-    int carsListed = -1;
-    main.setDateChecks([&] { carsListed = main.cbAuta->count(); });
-    main.startDesk();
-    EXPECT_EQ(carsListed, 1);
-}
-
 TEST(DeskReports, PeriodicReportFromTheMenuAsksTheSpan)
 {
     ReportsProgram p;

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QPushButton>

@@ -1,0 +1,368 @@
+// Times the desk's operations on a seeded office, each beside its limit measured in the same
+// run: the same rows read through SQLite's C API, or a bare Qt program opening the same file
+// and showing an empty main window. Prints medians, ratios and peak memory.
+//   desk_bench PROGRAM_FOLDER [ROUNDS]    (PROGRAM_FOLDER/Baza/drivana.db made by seed_office)
+#include "app/Startup.h"
+#include "data/AppContext.h"
+#include "data/Database.h"
+#include "data/NumberWidening.h"
+#include "desk/ActiveRentals.h"
+#include "desk/RentalDesk.h"
+#include "desk/TfMain.h"
+#include "documents/TfUmowa.h"
+#include "documents/TfZmienne.h"
+#include "masterdata/ClientStore.h"
+#include "masterdata/TfKlienci.h"
+#include "office/BenchTools.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/Printing.h"
+#include "settings/TfOpcje.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLayout>
+#include <QMainWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+#include <string>
+#include <sys/resource.h>
+#include <time.h>
+#include <vector>
+
+namespace {
+
+using namespace bench;
+
+// Answers every question with Yes and prints what would have been shown.
+class PrintedMessages : public Messages {
+public:
+    void show(Icon, const QString &text, const QString &) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
+    bool ask(const QString &text, bool, Icon, const QString &) override
+    {
+        std::fprintf(stderr, "question: %s\n", qPrintable(text));
+        return true;
+    }
+};
+
+struct Line {
+    std::string what;
+    Timing ours, limit;
+    std::string limitWhat;
+};
+
+// Child processes for the start-up: each prints "wall_ms cpu_ms peak_kb splash_ms" and ends.
+int childProgram(int argc, char **argv, const QString &folder)
+{
+    QElapsedTimer wall;
+    wall.start();
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    PrintedMessages printed;
+    HeldMessages messages(printed);
+    SystemClock clock;
+    AppContext ctx;
+    std::unique_ptr<TfMain> main;
+    std::unique_ptr<Printing> printing;
+    std::unique_ptr<TfZmienne> variables;
+    std::unique_ptr<TfUmowa> workEditor;
+    std::unique_ptr<TfOpcje> settings;
+    StartupOptions options;
+    options.programFolder = folder;
+    options.lockFilePath =
+        QDir::temp().filePath(QStringLiteral("drivana-bench-%1.lock").arg(QCoreApplication::applicationPid()));
+    options.showSplash = true; // as the program starts; the splash's time is taken off below
+    Startup startup(messages, options);
+    double splashUp = 0;
+    const bool ok = startup.run([&] {
+        splashUp = wall.nsecsElapsed() / 1e6;
+        ctx.folders = startup.folders();
+        ctx.db = startup.database();
+        ctx.messages = &messages;
+        ctx.clock = &clock;
+        main = std::make_unique<TfMain>(ctx);
+        printing = createPrinting(messages, main.get());
+        ctx.printing = printing.get();
+        variables = std::make_unique<TfZmienne>(main.get());
+        workEditor = std::make_unique<TfUmowa>();
+        main->setWorkDocument(workEditor->document());
+        settings = std::make_unique<TfOpcje>(ctx, main.get());
+        messages.hold();
+        main->startDesk();
+        // Styled and laid out now too, so that showing it after the splash is only painting.
+        main->ensurePolished();
+        main->layout()->activate();
+    });
+    messages.release();
+    if (!ok)
+        return 1;
+    const double splashGone = wall.nsecsElapsed() / 1e6;
+    main->showMaximized();
+    QApplication::processEvents();
+    // The time the splash was on the screen is reported, to be left out of the start.
+    std::printf("%.2f %.2f %ld %.2f\n", wall.nsecsElapsed() / 1e6, cpuMs(), peakKb(), splashGone - splashUp);
+    std::fflush(stdout);
+    std::_Exit(0); // the end of the process is not part of the start
+}
+
+int childBare(int argc, char **argv, const QString &folder)
+{
+    QElapsedTimer wall;
+    wall.start();
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+        db.setDatabaseName(folder + QStringLiteral("/Baza/drivana.db"));
+        db.open();
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        q.next();
+    }
+    QMainWindow w;
+    w.showMaximized();
+    QApplication::processEvents();
+    std::printf("%.2f %.2f %ld 0\n", wall.nsecsElapsed() / 1e6, cpuMs(), peakKb());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+struct StartTimes {
+    double wall = 0, cpu = 0;
+    long peak = 0;
+};
+
+StartTimes startTimes(const QString &mode, const QString &folder, int rounds)
+{
+    std::vector<double> walls, cpus;
+    long peak = 0;
+    for (int i = 0; i <= rounds; ++i) {
+        QProcess p;
+        QElapsedTimer e;
+        e.start();
+        p.start(QCoreApplication::applicationFilePath(), {mode, folder});
+        p.waitForFinished(120000);
+        const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
+        if (parts.size() != 4) {
+            std::fprintf(stderr, "%s failed: %s\n", qPrintable(mode), p.readAllStandardError().constData());
+            return {};
+        }
+        if (i == 0)
+            continue; // warm-up: file cache, fonts
+        // The program fills the desk while its splash is up; the splash's fixed time (750 ms, or
+        // what its timer really gave) is left out, any longer wait for the filling is not.
+        walls.push_back(e.nsecsElapsed() / 1e6 - std::min(parts[3].toDouble(), 750.0));
+        cpus.push_back(parts[1].toDouble());
+        peak = std::max(peak, parts[2].toLong());
+    }
+    return {median(walls), median(cpus), peak};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && std::string(argv[1]) == "--child-program")
+        return childProgram(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::string(argv[1]) == "--child-bare")
+        return childBare(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: desk_bench PROGRAM_FOLDER [ROUNDS]\n");
+        return 2;
+    }
+    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+    const QString file = folder + QStringLiteral("/Baza/drivana.db");
+
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    std::vector<Line> lines;
+    // Start-up first, before this process's own connection warms anything.
+    const StartTimes program = startTimes(QStringLiteral("--child-program"), folder, rounds);
+    const StartTimes bare = startTimes(QStringLiteral("--child-bare"), folder, rounds);
+    lines.push_back({"start to usable main window",
+                     {program.wall, program.cpu},
+                     {bare.wall, bare.cpu},
+                     "bare Qt program: same file, empty main window"});
+
+    PrintedMessages messages;
+    SystemClock clock;
+    Database db(messages);
+    QString error;
+    if (!db.open(file, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    db.SetCounterFolder(folder + QStringLiteral("/Baza/"));
+    AppContext ctx;
+    ctx.folders = RuntimeFolders::forProgramFolder(folder);
+    ctx.db = &db;
+    ctx.messages = &messages;
+    ctx.clock = &clock;
+    Raw raw(file);
+
+    TfMain desk(ctx);
+    desk.startDesk();
+    desk.resize(1200, 740);
+    desk.show();
+    QApplication::processEvents();
+
+    const QString rawWidening = QStringLiteral("SELECT k_nr FROM klient");
+    lines.push_back({"number widening at start", timeIt(rounds, [&] { widenRegisterNumbers(db); }),
+                     timeIt(rounds,
+                            [&] {
+                                raw.read(rawWidening);
+                                raw.read(QStringLiteral("SELECT a_nr FROM auto"));
+                                raw.read(QStringLiteral("SELECT p_nr FROM przyczep"));
+                            }),
+                     "raw read of the three number columns"});
+    lines.push_back({"active rentals grid", timeIt(rounds, [&] { desk.LoadActiveRentals(); }),
+                     timeIt(rounds, [&] { raw.read(ActiveRentals::statement(false)); }),
+                     "same rows, vehicle-first through the index"});
+    lines.push_back({"client pick list", timeIt(rounds, [&] { desk.FillKlienci(); }),
+                     timeIt(rounds, [&] { raw.read(ClientStore::pickListStatement()); }),
+                     "raw query of the same rows"});
+    lines.push_back(
+        {"car pick list", timeIt(rounds, [&] { desk.FillAuta(); }),
+         timeIt(rounds,
+                [&] {
+                    raw.read(QStringLiteral("SELECT a_id, a_marka, a_model, a_nr_rej FROM auto WHERE a_aktualny = 1"));
+                }),
+         "raw query of the same rows"});
+    {
+        TfKlienci list(ctx, &desk);
+        list.show();
+        QApplication::processEvents();
+        QPushButton *search = list.findChild<QPushButton *>(QStringLiteral("bSzukaj"));
+        lines.push_back({"clients list (all clients)",
+                         timeIt(rounds,
+                                [&] {
+                                    search->click();
+                                    QApplication::processEvents();
+                                }),
+                         timeIt(rounds,
+                                [&] {
+                                    raw.read(
+                                        QStringLiteral("SELECT k_id, k_nr, k_nazwa FROM klient WHERE k_aktualny = 1 "
+                                                       "ORDER BY k_id"));
+                                }),
+                         "raw list query"});
+    }
+    lines.push_back({"clients list window opened",
+                     timeIt(rounds,
+                            [&] {
+                                TfKlienci list(ctx, &desk);
+                                list.show();
+                                QApplication::processEvents();
+                            }),
+                     timeIt(rounds,
+                            [&] {
+                                raw.read(QStringLiteral(
+                                    "SELECT k_id, k_nr, k_nazwa FROM klient WHERE k_aktualny = 1 ORDER BY k_id"));
+                            }),
+                     "raw list query"});
+
+    RentalDesk rentals(ctx);
+    const QDate today = clock.today();
+    const std::string month = RentalDesk::monthText(today).toStdString();
+    lines.push_back({"next contract number", timeIt(rounds * 20, [&] { rentals.nextContractNumber(today); }),
+                     timeIt(rounds * 20, [&] { raw.read(RentalDesk::lastContractNumberStatement(), {month}); }),
+                     "raw read through the index"});
+
+    // Rent and return a car that is free, as the desk records them, and the same statements raw.
+    const int car =
+        db.readValue(QStringLiteral("SELECT a_id FROM auto WHERE a_aktualny = 1 AND NOT EXISTS (SELECT 1 FROM "
+                                    "wypozycz WHERE w_czy_auto = 1 AND w_pojazd_id = a_id AND w_zwrocono = 0) "
+                                    "ORDER BY a_id LIMIT 1"))
+            .toInt();
+    const int client = 2;
+    const int rate = db.readValue(QStringLiteral("SELECT s_id FROM stawka WHERE s_aktualny = 1 LIMIT 1")).toInt();
+    lines.push_back(
+        {"rent and return a car",
+         timeIt(rounds,
+                [&] {
+                    RentalEntry e;
+                    e.clientId = client;
+                    e.vehicleId = car;
+                    e.rateId = rate;
+                    e.days = 2;
+                    e.deposit = Money::fromGrosze(50000);
+                    e.due = Money::fromGrosze(74000);
+                    e.paid = Money::fromGrosze(74000);
+                    e.start = today;
+                    e.time = QTime(10, 0);
+                    const int id = rentals.recordRental(e, today);
+                    ReturnEntry r;
+                    r.rentalId = id;
+                    r.clientId = client;
+                    r.vehicleId = car;
+                    r.odometer = 0;
+                    r.totalDue = Money::fromGrosze(24000);
+                    r.totalPaid = Money::fromGrosze(24000);
+                    r.returnDate = today;
+                    rentals.recordReturn(r);
+                }),
+         timeIt(rounds,
+                [&] {
+                    const std::string m = month;
+                    raw.exec("SAVEPOINT rent");
+                    raw.value("SELECT a_licznik FROM auto WHERE a_id = ?", {car});
+                    sqlite3_int64 number = 0;
+                    {
+                        raw.read(RentalDesk::lastContractNumberStatement(), {m});
+                    }
+                    raw.exec("SAVEPOINT id");
+                    const sqlite3_int64 id = raw.value("SELECT NEXTID FROM LICZNIK WHERE TABELA = 'WYPOZYCZ'");
+                    raw.run("UPDATE LICZNIK SET NEXTID = NEXTID + 1 WHERE TABELA = 'WYPOZYCZ'", {});
+                    raw.exec("RELEASE id");
+                    raw.run("INSERT INTO wypozycz (w_id, w_k_id, w_pojazd_id, w_czy_auto, w_s_id, w_kaucja, "
+                            "w_naleznosc, w_wplata, w_licznik1, w_licznik2, w_zwrocono, w_nr_umowy) "
+                            "VALUES (?, ?, ?, 1, ?, 50000, 74000, 74000, 0, 0, 0, ?)",
+                            {id, client, car, rate, number + 1});
+                    raw.run("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) - ? WHERE k_id = ?", {0, client});
+                    raw.run("DELETE FROM oplaty WHERE o_w_id = ?", {id});
+                    raw.exec("RELEASE rent");
+                    raw.exec("SAVEPOINT back");
+                    raw.value("SELECT w_naleznosc - w_wplata FROM wypozycz WHERE w_id = ?", {id});
+                    raw.run("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) + ? WHERE k_id = ?", {0, client});
+                    raw.run("UPDATE wypozycz SET w_licznik2 = 0, w_naleznosc = 24000, w_wplata = 24000, "
+                            "w_zwrocono = 1 WHERE w_id = ?",
+                            {id});
+                    raw.run("DELETE FROM oplaty WHERE o_w_id = ?", {id});
+                    raw.run("UPDATE auto SET a_wplywy = coalesce(a_wplywy, 0) + ? WHERE a_id = ?", {24000, car});
+                    raw.run("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) - ?, k_ilosc_trans = "
+                            "coalesce(k_ilosc_trans, 0) + 1 WHERE k_id = ?",
+                            {0, client});
+                    raw.exec("RELEASE back");
+                }),
+         "the same statements, raw"});
+
+    const long peak = peakKb() / 1024;
+    std::printf("\n%-30s %10s %10s %7s %10s %10s %7s  %s\n", "operation", "wall ms", "limit ms", "ratio", "CPU ms",
+                "limit ms", "ratio", "limit");
+    for (const Line &l : lines)
+        std::printf("%-30s %10.2f %10.2f %6.2fx %10.2f %10.2f %6.2fx  %s\n", l.what.c_str(), l.ours.wall, l.limit.wall,
+                    l.limit.wall > 0 ? l.ours.wall / l.limit.wall : 0.0, l.ours.cpu, l.limit.cpu,
+                    l.limit.cpu > 0 ? l.ours.cpu / l.limit.cpu : 0.0, l.limitWhat.c_str());
+    std::printf("\npeak memory: program start %ld MB (bare Qt %ld MB), this benchmark %ld MB\n", program.peak / 1024,
+                bare.peak / 1024, peak);
+    std::printf("medians of %d rounds; start-up in a new process each round, its wall time without the splash's "
+                "fixed 750 ms\n",
+                rounds);
+    return 0;
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+// Measuring for the benchmarks: medians of wall and CPU time, peak memory, and the raw side of
+// each comparison, one SQLite connection reading rows into plain C++ values.
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QString>
+#include <algorithm>
+#include <functional>
+#include <sqlite3.h>
+#include <string>
+#include <sys/resource.h>
+#include <time.h>
+#include <vector>
+
+namespace bench {
+
+inline double cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+inline long peakKb(int who = RUSAGE_SELF)
+{
+    rusage u{};
+    getrusage(who, &u);
+    return u.ru_maxrss;
+}
+
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+inline double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Medians of ROUNDS runs after one to warm up: wall time, and CPU time, which other programs
+// on the machine disturb less.
+struct Timing {
+    double wall = 0, cpu = 0;
+};
+
+inline Timing timeIt(int rounds, const std::function<void()> &f)
+{
+    f();
+    std::vector<double> walls, cpus;
+    QElapsedTimer e;
+    for (int i = 0; i < rounds; ++i) {
+        const double c0 = threadCpuMs();
+        e.start();
+        f();
+        walls.push_back(e.nsecsElapsed() / 1e6);
+        cpus.push_back(threadCpuMs() - c0);
+    }
+    return {median(walls), median(cpus)};
+}
+
+// The raw side: one SQLite connection on the same file, rows read into plain C++ values.
+class Raw {
+public:
+    explicit Raw(const QString &file)
+    {
+        sqlite3_open_v2(file.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        exec("PRAGMA synchronous = FULL");
+    }
+    ~Raw() { sqlite3_close(db_); }
+    void exec(const char *sql) { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+    // Reads every row of the statement: integers as integers, the rest as text.
+    size_t read(const QString &sql, const std::vector<std::string> &binds = {})
+    {
+        sqlite3_stmt *s = nullptr;
+        const QByteArray u = sql.toUtf8();
+        sqlite3_prepare_v2(db_, u.constData(), -1, &s, nullptr);
+        for (size_t i = 0; i < binds.size(); ++i)
+            sqlite3_bind_text(s, int(i) + 1, binds[i].c_str(), -1, SQLITE_STATIC);
+        rows_.clear();
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const int n = sqlite3_column_count(s);
+            for (int c = 0; c < n; ++c) {
+                if (sqlite3_column_type(s, c) == SQLITE_INTEGER)
+                    ints_.push_back(sqlite3_column_int64(s, c));
+                else if (const unsigned char *t = sqlite3_column_text(s, c))
+                    rows_.emplace_back(reinterpret_cast<const char *>(t));
+            }
+        }
+        sqlite3_finalize(s);
+        const size_t n = rows_.size() + ints_.size();
+        ints_.clear();
+        return n;
+    }
+    void run(const char *sql, const std::vector<sqlite3_int64> &values)
+    {
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(db_, sql, -1, &s, nullptr);
+        for (size_t i = 0; i < values.size(); ++i)
+            sqlite3_bind_int64(s, int(i) + 1, values[i]);
+        sqlite3_step(s);
+        sqlite3_finalize(s);
+    }
+    sqlite3_int64 value(const char *sql, const std::vector<sqlite3_int64> &values = {})
+    {
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(db_, sql, -1, &s, nullptr);
+        for (size_t i = 0; i < values.size(); ++i)
+            sqlite3_bind_int64(s, int(i) + 1, values[i]);
+        sqlite3_int64 v = 0;
+        if (sqlite3_step(s) == SQLITE_ROW)
+            v = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        return v;
+    }
+
+private:
+    sqlite3 *db_ = nullptr;
+    std::vector<std::string> rows_;
+    std::vector<sqlite3_int64> ints_;
+};
+
+} // namespace bench

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds release with debug info in build-rel/, seeds an office of the default size once
+# (build-rel/BenchOffice/: 20,000 clients, 300 cars, 100 trailers, 200,000 returned and 300 open
+# rentals, 50,000 reservations) and times the desk against its limits. Extra arguments go to
+# seed_office when the office is first made, e.g. --clients 200000 --rentals 2000000.
+# ROUNDS=N sets the rounds per measurement (7 by default); OFFICE=DIR uses another folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-rel --target drivana seed_office desk_bench -j"$(nproc)"
+office="${OFFICE:-build-rel/BenchOffice}"
+if [ ! -f "$office/Baza/drivana.db" ]; then
+  mkdir -p "$office"
+  rm -rf "$office/Baza"
+  QT_QPA_PLATFORM=offscreen build-rel/Drivana/drivana --init-database "$office/Baza"
+  build-rel/seed_office "$office/Baza" "$@"
+fi
+exec build-rel/desk_bench "$office" "${ROUNDS:-7}"

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSqlQuery>
+#include <QString>
+
+class Database;
+struct sqlite3_stmt;
+
+// The rows of a SELECT, one at a time: next() moves to the next row, the getters read the
+// current one. On SQLite it steps the engine's own statement and reads its UTF-8 text straight
+// into QString; on other engines it reads through QSqlQuery. Moves, never copies; never
+// outlives the Database that opened it.
+class RowCursor {
+public:
+    RowCursor() = default;
+    RowCursor(RowCursor &&other) noexcept;
+    RowCursor &operator=(RowCursor &&other) noexcept;
+    ~RowCursor();
+
+    bool next();
+    qint64 integer(int column) const;
+    QString text(int column) const;
+    // Appends the column's text as UTF-8, without making a QString of it.
+    void appendUtf8(int column, QByteArray &out) const;
+    int columnCount() const { return columns_; }
+
+private:
+    friend class Database;
+    void finish();
+
+    sqlite3_stmt *statement_ = nullptr;
+    Database *owner_ = nullptr; // takes the statement back for reuse
+    QString sql_;
+    QSqlQuery query_;
+    bool useQuery_ = false;
+    int columns_ = 0;
+};
