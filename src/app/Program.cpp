@@ -11,6 +11,7 @@
 #include "documents/TfUmowa.h"
 #include "documents/TfZmienne.h"
 #include "platform/Printing.h"
+#include "reports/ReportActions.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -69,5 +70,7 @@ int runProgram(int argc, char **argv)
         return startup.exitCode();
     db = startup.takeDatabase();
     main->showMaximized();
+    // The date checks ask questions, so they come once the splash has gone and the desk is up.
+    reports::runStartupDateChecks(ctx);
     return app.exec();
 }

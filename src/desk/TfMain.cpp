@@ -3,6 +3,7 @@
 #include "data/NumberWidening.h"
 #include "data/Settings.h"
 #include "desk/DeskBookings.h"
+#include "desk/DeskReports.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "desk/DeskWidgets.h"
@@ -65,6 +66,7 @@ TfMain::TfMain(AppContext &ctx, QWidget *parent) : QMainWindow(parent), ctx_(ctx
     buildMenu();
     connectMasterData();
     connectArrearsAndReservations(*this, ctx_);
+    connectReports(*this, ctx_);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -106,7 +108,6 @@ void TfMain::buildClientPanel(QWidget *central)
     eKlientNr->setMaximumWidth(100);
     bKlientDane = named(new QPushButton(QStringLiteral("Dane"), Panel1), "bKlientDane");
     bKlientArchiwum = named(new QPushButton(QStringLiteral("Archiwum"), Panel1), "bKlientArchiwum");
-    bKlientArchiwum->setEnabled(false); // the archives come later
     // The working date follows the clock; it is shown, not typed.
     deDzis = named(new QDateEdit(Panel1), "deDzis");
     deDzis->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));

@@ -1,12 +1,11 @@
 #include "documents/TfDrukUmowy.h"
 
 #include "data/AppContext.h"
-#include "data/Settings.h"
-#include "platform/Messages.h"
+#include "data/Letterhead.h"
 #include "platform/Printing.h"
-#include "platform/rtf/Rtf.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QImageReader>
 #include <QTextDocument>
 
@@ -14,8 +13,9 @@ TfDrukUmowy::TfDrukUmowy(AppContext &ctx) : ctx_(ctx), report_(QStringLiteral("D
 {
     using report::BandKind;
     report::Band &header = report_.band(BandKind::PageHeader, 48.42);
-    logo_ = header.addPicture(QStringLiteral("qiLogo"), QRectF(0, 0, 80.70, 39.95));
-    letterhead_ = header.addRichText(QStringLiteral("qrtNaglowek"), QRectF(89.96, 0, 99.75, 39.42));
+    letterhead::addTo(header);
+    logo_ = report_.find<report::Picture>(QStringLiteral("qiLogo"));
+    letterhead_ = report_.find<report::RichText>(QStringLiteral("qrtNaglowek"));
 
     report::Band &detail = report_.band(BandKind::Detail, 228.34);
     detail.alignToBottom = true;
@@ -25,12 +25,12 @@ TfDrukUmowy::TfDrukUmowy(AppContext &ctx) : ctx_(ctx), report_(QStringLiteral("D
 
 QString TfDrukUmowy::missingLogoText()
 {
-    return QStringLiteral("Brak pliku graficznego zawierającego logo firmy.\rAby zapisać logo wybierz Opcje > Papier firmowy.");
+    return letterhead::missingLogoText();
 }
 
 QString TfDrukUmowy::missingLetterheadText()
 {
-    return QStringLiteral("Nie zdefiniowano nagłówka dokumentów.\rAby go zapisać wybierz Opcje > Papier firmowy.");
+    return letterhead::missingLetterheadText();
 }
 
 bool TfDrukUmowy::setLogoFile(const QString &path)
@@ -40,39 +40,18 @@ bool TfDrukUmowy::setLogoFile(const QString &path)
         return false;
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull())
-        return false;
-    logo_->image = image;
-    return true;
+    logo_->image = reader.read();
+    return !logo_->image.isNull();
 }
 
 void TfDrukUmowy::loadLogo()
 {
-    const auto path = SettingsDictionary(*ctx_.db).read(QStringLiteral("LOGO"));
-    // A picture that cannot be read counts as missing: the page goes on without it.
-    if (!path || !setLogoFile(*path))
-        ctx_.messages->warn(missingLogoText());
+    letterhead::loadLogo(ctx_, *logo_);
 }
 
 void TfDrukUmowy::loadLetterhead()
 {
-    const QString path = ctx_.folders.databaseFolder + QStringLiteral("naglowek.rtf");
-    if (!QFileInfo(path).isFile()) {
-        letterhead_->clear();
-        ctx_.messages->warn(missingLetterheadText());
-        return;
-    }
-    QTextDocument doc;
-    // Text of the file without a font of its own is set in Arial 10.
-    doc.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
-    QString error;
-    if (!rtf::readFile(path, doc, &error)) {
-        letterhead_->clear();
-        ctx_.messages->warn(QStringLiteral("Nie można odczytać nagłówka dokumentów (naglowek.rtf).\r") + error);
-        return;
-    }
-    setLetterhead(doc);
+    letterhead::loadText(ctx_, *letterhead_);
 }
 
 void TfDrukUmowy::setLetterhead(const QTextDocument &doc)
@@ -94,12 +73,5 @@ void TfDrukUmowy::preview()
 
 bool TfDrukUmowy::previewAndPrint()
 {
-    if (!ctx_.printing) {
-        ctx_.messages->error(QStringLiteral("Drukowanie jest niedostępne."));
-        return false;
-    }
-    preview();
-    if (!ctx_.messages->ask(QStringLiteral("Czy rozpocząć drukowanie?")))
-        return false;
-    return ctx_.printing->print(report_, report_.copies);
+    return letterhead::previewAndPrint(ctx_, report_);
 }

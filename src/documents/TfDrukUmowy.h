@@ -19,11 +19,11 @@ public:
     report::RichText &letterhead() { return *letterhead_; }
     report::RichText &body() { return *body_; }
 
-    // The logo named by the "LOGO" setting; a warning when there is none or it cannot be read.
+    // The logo named by the "LOGO" setting and "naglowek.rtf", as on every printout: a missing
+    // file brings its warning, a damaged one a message naming it.
     void loadLogo();
     // A logo picture from a file, without any message; false when it cannot be read.
     bool setLogoFile(const QString &path);
-    // "naglowek.rtf" of the database folder; a warning when it is missing or cannot be read.
     void loadLetterhead();
     void setLetterhead(const QTextDocument &doc);
     void setBody(const QTextDocument &doc);

@@ -28,7 +28,7 @@ void RegisterListWindow::selectId(int id)
 }
 
 void RegisterListWindow::addButtonRow(QBoxLayout *layout, std::function<void()> add, std::function<void()> edit,
-                                      std::function<void()> remove)
+                                      std::function<void()> remove, std::function<void(int id)> archive)
 {
     auto *buttons = new QHBoxLayout;
     layout->addLayout(buttons);
@@ -40,6 +40,9 @@ void RegisterListWindow::addButtonRow(QBoxLayout *layout, std::function<void()> 
     connect(button("bDodaj", "Dodaj"), &QPushButton::clicked, this, std::move(add));
     connect(button("bEdytuj", "Edytuj"), &QPushButton::clicked, this, std::move(edit));
     connect(button("bUsun", "Usuń"), &QPushButton::clicked, this, std::move(remove));
-    button("bArchiwum", "Archiwum")->setEnabled(false); // the archive windows are not there yet
+    connect(button("bArchiwum", "Archiwum"), &QPushButton::clicked, this, [this, archive = std::move(archive)] {
+        if (const int id = currentId(); id != 0 && archive)
+            archive(id);
+    });
     connect(button("bZamknij", "Zamknij"), &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -21,9 +21,9 @@ public:
 
 protected:
     // The row "Dodaj", "Edytuj", "Usuń", "Archiwum", "Zamknij" under the grid; "Zamknij" closes
-    // with OK. "Archiwum" stays disabled until the archive windows exist.
+    // with OK. "Archiwum" runs the archive for the id of the current row, not when the grid is empty.
     void addButtonRow(QBoxLayout *layout, std::function<void()> add, std::function<void()> edit,
-                      std::function<void()> remove);
+                      std::function<void()> remove, std::function<void(int id)> archive);
 
     RowsModel *model_;
     QTableView *grid_;

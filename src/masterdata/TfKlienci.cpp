@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/Formats.h"
 #include "masterdata/FormHelpers.h"
+#include "masterdata/TfArchiwum.h"
 #include "masterdata/TfKlient.h"
 #include "platform/Messages.h"
 
@@ -97,7 +98,8 @@ TfKlienci::TfKlienci(AppContext &ctx, QWidget *parent)
         Form::place(details, row++, 0, QString::fromUtf8(label), Form::detail(this, QLatin1String(name)));
     details->setRowStretch(row, 1);
 
-    addButtonRow(top, [this] { bDodajClick(); }, [this] { bEdytujClick(); }, [this] { bUsunClick(); });
+    addButtonRow(top, [this] { bDodajClick(); }, [this] { bEdytujClick(); }, [this] { bUsunClick(); },
+                 [this](int id) { TfArchiwumKlient(ctx_, id, this).exec(); });
 
     ClearDetails();
     reread();

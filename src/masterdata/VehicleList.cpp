@@ -1,5 +1,7 @@
 #include "masterdata/VehicleList.h"
 
+#include "masterdata/TfArchiwum.h"
+
 #include "data/AppContext.h"
 #include "data/Formats.h"
 #include "masterdata/FormHelpers.h"
@@ -84,7 +86,8 @@ VehicleList::VehicleList(AppContext &ctx, VehicleStore::Kind kind, QWidget *pare
             add(name, label);
     details->setRowStretch(i / 2 + 1, 1);
 
-    addButtonRow(top, [this] { bDodajClick(); }, [this] { bEdytujClick(); }, [this] { bUsunClick(); });
+    addButtonRow(top, [this] { bDodajClick(); }, [this] { bEdytujClick(); }, [this] { bUsunClick(); },
+                 [this](int id) { TfArchiwumAP(ctx_, isCar(), id, this).exec(); });
 
     ClearDetails();
     reread();

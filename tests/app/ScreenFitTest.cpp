@@ -6,6 +6,7 @@
 #include "documents/TfKopie.h"
 #include "documents/TfZmienne.h"
 #include "maintenance/TfCopyBar.h"
+#include "masterdata/TfArchiwum.h"
 #include "masterdata/TfKlienci.h"
 #include "masterdata/TfKlient.h"
 #include "masterdata/TfUwagi.h"
@@ -16,6 +17,8 @@
 #include "receivables/TfZaleglosciLista.h"
 #include "reservations/ReservationDialogs.h"
 #include "reservations/TfRezerwacje.h"
+#include "reports/TfRapDaty.h"
+#include "reports/TfWypozyczenia.h"
 #include "settings/TfOpcje.h"
 #include "support/TestProgram.h"
 
@@ -54,6 +57,10 @@ TEST(ScreenFit, EveryWindowFitsA1280By768Screen)
         {"TfRezerwacjeKlient", [&] { return new TfRezerwacjeKlient(ctx); }},
         {"TfRezerwacjeDaty", [&] { return new TfRezerwacjeDaty(QDate(2025, 5, 12)); }},
         {"TfRezerwacjeInit", [&] { return new TfRezerwacjeInit(ctx); }},
+        {"TfRapDaty", [&] { return new TfRapDaty(ctx, TfRapDaty::Periodic); }},
+        {"TfWypozyczenia", [&] { return new TfWypozyczenia(ctx, TfWypozyczenia::Out); }},
+        {"TfArchiwumKlient", [&] { return new TfArchiwumKlient(ctx, 1); }},
+        {"TfArchiwumAP", [&] { return new TfArchiwumAP(ctx, true, 1); }},
         {"TfCopyBar", [&] { return new TfCopyBar(); }},
     };
     const int titleAndFrame = 40;

@@ -1,6 +1,8 @@
 #include "documents/DocumentPrinter.h"
 #include "documents/TfDrukUmowy.h"
 
+#include "data/Letterhead.h"
+
 #include "data/Settings.h"
 #include "platform/Printing.h"
 #include "platform/PdfText.h"
@@ -8,6 +10,7 @@
 #include "support/TestProgram.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
@@ -163,18 +166,22 @@ TEST(DocumentPrinter, ALongBodyRunsOverPagesWithTheLetterheadOnEach)
 
 TEST(DocumentPrinter, MissingLogoOrLetterheadOnlyWarns)
 {
-    const QString noLogo = TfDrukUmowy::missingLogoText();
-    const QString noLetterhead = TfDrukUmowy::missingLetterheadText();
+    const QString noLogo = letterhead::missingLogoText();
+    const QString noLetterhead = letterhead::missingLetterheadText();
+    // A damaged file is named in its message; the page goes on without it.
+    const QString badLogo = "damaged logo", badLetterhead = "damaged letterhead";
     const struct {
         const char *name;
         const char *logo;     // "" no setting, "missing" a file that is not there, "garbage" not a picture
         bool letterhead;
         QStringList warnings;
+        bool letterheadDamaged = false;
     } cases[] = {
         {"no logo setting", "", true, {noLogo}},
         {"logo file gone", "missing", true, {noLogo}},
-        {"logo not a picture", "garbage", true, {noLogo}},
+        {"logo not a picture", "garbage", true, {badLogo}},
         {"no letterhead", "ok", false, {noLetterhead}},
+        {"letterhead not rich text", "ok", false, {badLetterhead}, true},
         {"neither", "", false, {noLogo, noLetterhead}},
     };
     for (const auto &c : cases) {
@@ -190,15 +197,28 @@ TEST(DocumentPrinter, MissingLogoOrLetterheadOnlyWarns)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("this is no picture");
         }
-        if (!c.letterhead)
-            QFile::remove(p.folders().databaseFolder + "naglowek.rtf");
+        const QString letterheadPath = p.folders().databaseFolder + "naglowek.rtf";
+        if (c.letterheadDamaged) {
+            QFile f(letterheadPath);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("PK\x03\x04 not a rich text file");
+        } else if (!c.letterhead) {
+            QFile::remove(letterheadPath);
+        }
         p.messages().answer(true, kQuestion);
 
         EXPECT_TRUE(p.print(true, p.contract())) << c.name;
         QStringList warnings;
         for (const auto &s : p.messages().shown)
-            if (s.icon == Messages::Icon::Warning)
-                warnings << s.text;
+            if (s.icon == Messages::Icon::Warning) {
+                if (s.text.startsWith("Nie można odczytać logo firmy z pliku " + QDir::toNativeSeparators(p.logoPath)))
+                    warnings << badLogo;
+                else if (s.text.startsWith("Nie można odczytać nagłówka dokumentów z pliku " +
+                                           QDir::toNativeSeparators(letterheadPath)))
+                    warnings << badLetterhead;
+                else
+                    warnings << s.text;
+            }
         EXPECT_EQ(warnings, c.warnings) << c.name;
         ASSERT_EQ(p.pdf.jobs().size(), 1) << c.name;
         const QString page = p.printedPages().join("");

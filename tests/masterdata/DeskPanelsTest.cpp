@@ -167,7 +167,7 @@ TEST(DeskPanels, ThePickerChoosesTheClientOfTheListsCurrentRow)
     EXPECT_EQ(d.panelColor("Panel1"), TfMain::debtorColor());
 }
 
-TEST(DeskPanels, NothingChosenWarnsAndArchivesStayDisabled)
+TEST(DeskPanels, NothingChosenWarns)
 {
     Desk d;
     d.open();
@@ -175,15 +175,23 @@ TEST(DeskPanels, NothingChosenWarnsAndArchivesStayDisabled)
         {"bKlientDane", "Nie wybrano klienta."},
         {"bAutoDane", "Nie wybrano samochodu."},
         {"bPrzyczepaDane", "Nie wybrano przyczepy."},
+        {"bKlientArchiwum", "Nie wybrano klienta."},
     };
     for (const auto &[button, text] : cases) {
         d.p.messages().clear();
         d.main->findChild<QPushButton *>(button)->click();
         EXPECT_EQ(d.p.messages().texts(), QStringList{text});
     }
-    for (const char *name : {"miRKlient", "miRAuto", "miRPrzyczepa"})
-        EXPECT_FALSE(d.main->findChild<QAction *>(name)->isEnabled()) << name;
-    EXPECT_FALSE(d.main->findChild<QPushButton *>("bKlientArchiwum")->isEnabled());
+    const std::pair<const char *, const char *> archives[] = {
+        {"miRKlient", "Nie wybrano klienta."},
+        {"miRAuto", "Nie wybrano samochodu."},
+        {"miRPrzyczepa", "Nie wybrano przyczepy."},
+    };
+    for (const auto &[action, text] : archives) {
+        d.p.messages().clear();
+        d.main->findChild<QAction *>(action)->trigger();
+        EXPECT_EQ(d.p.messages().texts(), QStringList{text}) << action;
+    }
 }
 
 TEST(DeskPanels, AWrongNumberIsReportedOnceWhenTheFocusMovesOn)

@@ -282,6 +282,11 @@ RichText *Band::addRichText(const QString &name, const QRectF &rectMm)
     return add<RichText>(name, rectMm);
 }
 
+PageNumber *Band::addPageNumber(const QString &name, const QRectF &rectMm)
+{
+    return add<PageNumber>(name, rectMm);
+}
+
 Element *Band::find(const QString &name) const
 {
     for (const auto &e : elements_)
@@ -478,11 +483,11 @@ void Report::paintPage(QPainter &painter, int page, const QRectF &target)
     painter.scale(target.width() / toDots(pageSizeMm.width()),
                   target.height() / toDots(pageSizeMm.height()));
     for (const Piece &piece : pages_[size_t(page)])
-        paintPiece(painter, piece);
+        paintPiece(painter, piece, page);
     painter.restore();
 }
 
-void Report::paintPiece(QPainter &painter, const Piece &piece)
+void Report::paintPiece(QPainter &painter, const Piece &piece, int page)
 {
     const Band &b = *piece.band;
     const double left = toDots(marginsMm.left());
@@ -516,7 +521,8 @@ void Report::paintPiece(QPainter &painter, const Piece &piece)
             int flags = int(text->alignment);
             if (text->wordWrap)
                 flags |= Qt::TextWordWrap;
-            painter.drawText(r, flags, text->text(row));
+            const auto *number = dynamic_cast<const PageNumber *>(text);
+            painter.drawText(r, flags, number ? number->textFor(page, int(pages_.size())) : text->text(row));
             painter.restore();
         } else if (auto *picture = dynamic_cast<const Picture *>(element.get())) {
             if (!picture->image.isNull()) {

@@ -94,6 +94,16 @@ public:
     std::function<QString(const Row &)> compute;
 };
 
+// "Strona N z M": the number of the page it is painted on and the report's page count.
+class PageNumber : public TextElement {
+public:
+    PageNumber(const QString &elementName, const QRectF &rect, const QString &text = QStringLiteral("Strona %1 z %2"))
+        : TextElement(elementName, rect), pattern(text) {}
+    QString text(const Row &) const override { return pattern; }
+    QString textFor(int page, int pageCount) const { return pattern.arg(page + 1).arg(pageCount); }
+    QString pattern;
+};
+
 // A picture scaled to its frame, keeping its proportions, centred.
 class Picture : public Element {
 public:
@@ -140,6 +150,7 @@ public:
                               std::function<QString(const Row &)> compute);
     Picture *addPicture(const QString &name, const QRectF &rectMm);
     RichText *addRichText(const QString &name, const QRectF &rectMm);
+    PageNumber *addPageNumber(const QString &name, const QRectF &rectMm);
 
     Element *find(const QString &name) const;
     const std::vector<std::unique_ptr<Element>> &elements() const { return elements_; }
@@ -208,7 +219,7 @@ private:
     };
     using Page = std::vector<Piece>;
 
-    void paintPiece(QPainter &painter, const Piece &piece);
+    void paintPiece(QPainter &painter, const Piece &piece, int page);
     const Row &rowAt(int index) const;
 
     std::array<std::unique_ptr<Band>, 6> bands_;

@@ -1,0 +1,74 @@
+#include "masterdata/ArchiveStore.h"
+
+#include "data/Database.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+report::Rows read(Database &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q = db.OpenQuery(sql, values);
+    return report::readRows(q);
+}
+
+} // namespace
+
+ArchiveHeader ArchiveStore::client(int clientId) const
+{
+    ArchiveHeader h;
+    QSqlQuery q = db_.OpenQuery(
+        QStringLiteral("SELECT k_nr, k_nazwa, k_firma, k_ilosc_trans FROM klient WHERE k_id = ?"), {clientId});
+    if (q.next()) {
+        h.nr = q.value(0).toString();
+        h.name = q.value(1).toString();
+        h.company = q.value(2).toString();
+        h.transactions = q.value(3).toLongLong();
+    }
+    return h;
+}
+
+ArchiveHeader ArchiveStore::vehicle(bool isCar, int vehicleId) const
+{
+    ArchiveHeader h;
+    QSqlQuery q =
+        db_.OpenQuery(isCar ? QStringLiteral("SELECT a_nr, a_nr_rej, a_marka, a_model FROM auto WHERE a_id = ?")
+                            : QStringLiteral("SELECT p_nr, p_nr_rej, '', p_model FROM przyczep WHERE p_id = ?"),
+                      {vehicleId});
+    if (q.next()) {
+        h.nr = q.value(0).toString();
+        h.name = q.value(1).toString();
+        h.company = q.value(2).toString();
+        h.model = q.value(3).toString();
+    }
+    return h;
+}
+
+report::Rows ArchiveStore::clientRentals(int clientId) const
+{
+    // Every rental is a line of its own (UNION ALL): two equal rentals never fold into one.
+    return read(db_,
+                QStringLiteral(
+                    "SELECT a.a_id AS ID, a.a_nr AS NR, 's' AS TYP, "
+                    "COALESCE(a.a_marka, '') || ' ' || COALESCE(a.a_model, '') AS MODEL, w.w_data_od AS W_DATA_OD, "
+                    "w.w_data_zwrotu AS W_DATA_ZWROTU, w.w_wplata AS W_WPLATA, w.w_id AS W_ID "
+                    "FROM wypozycz w JOIN auto a ON a.a_id = w.w_pojazd_id WHERE w.w_czy_auto = 1 AND w.w_k_id = ? "
+                    "UNION ALL "
+                    "SELECT p.p_id, p.p_nr, 'p', COALESCE(p.p_model, '') || ' ', w.w_data_od, w.w_data_zwrotu, "
+                    "w.w_wplata, w.w_id "
+                    "FROM wypozycz w JOIN przyczep p ON p.p_id = w.w_pojazd_id WHERE w.w_czy_auto = 0 AND w.w_k_id = ? "
+                    "ORDER BY W_DATA_OD DESC, W_ID DESC"),
+                {clientId, clientId});
+}
+
+report::Rows ArchiveStore::vehicleRentals(bool isCar, int vehicleId) const
+{
+    return read(db_,
+                QStringLiteral("SELECT k.k_id AS K_ID, k.k_nr AS K_NR, "
+                               "COALESCE(k.k_nazwa, '') || ', ' || COALESCE(k.k_firma, '') AS KLIENT, "
+                               "w.w_data_od AS W_DATA_OD, w.w_data_zwrotu AS W_DATA_ZWROTU, w.w_wplata AS W_WPLATA "
+                               "FROM wypozycz w JOIN klient k ON k.k_id = w.w_k_id "
+                               "WHERE w.w_czy_auto = ? AND w.w_pojazd_id = ? AND w.w_zwrocono = 1 "
+                               "ORDER BY w.w_data_zwrotu DESC, w.w_id DESC"),
+                {isCar ? 1 : 0, vehicleId});
+}

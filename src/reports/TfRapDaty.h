@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <QPair>
+#include <optional>
+
+struct AppContext;
+class QDateEdit;
+class QPushButton;
+
+// The span of a report: "Od:" and "Do:", both today when it opens. Nothing is checked: a first
+// day after the last simply selects nothing.
+class TfRapDaty : public QDialog {
+    Q_OBJECT
+public:
+    enum Mode { Periodic = 1, Profit = 2 };
+
+    TfRapDaty(AppContext &ctx, Mode mode, QWidget *parent = nullptr);
+
+    QDate from() const;
+    QDate to() const;
+
+    // Shows the dialog; the span on "Generuj", nothing on "Anuluj".
+    static std::optional<QPair<QDate, QDate>> ask(AppContext &ctx, Mode mode, QWidget *parent);
+
+private:
+    QDateEdit *deOd_;
+    QDateEdit *deDo_;
+};

@@ -1,0 +1,97 @@
+#include "reports/TfWypozyczenia.h"
+
+#include "data/AppContext.h"
+#include "platform/Clock.h"
+#include "platform/widgets/Named.h"
+#include "platform/widgets/RowsTable.h"
+#include "reports/RentalLists.h"
+#include "reports/ReportActions.h"
+#include "reports/ReportRows.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+enum Column { ColId, ColVehicle, ColClient, ColFrom, ColDue };
+const auto asDate = [](const QVariant &v) { return reportrows::date(v); };
+} // namespace
+
+TfWypozyczenia::TfWypozyczenia(AppContext &ctx, Mode mode, QWidget *parent)
+        : QDialog(parent), ctx_(ctx), mode_(mode),
+          model_(new RowsTableModel({{QStringLiteral("K_ID"), QString()},
+                                     {QStringLiteral("POJAZD"), QStringLiteral("Pojazd")},
+                                     {QStringLiteral("KLIENT"), QStringLiteral("Klient")},
+                                     {QStringLiteral("W_DATA_OD"), QStringLiteral("Data wypożyczenia"), asDate},
+                                     {QStringLiteral("W_DATA_DO"), QStringLiteral("Termin zwrotu"), asDate}},
+                                    this)),
+          grid_(named(new QTableView(this), "dbgWypozyczenia"))
+{
+    setObjectName(QStringLiteral("TfWypozyczenia"));
+    setWindowTitle(mode == Out ? QStringLiteral("Pojazdy wypożyczone")
+                               : QStringLiteral("Wypożyczenia przeterminowane"));
+    setMinimumSize(644, 464);
+    resize(644, 464);
+
+    grid_->setModel(model_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setAlternatingRowColors(true);
+    grid_->verticalHeader()->hide();
+    grid_->setColumnHidden(ColId, true);
+    grid_->setWordWrap(false);
+    grid_->viewport()->installEventFilter(this);
+    connect(grid_, &QTableView::doubleClicked, this, [this] { dbgWypozyczeniaDblClick(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(grid_, 1);
+    auto *buttons = new QHBoxLayout;
+    auto *print = named(new QPushButton(QStringLiteral("Drukuj raport"), this), "bRaport");
+    auto *close = named(new QPushButton(QStringLiteral("Zamknij"), this), "bZamknij");
+    buttons->addWidget(print, 1);
+    buttons->addWidget(close, 1);
+    layout->addLayout(buttons);
+    connect(print, &QPushButton::clicked, this, &TfWypozyczenia::bRaportClick);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    model_->setRows(RentalLists(*ctx.db).vehiclesOut(mode == Overdue, ctx.clock->today()));
+    if (model_->rowCount() > 0)
+        grid_->selectRow(0);
+}
+
+void TfWypozyczenia::dbgWypozyczeniaDblClick()
+{
+    const int row = grid_->currentIndex().row();
+    const int clientId = model_->value(row, QStringLiteral("K_ID")).toInt();
+    // The list is not read again: it shows the rentals as they were when it opened.
+    if (clientId != 0 && editClient_)
+        editClient_(clientId);
+}
+
+void TfWypozyczenia::bRaportClick()
+{
+    reports::printVehiclesOut(ctx_, mode_ == Overdue);
+}
+
+bool TfWypozyczenia::eventFilter(QObject *watched, QEvent *event)
+{
+    // The widths follow the grid's inner area whenever it changes size.
+    if (watched == grid_->viewport() && event->type() == QEvent::Resize)
+        layoutColumns();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfWypozyczenia::layoutColumns()
+{
+    const int w = grid_->viewport()->width();
+    const int from = fittedWidth(grid_, ColFrom, 100);
+    const int due = fittedWidth(grid_, ColDue, 100);
+    grid_->setColumnWidth(ColVehicle, (w - from - due) / 2);
+    grid_->setColumnWidth(ColClient, (w - from - due) / 2);
+    grid_->setColumnWidth(ColFrom, from);
+    grid_->setColumnWidth(ColDue, due);
+}
