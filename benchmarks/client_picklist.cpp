@@ -8,6 +8,7 @@
 #include "platform/Messages.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,23 +17,23 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QCollator>
 #include <algorithm>
-#include <numeric>
 #include <cstdio>
+#include <numeric>
 
 namespace {
 
-const char *const surnames[] = {"Nowak", "Kowalski", "Wiśniewski", "Wójcik", "Kowalczyk", "Kamiński", "Lewandowski",
-                                "Zieliński", "Szymański", "Woźniak", "Dąbrowski", "Kozłowski", "Jankowski", "Mazur",
-                                "Kwiatkowski", "Krawczyk", "Piotrowski", "Grabowski", "Nowakowski", "Pawłowski",
-                                "Michalski", "Nowicki", "Adamczyk", "Dudek", "Zając", "Wieczorek", "Jabłoński",
-                                "Król", "Majewski", "Olszewski", "Jaworski", "Wróbel", "Malinowski", "Pawlak",
-                                "Witkowski", "Walczak", "Stępień", "Górski", "Rutkowski", "Michalak", "Sikora",
-                                "Ostrowski", "Baran", "Duda", "Szewczyk", "Tomaszewski", "Pietrzak", "Marciniak",
-                                "Wróblewski", "Żak", "Łukasik", "Ćwik", "Śliwa", "Źrebiec"};
-const char *const names[] = {"Jan", "Anna", "Piotr", "Katarzyna", "Andrzej", "Małgorzata", "Krzysztof", "Agnieszka",
-                             "Tomasz", "Barbara", "Paweł", "Ewa", "Michał", "Łukasz", "Żaneta", "Ścibor"};
+const char *const surnames[] = {
+    "Nowak",      "Kowalski",  "Wiśniewski", "Wójcik",    "Kowalczyk", "Kamiński",    "Lewandowski", "Zieliński",
+    "Szymański",  "Woźniak",   "Dąbrowski",  "Kozłowski", "Jankowski", "Mazur",       "Kwiatkowski", "Krawczyk",
+    "Piotrowski", "Grabowski", "Nowakowski", "Pawłowski", "Michalski", "Nowicki",     "Adamczyk",    "Dudek",
+    "Zając",      "Wieczorek", "Jabłoński",  "Król",      "Majewski",  "Olszewski",   "Jaworski",    "Wróbel",
+    "Malinowski", "Pawlak",    "Witkowski",  "Walczak",   "Stępień",   "Górski",      "Rutkowski",   "Michalak",
+    "Sikora",     "Ostrowski", "Baran",      "Duda",      "Szewczyk",  "Tomaszewski", "Pietrzak",    "Marciniak",
+    "Wróblewski", "Żak",       "Łukasik",    "Ćwik",      "Śliwa",     "Źrebiec"};
+const char *const names[] = {"Jan",       "Anna",      "Piotr",  "Katarzyna", "Andrzej", "Małgorzata",
+                             "Krzysztof", "Agnieszka", "Tomasz", "Barbara",   "Paweł",   "Ewa",
+                             "Michał",    "Łukasz",    "Żaneta", "Ścibor"};
 
 struct Timing {
     double fill = 0, open = 0;
@@ -81,8 +82,9 @@ int main(int argc, char **argv)
         Transaction tx(db);
         QRandomGenerator rng(42);
         for (int i = 1; i <= clients; ++i) {
-            const QString name = QStringLiteral("%1 %2").arg(QString::fromUtf8(surnames[rng.bounded(int(std::size(surnames)))]),
-                                                             QString::fromUtf8(names[rng.bounded(int(std::size(names)))]));
+            const QString name =
+                QStringLiteral("%1 %2").arg(QString::fromUtf8(surnames[rng.bounded(int(std::size(surnames)))]),
+                                            QString::fromUtf8(names[rng.bounded(int(std::size(names)))]));
             db.ExecuteSql(QStringLiteral("INSERT INTO klient (k_id, k_nr, k_nazwa, k_saldo, k_rabat, k_ilosc_trans, "
                                          "k_aktualny) VALUES (?, ?, ?, 0, 0, 0, 1)"),
                           {i, QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), name});
@@ -159,10 +161,12 @@ int main(int argc, char **argv)
         list.show();
         QApplication::processEvents();
         std::printf("client list window with %d rows opened in %.1f ms\n",
-                    list.findChild<QTableView *>(QStringLiteral("dbKlienci"))->model()->rowCount(), t.nsecsElapsed() / 1e6);
+                    list.findChild<QTableView *>(QStringLiteral("dbKlienci"))->model()->rowCount(),
+                    t.nsecsElapsed() / 1e6);
     }
     std::printf("entries in the pick list: %d (first \"%s\", last \"%s\")\n", desk.cbKlienci->count(),
-                qPrintable(desk.cbKlienci->itemText(0)), qPrintable(desk.cbKlienci->itemText(desk.cbKlienci->count() - 1)));
+                qPrintable(desk.cbKlienci->itemText(0)),
+                qPrintable(desk.cbKlienci->itemText(desk.cbKlienci->count() - 1)));
     std::printf("fill (query in Polish order + model): median %.1f ms, first %.1f ms\n", median(fills), fills[0]);
     std::printf("drop down: median %.1f ms, first %.1f ms\n", median(opens), opens[0]);
     return 0;

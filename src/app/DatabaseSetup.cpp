@@ -10,7 +10,8 @@ int initialiseDatabaseFolder(const QString &folder, QString *report)
 {
     QDir dir(folder);
     if (dir.exists()) {
-        *report = QStringLiteral("Folder bazy danych %1 już istnieje; pozostawiono go bez zmian.").arg(dir.absolutePath());
+        *report =
+            QStringLiteral("Folder bazy danych %1 już istnieje; pozostawiono go bez zmian.").arg(dir.absolutePath());
         return 0;
     }
     // Build the new folder beside its final place and move it in only when complete, so an

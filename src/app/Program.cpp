@@ -1,21 +1,21 @@
 #include "app/Program.h"
 
-#include "data/AppContext.h"
 #include "app/Startup.h"
+#include "data/AppContext.h"
 #include "data/Database.h"
 #include "desk/DeskMaintenance.h"
 #include "desk/TfMain.h"
-#include "platform/Clock.h"
-#include "platform/Messages.h"
-#include "settings/TfOpcje.h"
 #include "documents/TfUmowa.h"
 #include "documents/TfZmienne.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
 #include "platform/Printing.h"
 #include "reports/ReportActions.h"
+#include "settings/TfOpcje.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QLayout>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <memory>

@@ -30,7 +30,8 @@ StartupOptions StartupOptions::forThisProgram()
     return o;
 }
 
-Startup::Startup(Messages &messages, StartupOptions options) : messages_(messages), options_(std::move(options)) {}
+Startup::Startup(Messages &messages, StartupOptions options) : messages_(messages), options_(std::move(options))
+{}
 
 Startup::~Startup() = default;
 
@@ -133,7 +134,8 @@ QString Startup::unwritableDatabasePath(const QString &folder, const QString &da
     // The engine writes its journal beside the database, so the folder must take new files.
     if (!QFileInfo(folder).isWritable())
         return folder;
-    for (const QString &suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    for (const QString &suffix :
+         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
         const QFileInfo file(databaseFile + suffix);
         if (file.exists() && !file.isWritable())
             return file.filePath();

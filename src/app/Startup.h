@@ -11,8 +11,8 @@ class Database;
 class Messages;
 
 struct StartupOptions {
-    QString programFolder;  // the executable's folder
-    QString lockFilePath;   // the instance marker; by default in the system's temporary folder
+    QString programFolder; // the executable's folder
+    QString lockFilePath;  // the instance marker; by default in the system's temporary folder
     bool showSplash = true;
     bool driverAvailable = true; // whether the database engine could be loaded
 

@@ -33,8 +33,8 @@ bool AliasConfig::write(const QString &alias, const QString &path)
     return s.status() == QSettings::NoError;
 }
 
-bool AliasConfig::EnsureAlias(bool checkOnly, bool update, bool strict, const QString &wanted,
-                              const QString &alias, Messages &messages)
+bool AliasConfig::EnsureAlias(bool checkOnly, bool update, bool strict, const QString &wanted, const QString &alias,
+                              Messages &messages)
 {
     const bool present = exists(alias);
     if (checkOnly && !present) {
@@ -45,7 +45,9 @@ bool AliasConfig::EnsureAlias(bool checkOnly, bool update, bool strict, const QS
     if (present && path(alias) != wanted) {
         if (strict) {
             messages.error(QStringLiteral("Alias (\"%1\") odwoluje się do innej lokalizacji bazy niż jest "
-                                          "zainstalowany program.\r").arg(alias) + closing);
+                                          "zainstalowany program.\r")
+                               .arg(alias) +
+                           closing);
             return false;
         }
         differs = true;

@@ -11,9 +11,9 @@ class Printing;
 
 // The three runtime folders, each ending in a slash.
 struct RuntimeFolders {
-    QString programFolder;   // folder of the executable
-    QString databaseFolder;  // where the alias points: tables, templates, letterhead, Backups/
-    QString workingFolder;   // program folder + "tempDrivana/"
+    QString programFolder;  // folder of the executable
+    QString databaseFolder; // where the alias points: tables, templates, letterhead, Backups/
+    QString workingFolder;  // program folder + "tempDrivana/"
 
     QString databaseFile() const;
     static RuntimeFolders forProgramFolder(const QString &programFolder);

@@ -5,11 +5,11 @@
 #include "platform/Messages.h"
 
 #include <QCollator>
-#include <algorithm>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUuid>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
@@ -57,10 +57,8 @@ sqlite3 *handleOf(const QSqlDatabase &db)
 } // namespace
 
 Database::Database(Messages &messages)
-    : messages_(messages),
-      connectionName_(QStringLiteral("drivana-") + QUuid::createUuid().toString(QUuid::Id128))
-{
-}
+        : messages_(messages), connectionName_(QStringLiteral("drivana-") + QUuid::createUuid().toString(QUuid::Id128))
+{}
 
 Database::~Database()
 {
@@ -89,7 +87,8 @@ bool Database::open(const QString &filePath, QString *error)
     // A file that is not a database fails on its first read, not on open.
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
-        return fail(QStringLiteral("Plik %1 nie jest bazą danych programu: %2").arg(filePath, engineText(probe.lastError())));
+        return fail(
+            QStringLiteral("Plik %1 nie jest bazą danych programu: %2").arg(filePath, engineText(probe.lastError())));
     QStringList present;
     while (probe.next())
         present << probe.value(0).toString().toLower();
@@ -99,7 +98,8 @@ bool Database::open(const QString &filePath, QString *error)
         if (!present.contains(t.toLower()))
             missing << t;
     if (!missing.isEmpty())
-        return fail(QStringLiteral("W bazie danych %1 brakuje tabel: %2").arg(filePath, missing.join(QStringLiteral(", "))));
+        return fail(
+            QStringLiteral("W bazie danych %1 brakuje tabel: %2").arg(filePath, missing.join(QStringLiteral(", "))));
     if (!registerFunctions())
         return fail(QStringLiteral("Nie można przygotować bazy danych %1.").arg(filePath));
     QSqlQuery pragma(db);
@@ -181,8 +181,8 @@ bool Database::registerFunctions()
         return false;
     if (sqlite3_create_collation(h, "PL", SQLITE_UTF8, nullptr, polishCollation) != SQLITE_OK)
         return false;
-    return sqlite3_create_function(h, "PLLOWER", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                   polishLower, nullptr, nullptr) == SQLITE_OK;
+    return sqlite3_create_function(h, "PLLOWER", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, polishLower, nullptr,
+                                   nullptr) == SQLITE_OK;
 }
 
 void Database::reportFailure(const QString &text)
@@ -266,18 +266,19 @@ bool Database::refreshStatisticsIfStale()
     // when they were gathered. Gathering writes to the file, so it is done only when the rentals
     // or the clients have at least doubled since (or have never been counted), not at every start.
     const bool haveTable =
-        readValue(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'")).isValid();
+        readValue(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'"))
+            .isValid();
     const struct {
         const char *index, *rows;
     } watched[] = {{"wypozycz_id", "SELECT MAX(w_id) FROM wypozycz"}, {"klient_id", "SELECT MAX(k_id) FROM klient"}};
     for (const auto &w : watched) {
         const qint64 now = readValue(QLatin1String(w.rows)).toLongLong();
-        const qint64 counted =
-            haveTable ? readValue(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = ?"), {QLatin1String(w.index)})
-                            .toString()
-                            .section(QLatin1Char(' '), 0, 0)
-                            .toLongLong()
-                      : 0;
+        const qint64 counted = haveTable ? readValue(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = ?"),
+                                                     {QLatin1String(w.index)})
+                                               .toString()
+                                               .section(QLatin1Char(' '), 0, 0)
+                                               .toLongLong()
+                                         : 0;
         if (now >= 2 * std::max<qint64>(counted, 50))
             return refreshStatistics();
     }
@@ -317,8 +318,7 @@ int Database::NextId(const QString &name)
     return tx.commit() ? id : 0;
 }
 
-Transaction::Transaction(Database &db)
-    : db_(db), failuresAtStart_(db.failureCount())
+Transaction::Transaction(Database &db) : db_(db), failuresAtStart_(db.failureCount())
 {
     name_ = QStringLiteral("op%1").arg(++db_.savepointDepth_);
     open_ = db_.runRaw(QStringLiteral("SAVEPOINT ") + name_);

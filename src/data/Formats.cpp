@@ -121,8 +121,7 @@ QVariant sqlDate(const QDate &d)
 
 QVariant sqlTime(const QTime &t)
 {
-    return t.isValid() ? QVariant(t.toString(QStringLiteral("HH:mm:ss")))
-                       : QVariant(QMetaType(QMetaType::QString));
+    return t.isValid() ? QVariant(t.toString(QStringLiteral("HH:mm:ss"))) : QVariant(QMetaType(QMetaType::QString));
 }
 
 QDate fromSqlDate(const QVariant &v)

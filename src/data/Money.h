@@ -30,8 +30,16 @@ public:
     constexpr Money operator+(Money o) const { return Money(grosze_ + o.grosze_); }
     constexpr Money operator-(Money o) const { return Money(grosze_ - o.grosze_); }
     constexpr Money operator-() const { return Money(-grosze_); }
-    Money &operator+=(Money o) { grosze_ += o.grosze_; return *this; }
-    Money &operator-=(Money o) { grosze_ -= o.grosze_; return *this; }
+    Money &operator+=(Money o)
+    {
+        grosze_ += o.grosze_;
+        return *this;
+    }
+    Money &operator-=(Money o)
+    {
+        grosze_ -= o.grosze_;
+        return *this;
+    }
     // Multiplies and rounds to grosze, half away from zero.
     Money times(double factor) const;
     constexpr auto operator<=>(const Money &) const = default;

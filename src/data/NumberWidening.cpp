@@ -1,8 +1,8 @@
 #include "data/NumberWidening.h"
 
 #include "data/Database.h"
-#include "data/SortKey.h"
 #include "data/Schema.h"
+#include "data/SortKey.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -27,9 +27,10 @@ bool widenColumn(Database &db, const char *table, const char *column)
     // Only numbers shorter than eight characters are written again: the eight zeros in front,
     // then as many characters cut from the left as the number has, pad it to eight. They are
     // looked for in the number column alone (its index, where it has one), not in whole rows.
-    return db.ExecuteSql(QStringLiteral("UPDATE %1 SET %2 = SUBSTR('00000000' || %3, LENGTH(%3) + 1) "
-                                        "WHERE %2 IN (SELECT %2 FROM %1 WHERE LENGTH(%2) < 8 AND LENGTH(%3) > 0 AND %4)")
-                             .arg(QLatin1String(table), QLatin1String(column), trimmed, digitsOnly(trimmed)));
+    return db.ExecuteSql(
+        QStringLiteral("UPDATE %1 SET %2 = SUBSTR('00000000' || %3, LENGTH(%3) + 1) "
+                       "WHERE %2 IN (SELECT %2 FROM %1 WHERE LENGTH(%2) < 8 AND LENGTH(%3) > 0 AND %4)")
+            .arg(QLatin1String(table), QLatin1String(column), trimmed, digitsOnly(trimmed)));
 }
 
 class WaitCursor {
@@ -55,9 +56,10 @@ private:
 
 bool fillMissingSortKeys(Database &db, bool currentOnly)
 {
-    QSqlQuery q = db.OpenQuery(currentOnly ? QStringLiteral("SELECT k_id, k_nazwa FROM klient WHERE k_aktualny = 1 "
-                                                            "AND k_nazwa_klucz IS NULL")
-                                           : QStringLiteral("SELECT k_id, k_nazwa FROM klient WHERE k_nazwa_klucz IS NULL"));
+    QSqlQuery q =
+        db.OpenQuery(currentOnly ? QStringLiteral("SELECT k_id, k_nazwa FROM klient WHERE k_aktualny = 1 "
+                                                  "AND k_nazwa_klucz IS NULL")
+                                 : QStringLiteral("SELECT k_id, k_nazwa FROM klient WHERE k_nazwa_klucz IS NULL"));
     QList<QPair<int, QString>> missing;
     while (q.next())
         missing.append({q.value(0).toInt(), SortKey::polish(q.value(1).toString())});

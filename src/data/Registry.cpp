@@ -34,22 +34,12 @@ bool WriteToHKCU(const QString &subkey, const QString &valueName, const QVariant
     case QMetaType::SChar:
     case QMetaType::UShort:
     case QMetaType::UChar:
-    case QMetaType::Bool:
-        stored = value;
-        break;
+    case QMetaType::Bool: stored = value; break;
     case QMetaType::Double:
-    case QMetaType::Float:
-        stored = eightBytes(value.toDouble());
-        break;
-    case QMetaType::QDateTime:
-        stored = eightBytes(officeDateTime(value.toDateTime()));
-        break;
-    case QMetaType::QDate:
-        stored = eightBytes(officeDateTime(QDateTime(value.toDate(), QTime(0, 0))));
-        break;
-    default:
-        messages.warn(QStringLiteral("Błąd: WriteToHKCU"));
-        return false;
+    case QMetaType::Float: stored = eightBytes(value.toDouble()); break;
+    case QMetaType::QDateTime: stored = eightBytes(officeDateTime(value.toDateTime())); break;
+    case QMetaType::QDate: stored = eightBytes(officeDateTime(QDateTime(value.toDate(), QTime(0, 0)))); break;
+    default: messages.warn(QStringLiteral("Błąd: WriteToHKCU")); return false;
     }
     QSettings s(QStringLiteral("Welkor Software"), subkey);
     // The start-up writes the same values every time; rewriting the file (and waiting for the

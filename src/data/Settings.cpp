@@ -38,9 +38,8 @@ QString SettingsDictionary::group(DocumentKind kind)
 
 const QStringList &SettingsDictionary::fontSizes()
 {
-    static const QStringList sizes = {"7",  "8",  "9",  "10", "11", "12", "13", "14", "16",
-                                      "18", "20", "22", "24", "26", "28", "30", "32", "34",
-                                      "36", "38", "40", "42", "44", "46", "48"};
+    static const QStringList sizes = {"7",  "8",  "9",  "10", "11", "12", "13", "14", "16", "18", "20", "22", "24",
+                                      "26", "28", "30", "32", "34", "36", "38", "40", "42", "44", "46", "48"};
     return sizes;
 }
 
@@ -69,10 +68,9 @@ QString SettingsDictionary::groupOf(const QString &name)
 std::optional<QString> SettingsDictionary::read(const QString &name) const
 {
     const QString grp = groupOf(name);
-    QSqlQuery q = db_.OpenQuery(
-        QStringLiteral("SELECT sl_wartosc FROM slownik WHERE sl_nazwa = ? AND sl_grupa = ? "
-                       "AND sl_aktualny = 1 ORDER BY sl_id"),
-        {name, grp});
+    QSqlQuery q = db_.OpenQuery(QStringLiteral("SELECT sl_wartosc FROM slownik WHERE sl_nazwa = ? AND sl_grupa = ? "
+                                               "AND sl_aktualny = 1 ORDER BY sl_id"),
+                                {name, grp});
     if (q.isActive() && q.next())
         return q.value(0).toString();
     return std::nullopt;
@@ -102,7 +100,10 @@ bool SettingsDictionary::replaceGroup(const QString &grp, const QList<QPair<QStr
         const int id = db_.NextId(QStringLiteral("SLOWNIK"));
         if (id == 0)
             break;
-        db_.ExecuteSql(QStringLiteral("INSERT INTO slownik (sl_id, sl_grupa, sl_nazwa, sl_wartosc, sl_aktualny) VALUES (?, ?, ?, ?, 1)"), {id, grp, name, value});
+        db_.ExecuteSql(
+            QStringLiteral(
+                "INSERT INTO slownik (sl_id, sl_grupa, sl_nazwa, sl_wartosc, sl_aktualny) VALUES (?, ?, ?, ?, 1)"),
+            {id, grp, name, value});
     }
     return tx.commit();
 }
@@ -115,7 +116,8 @@ bool SettingsDictionary::setLogo(const QString &path)
         const int id = db_.NextId(QStringLiteral("SLOWNIK"));
         if (id != 0)
             db_.ExecuteSql(QStringLiteral("INSERT INTO slownik (sl_id, sl_grupa, sl_nazwa, sl_wartosc, sl_aktualny) "
-                                                      "VALUES (?, 'nagl', 'LOGO', ?, 1)"), {id, path});
+                                          "VALUES (?, 'nagl', 'LOGO', ?, 1)"),
+                           {id, path});
     }
     return tx.commit();
 }
@@ -147,7 +149,8 @@ bool SettingsDictionary::updateFee(int id, const QString &title, const QString &
 bool SettingsDictionary::insertFee(int id, const QString &title, const QString &amountText)
 {
     return db_.ExecuteSql(QStringLiteral("INSERT INTO slownik (sl_id, sl_grupa, sl_nazwa, sl_wartosc, sl_aktualny) "
-                                          "VALUES (?, 'o', ?, ?, 1)"), {id, title, amountText});
+                                         "VALUES (?, 'o', ?, ?, 1)"),
+                          {id, title, amountText});
 }
 
 bool SettingsDictionary::deactivateFee(int id)

@@ -18,12 +18,12 @@ enum class DocumentKind { CarContract = 0, TrailerContract = 1, CarReturn = 2, T
 struct DocumentFormat {
     QString fontName = QStringLiteral("Courier New");
     int fontSize = 11;
-    int color = 0;               // red in the lowest byte
+    int color = 0; // red in the lowest byte
     bool bold = false;
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
-    int alignmentCode = 0;       // "1" left, "2" centre, "3" right, "0" none pressed
+    int alignmentCode = 0; // "1" left, "2" centre, "3" right, "0" none pressed
     QString copies = QStringLiteral("2");
 
     Qt::Alignment alignment() const;
@@ -44,8 +44,8 @@ class SettingsDictionary {
 public:
     explicit SettingsDictionary(Database &db) : db_(db) {}
 
-    static QString prefix(DocumentKind kind);   // "UMA_", "UMP_", "ZWA_", "ZWP_"
-    static QString group(DocumentKind kind);    // "um", "ump", "zwa", "zwp"
+    static QString prefix(DocumentKind kind); // "UMA_", "UMP_", "ZWA_", "ZWP_"
+    static QString group(DocumentKind kind);  // "um", "ump", "zwa", "zwp"
     // The group a catalogue name belongs to ("LOGO" -> "nagl", "DATA_AC" -> "d", ...).
     // Empty for a name that is not in the catalogue.
     static QString groupOf(const QString &name);

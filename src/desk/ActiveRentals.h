@@ -12,10 +12,10 @@ class Database;
 // One open rental as the desk's rentals grid shows it.
 struct ActiveRentalRow {
     int vehicleId = 0;
-    QString model;      // "Marka Model nr rejestr.: XX 123" or "Model nr rejestr.: ..."
-    QString kind;       // "S" car, "P" trailer
+    QString model; // "Marka Model nr rejestr.: XX 123" or "Model nr rejestr.: ..."
+    QString kind;  // "S" car, "P" trailer
     Money dailyRate;
-    int days = 0;       // agreed days: due date minus start date
+    int days = 0; // agreed days: due date minus start date
     Money deposit;
     int rateId = 0;
     int clientId = 0;

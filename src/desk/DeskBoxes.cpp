@@ -29,7 +29,8 @@ void fillFees(QListWidget *list, Database &db)
 {
     list->clear();
     for (const FeeRow &fee : SettingsDictionary(db).currentFees()) {
-        auto *item = new QListWidgetItem(fee.title + QStringLiteral(" (") + fee.amount().toString() + QStringLiteral(" zł)"), list);
+        auto *item = new QListWidgetItem(
+            fee.title + QStringLiteral(" (") + fee.amount().toString() + QStringLiteral(" zł)"), list);
         item->setData(Qt::UserRole, fee.id);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);

@@ -8,8 +8,8 @@ QList<ChosenRate> RatePicker::read(const QString &where, const QString &order, c
 {
     QList<ChosenRate> rates;
     QSqlQuery q = db_.OpenQuery(QStringLiteral("SELECT s_id, s_grupa, s_okres, s_kwota, s_kaucja, s_limit, "
-                                               "s_km_ponad_limit FROM stawka WHERE ")
-                                    + where + QStringLiteral(" ORDER BY ") + order,
+                                               "s_km_ponad_limit FROM stawka WHERE ") +
+                                    where + QStringLiteral(" ORDER BY ") + order,
                                 values);
     while (q.next()) {
         ChosenRate r;

@@ -12,10 +12,10 @@ struct ChosenRate {
     int id = 0;
     QString group;
     QString period;
-    Money amount;      // per day
+    Money amount; // per day
     Money deposit;
-    double limit = 0;  // km per day; 0 means no limit
-    Money pricePerKm;  // over the limit
+    double limit = 0; // km per day; 0 means no limit
+    Money pricePerKm; // over the limit
 };
 
 // Which rates the picker offers.

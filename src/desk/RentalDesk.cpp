@@ -29,7 +29,10 @@ int RentalDesk::nextContractNumber(const QDate &today) const
 
 bool RentalDesk::CheckReservation(bool isCar, int vehicleId, int clientId, const QDate &workingDate)
 {
-    struct Row { int client; QDate from, to; };
+    struct Row {
+        int client;
+        QDate from, to;
+    };
     QList<Row> rows;
     QSqlQuery q = ctx_.db->OpenQuery(
         QStringLiteral("SELECT r_k_id, r_data_od, r_data_do FROM rezerw WHERE r_czy_auto = ? AND r_pojazd_id = ? "
@@ -156,9 +159,10 @@ Money RentalDesk::computeDue(Money chargeByRate, double discountPercent, Money d
 QStringList RentalDesk::expiryQuestions(bool isCar, int vehicleId, const QDate &today, int days) const
 {
     QStringList out;
-    QSqlQuery q = ctx_.db->OpenQuery(isCar ? QStringLiteral("SELECT a_ac, a_oc, a_btp, a_zk FROM auto WHERE a_id = ?")
-                                           : QStringLiteral("SELECT p_ac, p_oc, p_btp, p_zk FROM przyczep WHERE p_id = ?"),
-                                     {vehicleId});
+    QSqlQuery q =
+        ctx_.db->OpenQuery(isCar ? QStringLiteral("SELECT a_ac, a_oc, a_btp, a_zk FROM auto WHERE a_id = ?")
+                                 : QStringLiteral("SELECT p_ac, p_oc, p_btp, p_zk FROM przyczep WHERE p_id = ?"),
+                           {vehicleId});
     if (!q.next())
         return out;
     static const char *names[] = {"AC", "OC", "BTP", "Zielonej Karty"};
@@ -226,9 +230,8 @@ std::optional<OpenRental> RentalDesk::openRental(bool isCar, int vehicleId) cons
 
 std::optional<OpenRental> RentalDesk::openRental(int rentalId) const
 {
-    QSqlQuery q = ctx_.db->OpenQuery(QLatin1String(openRentalColumns) +
-                                         QStringLiteral("WHERE w_id = ? AND w_zwrocono = 0"),
-                                     {rentalId});
+    QSqlQuery q = ctx_.db->OpenQuery(
+        QLatin1String(openRentalColumns) + QStringLiteral("WHERE w_id = ? AND w_zwrocono = 0"), {rentalId});
     if (!q.next())
         return std::nullopt;
     OpenRental r;
@@ -304,14 +307,14 @@ bool RentalDesk::recordReturn(const ReturnEntry &e)
 {
     Database &db = *ctx_.db;
     Transaction tx(db);
-    const QVariant unpaid = db.readValue(QStringLiteral("SELECT w_naleznosc - w_wplata FROM wypozycz WHERE w_id = ?"),
-                                         {e.rentalId});
+    const QVariant unpaid =
+        db.readValue(QStringLiteral("SELECT w_naleznosc - w_wplata FROM wypozycz WHERE w_id = ?"), {e.rentalId});
     db.ExecuteSql(QStringLiteral("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) + ? WHERE k_id = ?"),
                   {Money::fromSql(unpaid).toSql(), e.clientId});
-    db.ExecuteSql(QStringLiteral("UPDATE wypozycz SET w_licznik2 = ?, w_naleznosc = ?, w_wplata = ?, w_data_zwrotu = ?, "
-                                 "w_zwrocono = 1 WHERE w_id = ?"),
-                  {e.odometer, e.totalDue.toSql(), e.totalPaid.toSql(), fmt::sqlDate(e.returnDate),
-                   e.rentalId});
+    db.ExecuteSql(
+        QStringLiteral("UPDATE wypozycz SET w_licznik2 = ?, w_naleznosc = ?, w_wplata = ?, w_data_zwrotu = ?, "
+                       "w_zwrocono = 1 WHERE w_id = ?"),
+        {e.odometer, e.totalDue.toSql(), e.totalPaid.toSql(), fmt::sqlDate(e.returnDate), e.rentalId});
     db.ExecuteSql(QStringLiteral("DELETE FROM oplaty WHERE o_w_id = ?"), {e.rentalId});
     for (int fee : e.feeIds)
         db.ExecuteSql(QStringLiteral("INSERT INTO oplaty (o_sl_id, o_w_id) VALUES (?, ?)"), {fee, e.rentalId});
@@ -323,9 +326,11 @@ bool RentalDesk::recordReturn(const ReturnEntry &e)
     else
         db.ExecuteSql(QStringLiteral("UPDATE przyczep SET p_wplywy = coalesce(p_wplywy, 0) + ? WHERE p_id = ?"),
                       {e.totalPaid.toSql(), e.vehicleId});
-    db.ExecuteSql(QStringLiteral("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) - ?, k_ilosc_trans = coalesce(k_ilosc_trans, 0) + 1 "
-                                 "WHERE k_id = ?"),
-                  {(e.totalDue - e.totalPaid).toSql(), e.clientId});
+    db.ExecuteSql(
+        QStringLiteral(
+            "UPDATE klient SET k_saldo = coalesce(k_saldo, 0) - ?, k_ilosc_trans = coalesce(k_ilosc_trans, 0) + 1 "
+            "WHERE k_id = ?"),
+        {(e.totalDue - e.totalPaid).toSql(), e.clientId});
     return tx.commit();
 }
 

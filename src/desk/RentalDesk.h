@@ -29,7 +29,7 @@ struct RentalEntry {
 
 // The terms of a rate from the price list.
 struct RateTerms {
-    Money amount;     // per day
+    Money amount; // per day
     Money deposit;
     double limit = 0; // km per day; 0 = no limit
     Money pricePerKm; // over the limit
@@ -55,11 +55,11 @@ struct OpenRental {
 
 // The settlement of a return, computed from what the return dialog shows.
 struct Settlement {
-    Money chargeByRate;   // before the discount
+    Money chargeByRate; // before the discount
     Money kmCharge;
     Money totalDue;
-    Money refund;         // handed back to the client
-    Money toPay;          // "Do zapłaty"
+    Money refund; // handed back to the client
+    Money toPay;  // "Do zapłaty"
 };
 
 // What is taken at the counter when a return is settled.

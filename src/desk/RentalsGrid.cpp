@@ -43,10 +43,14 @@ void RentalsGrid::clearRows()
 
 void RentalsGrid::setRow(int row, const ActiveRentalRow &r, bool overdue)
 {
-    const QStringList cells = {QString::number(r.vehicleId), r.model,
-                               r.kind,                       r.dailyRate.toString(),
-                               QString::number(r.days),      r.deposit.toString(),
-                               QString::number(r.rateId),    QString::number(r.clientId),
+    const QStringList cells = {QString::number(r.vehicleId),
+                               r.model,
+                               r.kind,
+                               r.dailyRate.toString(),
+                               QString::number(r.days),
+                               r.deposit.toString(),
+                               QString::number(r.rateId),
+                               QString::number(r.clientId),
                                QString::number(r.rentalId)};
     // One bold font and one brush for the whole row, shared by its items.
     QFont bold;

@@ -4,23 +4,23 @@
 #include "data/Settings.h"
 #include "desk/DeskBookings.h"
 #include "desk/DeskReports.h"
-#include "platform/Clock.h"
-#include "platform/Messages.h"
 #include "desk/DeskWidgets.h"
 #include "desk/RentalsGrid.h"
 #include "desk/VehiclePanel.h"
 #include "masterdata/PickList.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
 #include "platform/widgets/FocusExit.h"
 #include "platform/widgets/Named.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFrame>
-#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -352,6 +352,15 @@ void TfMain::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-int TfMain::selectedClientId() const { return PickList::selectedId(cbKlienci); }
-int TfMain::selectedCarId() const { return carPanel_->selectedId(); }
-int TfMain::selectedTrailerId() const { return trailerPanel_->selectedId(); }
+int TfMain::selectedClientId() const
+{
+    return PickList::selectedId(cbKlienci);
+}
+int TfMain::selectedCarId() const
+{
+    return carPanel_->selectedId();
+}
+int TfMain::selectedTrailerId() const
+{
+    return trailerPanel_->selectedId();
+}

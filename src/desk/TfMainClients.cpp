@@ -1,12 +1,12 @@
 // The client panel of the desk and the register menus.
 #include "desk/TfMain.h"
 
+#include "desk/DeskWidgets.h"
+#include "desk/VehiclePanel.h"
 #include "masterdata/ClientStore.h"
 #include "masterdata/PickList.h"
 #include "masterdata/TfKlienci.h"
 #include "masterdata/TfKlient.h"
-#include "desk/DeskWidgets.h"
-#include "desk/VehiclePanel.h"
 #include "platform/Messages.h"
 
 #include <QAction>
@@ -157,7 +157,19 @@ void TfMain::bZBazyClick()
 
 // ---- cars and trailers
 
-void TfMain::FillAuta() { carPanel_->fill(); }
-void TfMain::FillPrzyczepy() { trailerPanel_->fill(); }
-void TfMain::cbAutaChange() { carPanel_->change(); }
-void TfMain::cbPrzyczepyChange() { trailerPanel_->change(); }
+void TfMain::FillAuta()
+{
+    carPanel_->fill();
+}
+void TfMain::FillPrzyczepy()
+{
+    trailerPanel_->fill();
+}
+void TfMain::cbAutaChange()
+{
+    carPanel_->change();
+}
+void TfMain::cbPrzyczepyChange()
+{
+    trailerPanel_->change();
+}

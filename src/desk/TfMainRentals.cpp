@@ -2,13 +2,13 @@
 #include "desk/TfMain.h"
 
 #include "desk/RentalDesk.h"
-#include "documents/DocumentPrinter.h"
-#include "documents/TemplateFill.h"
+#include "desk/RentalsGrid.h"
 #include "desk/TfStawka.h"
 #include "desk/TfWypozyczenie.h"
 #include "desk/TfZwrot.h"
-#include "desk/RentalsGrid.h"
 #include "desk/VehiclePanel.h"
+#include "documents/DocumentPrinter.h"
+#include "documents/TemplateFill.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 
@@ -148,8 +148,7 @@ void TfMain::bZwrotClick()
             entry.returnDate = workingDate();
             entry.feeIds = dialog.feeIds();
             RentalDesk desk(ctx_);
-            if (desk.recordReturn(entry) &&
-                ctx_.messages->ask(QStringLiteral("Czy drukować potwierdzenie zwrotu?"))) {
+            if (desk.recordReturn(entry) && ctx_.messages->ask(QStringLiteral("Czy drukować potwierdzenie zwrotu?"))) {
                 DocumentValues values;
                 values.rentalId = entry.rentalId;
                 values.documentKind = DocumentValues::ReturnProtocol;

@@ -33,8 +33,8 @@ public:
             return {};
         const ChosenRate &r = rates_.at(index.row());
         if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(Qt::Alignment((index.column() >= 3 ? Qt::AlignRight : Qt::AlignLeft)
-                                                     | Qt::AlignVCenter));
+            return QVariant::fromValue(
+                Qt::Alignment((index.column() >= 3 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
         if (role != Qt::DisplayRole)
             return {};
         switch (index.column()) {
@@ -53,7 +53,7 @@ public:
     {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
             return QAbstractTableModel::headerData(section, orientation, role);
-        static const char *titles[] = {"S_ID",     "Grupa pojazdów", "Czas",  "Kwota za dobę",
+        static const char *titles[] = {"S_ID",     "Grupa pojazdów",           "Czas",  "Kwota za dobę",
                                        "Limit km", "Opłata za km ponad limit", "Kaucja"};
         if (section < 0 || section >= 7)
             return {};
@@ -65,7 +65,7 @@ private:
 };
 
 TfStawka::TfStawka(AppContext &ctx, const QString &group, QWidget *parent)
-    : QDialog(parent), ctx_(ctx), picker_(*ctx.db), group_(group)
+        : QDialog(parent), ctx_(ctx), picker_(*ctx.db), group_(group)
 {
     setObjectName(QStringLiteral("TfStawka"));
     setWindowTitle(QStringLiteral("Stawki za wypożyczenie"));

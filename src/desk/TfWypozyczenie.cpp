@@ -48,7 +48,9 @@ TfWypozyczenie::TfWypozyczenie(AppContext &ctx, QWidget *parent) : DeskDialog(pa
 
     auto *g = new QGridLayout(this);
     int row = 0;
-    auto add = [&](const QString &label, QWidget *w, QWidget *after = nullptr) { row = addFormRow(g, row, label, w, after); };
+    auto add = [&](const QString &label, QWidget *w, QWidget *after = nullptr) {
+        row = addFormRow(g, row, label, w, after);
+    };
     add(QStringLiteral("Termin zwrotu:"), deTermin);
     add(QStringLiteral("Czas wypożyczenia:"), dpCzas);
     add(QStringLiteral("Ilość dni:"), eIleDni);
@@ -121,9 +123,9 @@ void TfWypozyczenie::FormShow()
 
 void TfWypozyczenie::RecomputeDue()
 {
-    const Money due = RentalDesk::computeDue(AmountBox::value(eWgStawki), deskboxes::numberOf(eRabat),
-                                             AmountBox::value(eKaucja),
-                                             deskboxes::checkedFeeAmounts(cblOplaty, *ctx_.db));
+    const Money due =
+        RentalDesk::computeDue(AmountBox::value(eWgStawki), deskboxes::numberOf(eRabat), AmountBox::value(eKaucja),
+                               deskboxes::checkedFeeAmounts(cblOplaty, *ctx_.db));
     eNaleznosc->setText(due.toString());
     eWplata->setText(due.toString());
 }
@@ -227,11 +229,35 @@ int TfWypozyczenie::days() const
     return int(fmt::parseInteger(eIleDni->text()).value_or(1));
 }
 
-Money TfWypozyczenie::deposit() const { return AmountBox::value(eKaucja); }
-Money TfWypozyczenie::chargeByRate() const { return AmountBox::value(eWgStawki); }
-Money TfWypozyczenie::due() const { return AmountBox::value(eNaleznosc); }
-Money TfWypozyczenie::paid() const { return AmountBox::value(eWplata); }
-double TfWypozyczenie::discount() const { return deskboxes::numberOf(eRabat); }
-QTime TfWypozyczenie::time() const { return dpCzas->time(); }
-QString TfWypozyczenie::route() const { return mTrasa->toPlainText(); }
-QList<int> TfWypozyczenie::feeIds() const { return deskboxes::checkedFeeIds(cblOplaty); }
+Money TfWypozyczenie::deposit() const
+{
+    return AmountBox::value(eKaucja);
+}
+Money TfWypozyczenie::chargeByRate() const
+{
+    return AmountBox::value(eWgStawki);
+}
+Money TfWypozyczenie::due() const
+{
+    return AmountBox::value(eNaleznosc);
+}
+Money TfWypozyczenie::paid() const
+{
+    return AmountBox::value(eWplata);
+}
+double TfWypozyczenie::discount() const
+{
+    return deskboxes::numberOf(eRabat);
+}
+QTime TfWypozyczenie::time() const
+{
+    return dpCzas->time();
+}
+QString TfWypozyczenie::route() const
+{
+    return mTrasa->toPlainText();
+}
+QList<int> TfWypozyczenie::feeIds() const
+{
+    return deskboxes::checkedFeeIds(cblOplaty);
+}

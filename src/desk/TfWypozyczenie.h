@@ -67,7 +67,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-
     AppContext &ctx_;
     QString group_;
     int rateId_ = 0;

@@ -65,7 +65,9 @@ TfZwrot::TfZwrot(AppContext &ctx, QWidget *parent) : DeskDialog(parent), ctx_(ct
     auto *g = new QGridLayout(this);
     int row = 0;
     g->addWidget(lCzas, row++, 0, 1, 3);
-    auto add = [&](const QString &label, QWidget *w, QWidget *after = nullptr) { row = addFormRow(g, row, label, w, after); };
+    auto add = [&](const QString &label, QWidget *w, QWidget *after = nullptr) {
+        row = addFormRow(g, row, label, w, after);
+    };
     add(QStringLiteral("Ilość dni:"), eIleDni);
     add(QStringLiteral("Stan licznika w dniu zwrotu:"), eLicznik);
     g->addWidget(lLimit, row++, 0, 1, 3);
@@ -164,10 +166,10 @@ void TfZwrot::RecomputeSettlement()
 {
     refund_ = Money();
     eDoZwrotu->setText(QStringLiteral("0,00"));
-    const Settlement s = RentalDesk::settle(
-        AmountBox::value(eWgStawki), deskboxes::numberOf(eRabat), AmountBox::value(eKaucjaPobrana),
-        AmountBox::value(eKaucja), deskboxes::checkedFeeAmounts(clbOplaty, *ctx_.db),
-        AmountBox::value(eKmPonadLimit), AmountBox::value(eWplacono));
+    const Settlement s =
+        RentalDesk::settle(AmountBox::value(eWgStawki), deskboxes::numberOf(eRabat), AmountBox::value(eKaucjaPobrana),
+                           AmountBox::value(eKaucja), deskboxes::checkedFeeAmounts(clbOplaty, *ctx_.db),
+                           AmountBox::value(eKmPonadLimit), AmountBox::value(eWplacono));
     chargeByRate_ = s.chargeByRate;
     kmCharge_ = s.kmCharge;
     totalDue_ = s.totalDue;
@@ -214,8 +216,9 @@ void TfZwrot::applyKmCharge(double reading)
     if (limit_ != 0) {
         lLimit->setText(QStringLiteral("Limit dla wybranej stawki wynosi ") + fmt::general(limit_) +
                         QStringLiteral(" km.") + QStringLiteral("\n") +
-                        (over > 0 ? QStringLiteral("Przekroczono limit o ") + fmt::general(over) + QStringLiteral(" km.")
-                                  : QStringLiteral("Nie przekroczono limitu.")));
+                        (over > 0
+                             ? QStringLiteral("Przekroczono limit o ") + fmt::general(over) + QStringLiteral(" km.")
+                             : QStringLiteral("Nie przekroczono limitu.")));
     }
     AmountBox::setValue(eKmPonadLimit, charge);
 }
@@ -303,9 +306,27 @@ void TfZwrot::bZatwierdzClick()
     accept();
 }
 
-double TfZwrot::odometer() const { return deskboxes::numberOf(eLicznik); }
-Money TfZwrot::depositReturned() const { return AmountBox::value(eKaucja); }
-Money TfZwrot::toPay() const { return AmountBox::value(eNaleznosc); }
-Money TfZwrot::paidNow() const { return AmountBox::value(eWplata); }
-Money TfZwrot::paidAtRenting() const { return AmountBox::value(eWplacono); }
-QList<int> TfZwrot::feeIds() const { return deskboxes::checkedFeeIds(clbOplaty); }
+double TfZwrot::odometer() const
+{
+    return deskboxes::numberOf(eLicznik);
+}
+Money TfZwrot::depositReturned() const
+{
+    return AmountBox::value(eKaucja);
+}
+Money TfZwrot::toPay() const
+{
+    return AmountBox::value(eNaleznosc);
+}
+Money TfZwrot::paidNow() const
+{
+    return AmountBox::value(eWplata);
+}
+Money TfZwrot::paidAtRenting() const
+{
+    return AmountBox::value(eWplacono);
+}
+QList<int> TfZwrot::feeIds() const
+{
+    return deskboxes::checkedFeeIds(clbOplaty);
+}

@@ -17,7 +17,7 @@
 #include <QPushButton>
 
 VehiclePanel::VehiclePanel(AppContext &ctx, VehicleStore::Kind kind, QWidget *parent)
-    : QFrame(parent), ctx_(ctx), kind_(kind)
+        : QFrame(parent), ctx_(ctx), kind_(kind)
 {
     setObjectName(isCar() ? QStringLiteral("Panel2") : QStringLiteral("Panel3"));
     desk::makePanel(this);

@@ -38,7 +38,7 @@ QString DocumentPrinter::jobTitle(int kind, const QVariantMap &rental)
 }
 
 DocumentPrinter::DocumentPrinter(AppContext &ctx, QTextDocument *workDocument, QWidget *dialogParent)
-    : ctx_(ctx), work_(workDocument), dialogParent_(dialogParent)
+        : ctx_(ctx), work_(workDocument), dialogParent_(dialogParent)
 {
     if (!work_) {
         ownWork_ = std::make_unique<QTextDocument>();
@@ -65,8 +65,9 @@ TemplateData DocumentPrinter::readData(bool isCar, int vehicleId, int clientId, 
     data.workingDate = workingDate;
     data.values = values;
     data.client = firstRow(db, QStringLiteral("SELECT * FROM klient WHERE k_id = ?"), clientId);
-    data.vehicle = firstRow(db, isCar ? QStringLiteral("SELECT * FROM auto WHERE a_id = ?")
-                                      : QStringLiteral("SELECT * FROM przyczep WHERE p_id = ?"),
+    data.vehicle = firstRow(db,
+                            isCar ? QStringLiteral("SELECT * FROM auto WHERE a_id = ?")
+                                  : QStringLiteral("SELECT * FROM przyczep WHERE p_id = ?"),
                             vehicleId);
     data.rental = firstRow(db, QStringLiteral("SELECT * FROM wypozycz WHERE w_id = ?"), values.rentalId);
     return data;

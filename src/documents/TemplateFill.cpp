@@ -10,26 +10,44 @@
 const QStringList &templatePlaceholders()
 {
     static const QStringList list = {
-        QStringLiteral("[DANE KLIENTA]"),     QStringLiteral("[FIRMA]"),
-        QStringLiteral("[NIP KLIENTA]"),      QStringLiteral("[PESEL KLIENTA]"),
-        QStringLiteral("[ADRES KLIENTA]"),    QStringLiteral("[NR DO KLIENTA]"),
-        QStringLiteral("[ORGAN DO KLIENTA]"), QStringLiteral("[NR PJ KLIENTA]"),
-        QStringLiteral("[ORGAN PJ KLIENTA]"), QStringLiteral("[TELEFON KLIENTA]"),
-        QStringLiteral("[DATA]"),             QStringLiteral("[MARKA I TYP]"),
-        QStringLiteral("[NR REJESTRACYJNY]"), QStringLiteral("[NR NADWOZIA]"),
-        QStringLiteral("[NR SILNIKA]"),       QStringLiteral("[NR DOWODU]"),
-        QStringLiteral("[STAN LICZNIKA]"),    QStringLiteral("[TERMIN]"),
-        QStringLiteral("[STAWKA]"),           QStringLiteral("[OPLATA ZA KM]"),
-        QStringLiteral("[DO ZAPLATY]"),       QStringLiteral("[WPLACONO]"),
-        QStringLiteral("[PRZEDPLATA]"),       QStringLiteral("[POZOSTALO DO ZAPLATY]"),
-        QStringLiteral("[KAUCJA]"),           QStringLiteral("[KWOTA ZA NAJEM]"),
-        QStringLiteral("[KWOTA ZA KM]"),      QStringLiteral("[KWOTA DO ZWROTU]"),
-        QStringLiteral("[NALEZNOSC LACZNA]"), QStringLiteral("[WPLATA LACZNA]"),
-        QStringLiteral("[LIMIT]"),            QStringLiteral("[TRASA]"),
-        QStringLiteral("[GODZINA]"),          QStringLiteral("[NR UMOWY]"),
+        QStringLiteral("[DANE KLIENTA]"),
+        QStringLiteral("[FIRMA]"),
+        QStringLiteral("[NIP KLIENTA]"),
+        QStringLiteral("[PESEL KLIENTA]"),
+        QStringLiteral("[ADRES KLIENTA]"),
+        QStringLiteral("[NR DO KLIENTA]"),
+        QStringLiteral("[ORGAN DO KLIENTA]"),
+        QStringLiteral("[NR PJ KLIENTA]"),
+        QStringLiteral("[ORGAN PJ KLIENTA]"),
+        QStringLiteral("[TELEFON KLIENTA]"),
+        QStringLiteral("[DATA]"),
+        QStringLiteral("[MARKA I TYP]"),
+        QStringLiteral("[NR REJESTRACYJNY]"),
+        QStringLiteral("[NR NADWOZIA]"),
+        QStringLiteral("[NR SILNIKA]"),
+        QStringLiteral("[NR DOWODU]"),
+        QStringLiteral("[STAN LICZNIKA]"),
+        QStringLiteral("[TERMIN]"),
+        QStringLiteral("[STAWKA]"),
+        QStringLiteral("[OPLATA ZA KM]"),
+        QStringLiteral("[DO ZAPLATY]"),
+        QStringLiteral("[WPLACONO]"),
+        QStringLiteral("[PRZEDPLATA]"),
+        QStringLiteral("[POZOSTALO DO ZAPLATY]"),
+        QStringLiteral("[KAUCJA]"),
+        QStringLiteral("[KWOTA ZA NAJEM]"),
+        QStringLiteral("[KWOTA ZA KM]"),
+        QStringLiteral("[KWOTA DO ZWROTU]"),
+        QStringLiteral("[NALEZNOSC LACZNA]"),
+        QStringLiteral("[WPLATA LACZNA]"),
+        QStringLiteral("[LIMIT]"),
+        QStringLiteral("[TRASA]"),
+        QStringLiteral("[GODZINA]"),
+        QStringLiteral("[NR UMOWY]"),
         QStringLiteral("[OPLATY DODATKOWE]"),
         // The day and the reading of the renting, for the return protocol.
-        QStringLiteral("[DATA WYPOZYCZENIA]"), QStringLiteral("[LICZNIK PRZY WYPOZYCZENIU]"),
+        QStringLiteral("[DATA WYPOZYCZENIA]"),
+        QStringLiteral("[LICZNIK PRZY WYPOZYCZENIU]"),
     };
     return list;
 }
@@ -98,8 +116,7 @@ QString placeholderValue(const QString &placeholder, const TemplateData &data)
     case 9: value = columnText(k, "k_telefon"); break;
     case 10: value = fmt::date(data.workingDate); break;
     case 11:
-        value = car ? columnText(v, "a_marka") + QLatin1Char(' ') + columnText(v, "a_model")
-                    : columnText(v, "p_model");
+        value = car ? columnText(v, "a_marka") + QLatin1Char(' ') + columnText(v, "a_model") : columnText(v, "p_model");
         break;
     case 12: value = columnText(v, car ? "a_nr_rej" : "p_nr_rej"); break;
     case 13: value = columnText(v, "a_nr_vin"); break;
@@ -176,7 +193,8 @@ QString fillTemplate(const QString &text, const TemplateData &data)
 
 QString templateFileName(bool isCar, int documentKind)
 {
-    const QString base = documentKind == DocumentValues::ReturnProtocol ? QStringLiteral("zwrot") : QStringLiteral("umowa");
+    const QString base =
+        documentKind == DocumentValues::ReturnProtocol ? QStringLiteral("zwrot") : QStringLiteral("umowa");
     return base + (isCar ? QStringLiteral("A.rtf") : QStringLiteral("P.rtf"));
 }
 

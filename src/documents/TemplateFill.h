@@ -20,9 +20,9 @@ const QStringList &carOnlyPlaceholders();
 struct TemplateData {
     bool isCar = true;
     QDate workingDate;
-    QVariantMap client;   // a row of klient
-    QVariantMap vehicle;  // a row of auto for a car, of przyczep for a trailer
-    QVariantMap rental;   // a row of wypozycz
+    QVariantMap client;  // a row of klient
+    QVariantMap vehicle; // a row of auto for a car, of przyczep for a trailer
+    QVariantMap rental;  // a row of wypozycz
     DocumentValues values;
 };
 

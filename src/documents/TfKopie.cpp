@@ -23,9 +23,9 @@ std::optional<int> copiesOf(const QString &text)
 } // namespace
 
 TfKopie::TfKopie(Messages &messages, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      messages_(messages)
+        : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                              Qt::MSWindowsFixedSizeDialogHint),
+          messages_(messages)
 {
     setObjectName(QStringLiteral("TfKopie"));
     setWindowTitle(QStringLiteral("Drukowanie"));

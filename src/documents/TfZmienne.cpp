@@ -51,7 +51,8 @@ const QStringList &TfZmienne::items()
         QStringLiteral("[NR SILNIKA] - nr silnika samochodu"),
         QStringLiteral("[NR DOWODU] - nr dowodu rejestracyjnego samochodu lub przyczepy"),
         QStringLiteral("[STAN LICZNIKA] - stan licznika samochodu"),
-        QStringLiteral("[TERMIN] - ustalonu termin zwrotu wypożyczonego samochodu lub przyczepy (data systemowa + ilość dni)"),
+        QStringLiteral(
+            "[TERMIN] - ustalonu termin zwrotu wypożyczonego samochodu lub przyczepy (data systemowa + ilość dni)"),
         QStringLiteral("[STAWKA] - stawka za dzień wypożyczenia samochodu lub przyczepy "),
         QStringLiteral("[OPLATA ZA KM] - opłata za nadmiarowy kilometr "),
         QStringLiteral("[LIMIT] - limit kilometrów obowiązujący przy danej stawce"),
@@ -63,9 +64,11 @@ const QStringList &TfZmienne::items()
         QStringLiteral("[KWOTA DO ZWROTU] - kwota do zwrotu dla klienta w dniu zwrotu pojazdu"),
         QStringLiteral("[OPLATY DODATKOWE] - wykaz dodatkowych opłat dotyczących wypożyczenia i zwrotu"),
         QStringLiteral("[NALEZNOSC LACZNA] - całkowita należność za wynajem pojazdu obliczana w dniu zwrotu"),
-        QStringLiteral("[WPLATA LACZNA] - całkowita wpłata obejmująca kwotę zapłaty w dniu wypożyczenia i w dniu zwrotu"),
+        QStringLiteral(
+            "[WPLATA LACZNA] - całkowita wpłata obejmująca kwotę zapłaty w dniu wypożyczenia i w dniu zwrotu"),
         QStringLiteral("[PRZEDPLATA] - kwota wpłacona w dniu wypożyczenia (zmienna uzupełniana tylko w dniu zwrotu)"),
-        QStringLiteral("[POZOSTALO DO ZAPLATY] - kwota do zapłaty w przypadku, gdy klient nie uiścił całkowitej należności (zmienna uzupełniana tylko w dniu zwrotu)"),
+        QStringLiteral("[POZOSTALO DO ZAPLATY] - kwota do zapłaty w przypadku, gdy klient nie uiścił całkowitej "
+                       "należności (zmienna uzupełniana tylko w dniu zwrotu)"),
         QStringLiteral("[TRASA] - trasa zapisana przy wypożyczeniu"),
         QStringLiteral("[GODZINA] - czas wypożyczenia pojazdu"),
         QStringLiteral("[NR UMOWY] - numer umowy wypożyczenia pojazdu"),

@@ -18,10 +18,24 @@ QVariant t(const QString &s)
 
 QVariantList valuesOf(const ClientRecord &r)
 {
-    return {t(r.nr),      t(r.firma),    t(r.nazwa),         t(r.adres),           t(r.kod),
-            t(r.miasto),  t(r.nip),      t(r.telefon),       t(r.nrPJ),            t(r.organPJ),
-            t(r.nrDO),    t(r.organDO),  r.saldo.toSql(),    fmt::sqlDate(r.ostWyp), qlonglong(r.iloscTrans),
-            r.rabat,      t(r.pesel),    SortKey::polish(r.nazwa)};
+    return {t(r.nr),
+            t(r.firma),
+            t(r.nazwa),
+            t(r.adres),
+            t(r.kod),
+            t(r.miasto),
+            t(r.nip),
+            t(r.telefon),
+            t(r.nrPJ),
+            t(r.organPJ),
+            t(r.nrDO),
+            t(r.organDO),
+            r.saldo.toSql(),
+            fmt::sqlDate(r.ostWyp),
+            qlonglong(r.iloscTrans),
+            r.rabat,
+            t(r.pesel),
+            SortKey::polish(r.nazwa)};
 }
 
 } // namespace
@@ -42,8 +56,7 @@ QString ClientStore::NextFreeNr()
 
 bool ClientStore::isNumberTaken(const QString &nr)
 {
-    return db_.readValue(QStringLiteral("SELECT k_id FROM klient WHERE k_aktualny = 1 AND k_nr = ?"), {nr})
-        .isValid();
+    return db_.readValue(QStringLiteral("SELECT k_id FROM klient WHERE k_aktualny = 1 AND k_nr = ?"), {nr}).isValid();
 }
 
 std::optional<ClientRecord> ClientStore::load(int id)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/Money.h"
 #include "data/Database.h"
+#include "data/Money.h"
 #include "masterdata/RowsModel.h"
 
 #include <QDate>
@@ -18,7 +18,7 @@ struct ClientRecord {
     int id = 0;
     QString nr, firma, nazwa, adres, kod, miasto, nip, telefon, nrPJ, organPJ, nrDO, organDO;
     Money saldo;
-    QDate ostWyp;       // invalid = NULL
+    QDate ostWyp; // invalid = NULL
     qint64 iloscTrans = 0;
     double rabat = 0.0; // a fraction: 0.15 is 15 %
     QString pesel;

@@ -2,8 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QListView>
 #include <QCoreApplication>
+#include <QListView>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QSignalBlocker>

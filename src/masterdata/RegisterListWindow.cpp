@@ -8,9 +8,8 @@
 #include <QTableView>
 
 RegisterListWindow::RegisterListWindow(const QStringList &titles, QWidget *parent)
-    : QDialog(parent), model_(new RowsModel(titles, this)), grid_(new QTableView(this))
-{
-}
+        : QDialog(parent), model_(new RowsModel(titles, this)), grid_(new QTableView(this))
+{}
 
 int RegisterListWindow::currentId() const
 {

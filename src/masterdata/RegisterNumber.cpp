@@ -13,8 +13,7 @@ std::optional<QString> normalise(const QString &typed)
 }
 
 NumberCheck check(const QString &typed, const QString &loadedNr, const QString &kindWord,
-                  const std::function<QString()> &nextFree,
-                  const std::function<bool(const QString &)> &isTaken)
+                  const std::function<QString()> &nextFree, const std::function<bool(const QString &)> &isTaken)
 {
     NumberCheck out;
     if (const auto nr = normalise(typed)) {

@@ -24,8 +24,7 @@ std::optional<QString> normalise(const QString &typed);
 // (empty for a new record); kindWord names the register in the message ("klienta",
 // "samochodu", "przyczepy"). isTaken asks whether a current record holds the number.
 NumberCheck check(const QString &typed, const QString &loadedNr, const QString &kindWord,
-                  const std::function<QString()> &nextFree,
-                  const std::function<bool(const QString &)> &isTaken);
+                  const std::function<QString()> &nextFree, const std::function<bool(const QString &)> &isTaken);
 
 // The next free number after the highest stored one (empty when there is none).
 QString after(const QVariant &highest);

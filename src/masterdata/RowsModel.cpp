@@ -8,8 +8,7 @@
 #include <vector>
 
 RowsModel::RowsModel(QStringList titles, QObject *parent) : QAbstractTableModel(parent), titles_(std::move(titles))
-{
-}
+{}
 
 void RowsModel::load(QSqlQuery &query)
 {

@@ -43,8 +43,9 @@ const std::pair<const char *, const char *> lowerDetails[] = {
 } // namespace
 
 TfKlienci::TfKlienci(AppContext &ctx, QWidget *parent)
-    : RegisterListWindow({QStringLiteral("ID"), QStringLiteral("Numer"), QStringLiteral("Nazwisko i imię")}, parent),
-      ctx_(ctx), store_(*ctx.db)
+        : RegisterListWindow({QStringLiteral("ID"), QStringLiteral("Numer"), QStringLiteral("Nazwisko i imię")},
+                             parent),
+          ctx_(ctx), store_(*ctx.db)
 {
     setObjectName(QStringLiteral("TfKlienci"));
     setWindowTitle(QStringLiteral("Baza klientów"));
@@ -98,8 +99,9 @@ TfKlienci::TfKlienci(AppContext &ctx, QWidget *parent)
         Form::place(details, row++, 0, QString::fromUtf8(label), Form::detail(this, QLatin1String(name)));
     details->setRowStretch(row, 1);
 
-    addButtonRow(top, [this] { bDodajClick(); }, [this] { bEdytujClick(); }, [this] { bUsunClick(); },
-                 [this](int id) { TfArchiwumKlient(ctx_, id, this).exec(); });
+    addButtonRow(
+        top, [this] { bDodajClick(); }, [this] { bEdytujClick(); }, [this] { bUsunClick(); },
+        [this](int id) { TfArchiwumKlient(ctx_, id, this).exec(); });
 
     ClearDetails();
     reread();

@@ -7,8 +7,8 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/widgets/FocusExit.h"
-#include "widgets/AmountBox.h"
 #include "platform/widgets/OptionalDateEdit.h"
+#include "widgets/AmountBox.h"
 
 #include <QComboBox>
 #include <QFrame>

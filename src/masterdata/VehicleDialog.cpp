@@ -7,8 +7,8 @@
 #include "masterdata/TfUwagi.h"
 #include "platform/Messages.h"
 #include "platform/widgets/FocusExit.h"
-#include "widgets/AmountBox.h"
 #include "platform/widgets/OptionalDateEdit.h"
+#include "widgets/AmountBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,7 +29,7 @@ struct Field {
     const char *label;
     int width; // 0: no limit
     bool capitals;
-    int pair;  // 0 left, 1 right half of the dialog
+    int pair; // 0 left, 1 right half of the dialog
 };
 
 const Field carFields[] = {
@@ -88,7 +88,7 @@ const DateField dateFields[] = {
 } // namespace
 
 VehicleDialog::VehicleDialog(AppContext &ctx, VehicleStore::Kind kind, QWidget *parent)
-    : QDialog(parent), ctx_(ctx), store_(*ctx.db, kind)
+        : QDialog(parent), ctx_(ctx), store_(*ctx.db, kind)
 {
     setObjectName(isCar() ? QStringLiteral("TfAuto") : QStringLiteral("TfPrzyczepa"));
     setWindowTitle(isCar() ? QStringLiteral("Dane samochodu") : QStringLiteral("Dane przyczepy"));
@@ -115,7 +115,8 @@ VehicleDialog::VehicleDialog(AppContext &ctx, VehicleStore::Kind kind, QWidget *
         Form::place(grid, rows[f->pair]++, f->pair, QString::fromUtf8(f->label), e);
     }
     if (isCar()) {
-        Form::place(grid, rows[0]++, 0, QStringLiteral("Stan licznika:"), Form::edit(this, QStringLiteral("eLicznik"), 10));
+        Form::place(grid, rows[0]++, 0, QStringLiteral("Stan licznika:"),
+                    Form::edit(this, QStringLiteral("eLicznik"), 10));
     } else {
         cbHamulec_ = new QCheckBox(QStringLiteral("posiada hamulec"), this);
         cbHamulec_->setObjectName(QStringLiteral("cbHamulec"));
@@ -306,8 +307,9 @@ void VehicleDialog::bZapiszClick()
 {
     const QString required = isCar() ? QStringLiteral("eNrVIN") : QStringLiteral("eModel");
     if (box(required)->text().isEmpty()) {
-        ctx_.messages->warn(isCar() ? QStringLiteral("Nie podano numeru nadwozia samochodu.\rDane nie zostaną zapisane.")
-                                    : QStringLiteral("Nie podano modelu przyczepy.\rDane nie zostaną zapisane."));
+        ctx_.messages->warn(isCar()
+                                ? QStringLiteral("Nie podano numeru nadwozia samochodu.\rDane nie zostaną zapisane.")
+                                : QStringLiteral("Nie podano modelu przyczepy.\rDane nie zostaną zapisane."));
         box(required)->setFocus();
         return;
     }

@@ -50,7 +50,7 @@ private:
     QString loadedNr_;
     QString uwagi_;
     bool prepared_ = false;
-    QHash<QString, QLineEdit *> textBoxes_;      // column -> box
+    QHash<QString, QLineEdit *> textBoxes_;        // column -> box
     QHash<QString, OptionalDateEdit *> dateBoxes_; // column -> box
     QComboBox *cbGrupa_ = nullptr;
     QCheckBox *cbHamulec_ = nullptr;
@@ -66,5 +66,6 @@ class TfPrzyczepa : public VehicleDialog {
     Q_OBJECT
 public:
     explicit TfPrzyczepa(AppContext &ctx, QWidget *parent = nullptr)
-        : VehicleDialog(ctx, VehicleStore::Kind::Trailer, parent) {}
+            : VehicleDialog(ctx, VehicleStore::Kind::Trailer, parent)
+    {}
 };

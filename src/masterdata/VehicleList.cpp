@@ -24,31 +24,46 @@ namespace {
 
 // Detail boxes in pairs, left and right.
 const std::pair<const char *, const char *> carDetails[] = {
-    {"eRocznik", "Rocznik:"},          {"eLicznik", "Stan licznika:"},
-    {"eNrDR", "Nr Dowodu Rejestracyjnego:"}, {"eNrKP", "Nr Karty Pojazdu:"},
-    {"eNrZK", "Nr Zielonej Karty:"},   {"eWplywy", "Wpływy:"},
-    {"eNrSilnika", "Nr silnika:"},     {"eNrVIN", "Nr nadwozia:"},
-    {"eOgumienie", "Ogumienie:"},      {"eInne", "Data - pole dodatkowe:"},
-    {"eOC", "Ważność OC:"},            {"eAC", "Ważność AC:"},
-    {"eBTP", "Ważność BTP:"},          {"eZK", "Ważność Zielonej Karty:"},
+    {"eRocznik", "Rocznik:"},
+    {"eLicznik", "Stan licznika:"},
+    {"eNrDR", "Nr Dowodu Rejestracyjnego:"},
+    {"eNrKP", "Nr Karty Pojazdu:"},
+    {"eNrZK", "Nr Zielonej Karty:"},
+    {"eWplywy", "Wpływy:"},
+    {"eNrSilnika", "Nr silnika:"},
+    {"eNrVIN", "Nr nadwozia:"},
+    {"eOgumienie", "Ogumienie:"},
+    {"eInne", "Data - pole dodatkowe:"},
+    {"eOC", "Ważność OC:"},
+    {"eAC", "Ważność AC:"},
+    {"eBTP", "Ważność BTP:"},
+    {"eZK", "Ważność Zielonej Karty:"},
 };
 
 const std::pair<const char *, const char *> trailerDetails[] = {
-    {"eMasa", "Masa całkowita:"},      {"eLadownosc", "Ładowność:"},
-    {"eDlugosc", "długość:"},          {"eSzerokosc", "szerokość:"},
-    {"eWysokosc", "wysokość:"},        {"eOgumienie", "Ogumienie:"},
-    {"eZawieszenie", "Zawieszenie:"},  {"eOsie", "Liczba osi:"},
-    {"eHamulec", "Hamulec:"},          {"eNrZK", "Nr Zielonej Karty:"},
-    {"eOC", "Ważność OC:"},            {"eAC", "Ważnośc AC:"},
-    {"eBTP", "Ważność BTP:"},          {"eZK", "Ważność Zielonej Karty:"},
-    {"eWplywy", "Wpływy:"},            {"eNrDR", "Nr dowodu rejestr.:"},
+    {"eMasa", "Masa całkowita:"},
+    {"eLadownosc", "Ładowność:"},
+    {"eDlugosc", "długość:"},
+    {"eSzerokosc", "szerokość:"},
+    {"eWysokosc", "wysokość:"},
+    {"eOgumienie", "Ogumienie:"},
+    {"eZawieszenie", "Zawieszenie:"},
+    {"eOsie", "Liczba osi:"},
+    {"eHamulec", "Hamulec:"},
+    {"eNrZK", "Nr Zielonej Karty:"},
+    {"eOC", "Ważność OC:"},
+    {"eAC", "Ważnośc AC:"},
+    {"eBTP", "Ważność BTP:"},
+    {"eZK", "Ważność Zielonej Karty:"},
+    {"eWplywy", "Wpływy:"},
+    {"eNrDR", "Nr dowodu rejestr.:"},
     {"eInne", "Data - pole dodatkowe:"},
 };
 
 } // namespace
 
 VehicleList::VehicleList(AppContext &ctx, VehicleStore::Kind kind, QWidget *parent)
-    : RegisterListWindow(VehicleStore::listTitles(kind), parent), ctx_(ctx), store_(*ctx.db, kind)
+        : RegisterListWindow(VehicleStore::listTitles(kind), parent), ctx_(ctx), store_(*ctx.db, kind)
 {
     setObjectName(isCar() ? QStringLiteral("TfAuta") : QStringLiteral("TfPrzyczepy"));
     setWindowTitle(isCar() ? QStringLiteral("Samochody") : QStringLiteral("Przyczepy"));
@@ -73,8 +88,7 @@ VehicleList::VehicleList(AppContext &ctx, VehicleStore::Kind kind, QWidget *pare
     int i = 0;
     auto add = [&](const char *name, const char *label) {
         if (!isCar() && QLatin1String(name) == QLatin1String("eDlugosc"))
-            details->addWidget(new QLabel(QStringLiteral("Wymiary skrzyni ładunkowej:"), this), i / 2, 0, 1, 4),
-                i += 2;
+            details->addWidget(new QLabel(QStringLiteral("Wymiary skrzyni ładunkowej:"), this), i / 2, 0, 1, 4), i += 2;
         Form::place(details, i / 2, i % 2, QString::fromUtf8(label), Form::detail(this, QLatin1String(name)));
         ++i;
     };
@@ -86,8 +100,9 @@ VehicleList::VehicleList(AppContext &ctx, VehicleStore::Kind kind, QWidget *pare
             add(name, label);
     details->setRowStretch(i / 2 + 1, 1);
 
-    addButtonRow(top, [this] { bDodajClick(); }, [this] { bEdytujClick(); }, [this] { bUsunClick(); },
-                 [this](int id) { TfArchiwumAP(ctx_, isCar(), id, this).exec(); });
+    addButtonRow(
+        top, [this] { bDodajClick(); }, [this] { bEdytujClick(); }, [this] { bUsunClick(); },
+        [this](int id) { TfArchiwumAP(ctx_, isCar(), id, this).exec(); });
 
     ClearDetails();
     reread();

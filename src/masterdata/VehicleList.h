@@ -45,5 +45,6 @@ class TfPrzyczepy : public VehicleList {
     Q_OBJECT
 public:
     explicit TfPrzyczepy(AppContext &ctx, QWidget *parent = nullptr)
-        : VehicleList(ctx, VehicleStore::Kind::Trailer, parent) {}
+            : VehicleList(ctx, VehicleStore::Kind::Trailer, parent)
+    {}
 };

@@ -19,12 +19,13 @@ QVariant textValue(const QString &s)
 QStringList VehicleStore::textColumns() const
 {
     if (isCar())
-        return {"a_marka", "a_model", "a_rocznik", "a_nr_rej", "a_nr_vin", "a_nr_silnika", "a_nr_kp",
-                "a_nr_dr", "a_nr_zk", "a_ol_silnik", "a_ol_sil_wymiana1", "a_ol_sil_wymiana2", "a_ol_skrzynia",
-                "a_ol_sk_wymiana1", "a_ol_sk_wymiana2", "a_plyn", "a_plyn_wymiana1", "a_plyn_wymiana2",
-                "a_rozrzad", "a_ogumienie"};
-    return {"p_nr_rej", "p_model", "p_masa_c", "p_ladownosc", "p_szerokosc", "p_wysokosc", "p_dlugosc",
-            "p_ogumienie", "p_zawieszenie", "p_liczba_osi", "p_nr_zk", "p_nr_dr"};
+        return {"a_marka",         "a_model",          "a_rocznik",         "a_nr_rej",
+                "a_nr_vin",        "a_nr_silnika",     "a_nr_kp",           "a_nr_dr",
+                "a_nr_zk",         "a_ol_silnik",      "a_ol_sil_wymiana1", "a_ol_sil_wymiana2",
+                "a_ol_skrzynia",   "a_ol_sk_wymiana1", "a_ol_sk_wymiana2",  "a_plyn",
+                "a_plyn_wymiana1", "a_plyn_wymiana2",  "a_rozrzad",         "a_ogumienie"};
+    return {"p_nr_rej",  "p_model",     "p_masa_c",      "p_ladownosc",  "p_szerokosc", "p_wysokosc",
+            "p_dlugosc", "p_ogumienie", "p_zawieszenie", "p_liczba_osi", "p_nr_zk",     "p_nr_dr"};
 }
 
 QStringList VehicleStore::dateColumns() const
@@ -153,15 +154,16 @@ bool VehicleStore::update(const VehicleRecord &record)
         sets << c + QStringLiteral(" = ?");
     QVariantList values = valuesOf(record);
     values << record.id;
-    db_.ExecuteSql(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table(), sets.join(QStringLiteral(", ")), column("id")),
-                   values);
+    db_.ExecuteSql(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table(), sets.join(QStringLiteral(", ")), column("id")),
+        values);
     return tx.commit();
 }
 
 bool VehicleStore::markNotCurrent(int id)
 {
-    return db_.ExecuteSql(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %3 = ?").arg(table(), column("aktualny"), column("id")),
-                          {id});
+    return db_.ExecuteSql(
+        QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %3 = ?").arg(table(), column("aktualny"), column("id")), {id});
 }
 
 QSqlQuery VehicleStore::listRows()
@@ -198,15 +200,17 @@ QVector<PickItem> VehicleStore::pickList()
 
 QString VehicleStore::numberOf(int id)
 {
-    return db_.readValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column("nr"), table(), column("id")), {id})
+    return db_
+        .readValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column("nr"), table(), column("id")), {id})
         .toString();
 }
 
 bool VehicleStore::isOut(int id)
 {
     return db_
-        .readValue(QStringLiteral("SELECT w_id FROM wypozycz WHERE w_czy_auto = ? AND w_pojazd_id = ? AND w_zwrocono = 0"),
-                   {isCar() ? 1 : 0, id})
+        .readValue(
+            QStringLiteral("SELECT w_id FROM wypozycz WHERE w_czy_auto = ? AND w_pojazd_id = ? AND w_zwrocono = 0"),
+            {isCar() ? 1 : 0, id})
         .isValid();
 }
 

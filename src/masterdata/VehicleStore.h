@@ -18,10 +18,10 @@ struct VehicleRecord {
     int id = 0;
     QString nr;
     QString grupa;
-    QHash<QString, QString> texts;   // column name -> text
-    QHash<QString, QDate> dates;     // column name -> date; invalid = NULL
-    double licznik = 0.0;            // cars only
-    bool hamulec = false;            // trailers only
+    QHash<QString, QString> texts; // column name -> text
+    QHash<QString, QDate> dates;   // column name -> date; invalid = NULL
+    double licznik = 0.0;          // cars only
+    bool hamulec = false;          // trailers only
     Money wplywy;
     QString uwagi;
     bool aktualny = true;

@@ -40,8 +40,8 @@ void DialogMessages::show(Icon icon, const QString &text, const QString &caption
 
 bool DialogMessages::ask(const QString &text, bool yesIsDefault, Icon icon, const QString &caption)
 {
-    QMessageBox box(toBoxIcon(icon), captionOrTitle(caption), displayText(text),
-                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    QMessageBox box(toBoxIcon(icon), captionOrTitle(caption), displayText(text), QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
     box.setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

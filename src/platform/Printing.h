@@ -28,8 +28,7 @@ public:
 // save the document as a PDF file instead.
 class SystemPrinting : public Printing {
 public:
-    explicit SystemPrinting(Messages &messages, QWidget *parent = nullptr)
-        : messages_(messages), parent_(parent) {}
+    explicit SystemPrinting(Messages &messages, QWidget *parent = nullptr) : messages_(messages), parent_(parent) {}
 
     void preview(report::Report &report) override;
     bool print(report::Report &report, int copies) override;

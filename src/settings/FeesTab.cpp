@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 FeesTab::FeesTab(AppContext &ctx, RateFeeEditor &editor, QWidget *parent)
-    : SettingsTab(parent), ctx_(ctx), editor_(editor)
+        : SettingsTab(parent), ctx_(ctx), editor_(editor)
 {
     setObjectName(QStringLiteral("feesTab"));
 

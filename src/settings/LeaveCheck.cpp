@@ -7,7 +7,7 @@
 #include <QLineEdit>
 
 LeaveCheck::LeaveCheck(QLineEdit *edit, Normalizer normalize, const QString &resetValue, AppContext &ctx)
-    : QObject(edit), edit_(edit), normalize_(normalize), resetValue_(resetValue), ctx_(ctx)
+        : QObject(edit), edit_(edit), normalize_(normalize), resetValue_(resetValue), ctx_(ctx)
 {
     // A box of a tab that is not shown is not being left.
     FocusExit::install(edit_, [this] {

@@ -6,9 +6,8 @@
 #include <QTableView>
 
 PriceListModel::PriceListModel(const RateFeeEditor &editor, Kind kind, QObject *parent)
-    : QAbstractTableModel(parent), editor_(editor), kind_(kind)
-{
-}
+        : QAbstractTableModel(parent), editor_(editor), kind_(kind)
+{}
 
 void PriceListModel::attachTo(QTableView *view)
 {
@@ -91,8 +90,8 @@ QVariant PriceListModel::headerData(int section, Qt::Orientation orientation, in
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char *rateTitles[] = {"id", "Grupa pojazdów", "Czas", "Stawka za dobę", "Kaucja", "Limit km",
-                                       "Km ponad limit"};
+    static const char *rateTitles[] = {"id",     "Grupa pojazdów", "Czas",          "Stawka za dobę",
+                                       "Kaucja", "Limit km",       "Km ponad limit"};
     static const char *feeTitles[] = {"id", "Tytuł", "Kwota"};
     if (section < 0 || section >= columnCount())
         return {};

@@ -11,8 +11,8 @@ namespace {
 
 bool isDuplicateRate(const RateEntry &a, const RateEntry &b)
 {
-    return a.group.compare(b.group, Qt::CaseInsensitive) == 0 && a.period == b.period && a.price == b.price
-        && a.deposit == b.deposit && a.limit == b.limit && a.overLimit == b.overLimit;
+    return a.group.compare(b.group, Qt::CaseInsensitive) == 0 && a.period == b.period && a.price == b.price &&
+           a.deposit == b.deposit && a.limit == b.limit && a.overLimit == b.overLimit;
 }
 
 bool isDuplicateFee(const FeeEntry &a, const FeeEntry &b)
@@ -69,9 +69,9 @@ void RateFeeEditor::loadRates(Database &db)
     rates_.clear();
     deletedRates_.clear();
     changingRate_.reset();
-    QSqlQuery q = db.OpenQuery(QStringLiteral(
-        "SELECT s_id, s_grupa, s_okres, s_kwota, s_kaucja, s_limit, s_km_ponad_limit FROM stawka "
-        "WHERE s_aktualny = 1 ORDER BY rowid"));
+    QSqlQuery q = db.OpenQuery(
+        QStringLiteral("SELECT s_id, s_grupa, s_okres, s_kwota, s_kaucja, s_limit, s_km_ponad_limit FROM stawka "
+                       "WHERE s_aktualny = 1 ORDER BY rowid"));
     while (q.next()) {
         RateLine line;
         line.marker = q.value(0).toInt();
@@ -113,8 +113,8 @@ std::optional<FeeEntry> RateFeeEditor::beginFeeChange(int row)
 
 RateFeeEditor::Outcome RateFeeEditor::submitRate(const RateEntry &typed)
 {
-    if (typed.group.isEmpty() || typed.price.isEmpty() || typed.deposit.isEmpty() || typed.limit.isEmpty()
-        || typed.overLimit.isEmpty())
+    if (typed.group.isEmpty() || typed.price.isEmpty() || typed.deposit.isEmpty() || typed.limit.isEmpty() ||
+        typed.overLimit.isEmpty())
         return Outcome::Incomplete;
     const auto price = normalizedMoney(typed.price);
     const auto deposit = normalizedMoney(typed.deposit);
@@ -197,18 +197,18 @@ bool RateFeeEditor::saveRates(Database &db) const
         if (!price || !deposit || !limit || !overLimit)
             return false; // cannot happen: entries are checked when added
         if (line.marker < 0) {
-            if (!db.ExecuteSql(QStringLiteral("UPDATE stawka SET s_grupa = ?, s_okres = ?, s_kwota = ?, "
-                                               "s_kaucja = ?, s_limit = ?, s_km_ponad_limit = ? WHERE s_id = ?"),
-                                {e.group, e.period, price->toSql(), deposit->toSql(), *limit, overLimit->toSql(),
-                                 -line.marker}))
+            if (!db.ExecuteSql(
+                    QStringLiteral("UPDATE stawka SET s_grupa = ?, s_okres = ?, s_kwota = ?, "
+                                   "s_kaucja = ?, s_limit = ?, s_km_ponad_limit = ? WHERE s_id = ?"),
+                    {e.group, e.period, price->toSql(), deposit->toSql(), *limit, overLimit->toSql(), -line.marker}))
                 return false;
         } else {
             const int id = db.NextId(QStringLiteral("STAWKA"));
             if (id == 0)
                 return false;
             if (!db.ExecuteSql(QStringLiteral("INSERT INTO stawka (s_id, s_grupa, s_okres, s_kwota, s_kaucja, "
-                                               "s_limit, s_km_ponad_limit, s_aktualny) VALUES (?, ?, ?, ?, ?, ?, ?, 1)"),
-                                {id, e.group, e.period, price->toSql(), deposit->toSql(), *limit, overLimit->toSql()}))
+                                              "s_limit, s_km_ponad_limit, s_aktualny) VALUES (?, ?, ?, ?, ?, ?, ?, 1)"),
+                               {id, e.group, e.period, price->toSql(), deposit->toSql(), *limit, overLimit->toSql()}))
                 return false;
         }
     }

@@ -10,10 +10,10 @@ class Database;
 struct RateEntry {
     QString group;
     QString period;
-    QString price;      // per day, "0,00"
-    QString deposit;    // "0,00"
-    QString limit;      // km per day, "300" or "250,5"
-    QString overLimit;  // per km over the limit, "0,00"
+    QString price;     // per day, "0,00"
+    QString deposit;   // "0,00"
+    QString limit;     // km per day, "300" or "250,5"
+    QString overLimit; // per km over the limit, "0,00"
 
     bool operator==(const RateEntry &) const = default;
 };

@@ -28,7 +28,7 @@ QLineEdit *field(QWidget *parent, const char *name)
 } // namespace
 
 RatesTab::RatesTab(AppContext &ctx, RateFeeEditor &editor, QWidget *parent)
-    : SettingsTab(parent), ctx_(ctx), editor_(editor)
+        : SettingsTab(parent), ctx_(ctx), editor_(editor)
 {
     setObjectName(QStringLiteral("ratesTab"));
 
@@ -134,8 +134,7 @@ bool RatesTab::save()
 
 RateEntry RatesTab::typedEntry() const
 {
-    return {eGrupa_->text(), eCzas_->text(),  eStawka_->text(),
-            eKaucja_->text(), eLimit_->text(), ePonadLimit_->text()};
+    return {eGrupa_->text(), eCzas_->text(), eStawka_->text(), eKaucja_->text(), eLimit_->text(), ePonadLimit_->text()};
 }
 
 void RatesTab::bDodajClick()

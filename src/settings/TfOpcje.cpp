@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 TfOpcje::TfOpcje(AppContext &ctx, QWidget *parent)
-    : QDialog(parent), ctx_(ctx), priceList_(std::make_unique<RateFeeEditor>())
+        : QDialog(parent), ctx_(ctx), priceList_(std::make_unique<RateFeeEditor>())
 {
     setObjectName(QStringLiteral("TfOpcje"));
     setWindowTitle(QStringLiteral("Ustawienia programu"));

@@ -15,10 +15,10 @@
 #include "receivables/TfWplata.h"
 #include "receivables/TfZaleglosci.h"
 #include "receivables/TfZaleglosciLista.h"
-#include "reservations/ReservationDialogs.h"
-#include "reservations/TfRezerwacje.h"
 #include "reports/TfRapDaty.h"
 #include "reports/TfWypozyczenia.h"
+#include "reservations/ReservationDialogs.h"
+#include "reservations/TfRezerwacje.h"
 #include "settings/TfOpcje.h"
 #include "support/TestProgram.h"
 

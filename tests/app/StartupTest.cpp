@@ -1,5 +1,5 @@
-#include "app/DatabaseSetup.h"
 #include "app/Startup.h"
+#include "app/DatabaseSetup.h"
 #include "data/Alias.h"
 #include "data/Database.h"
 #include "data/Registry.h"
@@ -8,11 +8,11 @@
 #include "support/ScriptedMessages.h"
 
 #include <QApplication>
-#include <QWidget>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -82,8 +82,9 @@ TEST(Startup, AliasCheckOnlyAndStrictModesEndTheProgram)
                       "się z dokumentacją oprogramowania (pliki *.txt)"));
     alias.write("Drivana", "/y/Baza/");
     EXPECT_FALSE(alias.EnsureAlias(false, true, true, "/x/Baza/", "Drivana", m));
-    EXPECT_TRUE(m.saw("Alias (\"Drivana\") odwoluje się do innej lokalizacji bazy niż jest zainstalowany program.\r"
-                      "Skontaktuj się z administratorem systemu lub zapoznaj się z dokumentacją oprogramowania (pliki *.txt)"));
+    EXPECT_TRUE(
+        m.saw("Alias (\"Drivana\") odwoluje się do innej lokalizacji bazy niż jest zainstalowany program.\r"
+              "Skontaktuj się z administratorem systemu lub zapoznaj się z dokumentacją oprogramowania (pliki *.txt)"));
     EXPECT_EQ(alias.path("Drivana"), "/y/Baza/");
     EXPECT_TRUE(alias.EnsureAlias(false, false, false, "/x/Baza/", "Drivana", m)); // no update: left alone
     EXPECT_EQ(alias.path("Drivana"), "/y/Baza/");
@@ -112,7 +113,11 @@ TEST(Startup, ADamagedDatabaseIsNamedAndLeftAlone)
         ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
         junk.write("not a database at all, just some text that fills more than a header would need......");
     }
-    const QByteArray before = [&] { QFile r(file); r.open(QIODevice::ReadOnly); return r.readAll(); }();
+    const QByteArray before = [&] {
+        QFile r(file);
+        r.open(QIODevice::ReadOnly);
+        return r.readAll();
+    }();
     ScriptedMessages m;
     Startup s(m, f.options());
     EXPECT_FALSE(s.run());

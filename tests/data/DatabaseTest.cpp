@@ -11,29 +11,63 @@
 TEST(Schema, EveryTableKeepsItsColumnOrder)
 {
     TestProgram p;
-    const QMap<QString, QStringList> expected = {
-        {"klient", {"k_id", "k_nr", "k_firma", "k_nazwa", "k_adres", "k_kod", "k_miasto", "k_nip", "k_telefon",
-                    "k_nr_pj", "k_organ_pj", "k_nr_do", "k_organ_do", "k_saldo", "k_ost_wyp", "k_ilosc_trans",
-                    "k_rabat", "k_pesel", "k_aktualny", "k_nazwa_klucz"}}, // the name sort key comes last
-        {"auto", {"a_id", "a_grupa", "a_nr", "a_marka", "a_model", "a_rocznik", "a_nr_rej", "a_nr_vin",
-                  "a_nr_silnika", "a_nr_kp", "a_nr_dr", "a_nr_zk", "a_licznik", "a_ol_silnik",
-                  "a_ol_sil_wymiana1", "a_ol_sil_wymiana2", "a_ol_skrzynia", "a_ol_sk_wymiana1",
-                  "a_ol_sk_wymiana2", "a_plyn", "a_plyn_wymiana1", "a_plyn_wymiana2", "a_rozrzad", "a_ac",
-                  "a_oc", "a_btp", "a_zk", "a_wplywy", "a_uwagi", "a_data", "a_ogumienie", "a_aktualny"}},
-        {"przyczep", {"p_id", "p_nr", "p_grupa", "p_nr_rej", "p_model", "p_masa_c", "p_ladownosc", "p_szerokosc",
-                      "p_wysokosc", "p_dlugosc", "p_ogumienie", "p_zawieszenie", "p_liczba_osi", "p_nr_zk", "p_ac",
-                      "p_oc", "p_btp", "p_zk", "p_hamulec", "p_wplywy", "p_nr_dr", "p_uwagi", "p_data",
-                      "p_aktualny"}},
-        {"wypozycz", {"w_id", "w_k_id", "w_pojazd_id", "w_czy_auto", "w_s_id", "w_kaucja", "w_data_od",
-                      "w_data_do", "w_data_zwrotu", "w_naleznosc", "w_wplata", "w_rabat", "w_licznik1",
-                      "w_licznik2", "w_zwrocono", "w_trasa", "w_godzina", "w_nr_umowy", "w_nr_umowy_temp"}},
-        {"stawka", {"s_id", "s_grupa", "s_okres", "s_kwota", "s_kaucja", "s_limit", "s_km_ponad_limit", "s_aktualny"}},
-        {"oplaty", {"o_sl_id", "o_w_id"}},
-        {"rezerw", {"r_k_id", "r_czy_auto", "r_pojazd_id", "r_data_od", "r_data_do", "r_rano_1", "r_rano_2",
-                    "r_aktualny"}},
-        {"slownik", {"sl_id", "sl_grupa", "sl_nazwa", "sl_wartosc", "sl_aktualny"}},
-        {"LICZNIK", {"TABELA", "NEXTID"}},
-    };
+    const QMap<QString, QStringList>
+        expected =
+            {
+                {"klient", {"k_id",       "k_nr",         "k_firma",   "k_nazwa",       "k_adres",    "k_kod",
+                            "k_miasto",   "k_nip",        "k_telefon", "k_nr_pj",       "k_organ_pj", "k_nr_do",
+                            "k_organ_do", "k_saldo",      "k_ost_wyp", "k_ilosc_trans", "k_rabat",    "k_pesel",
+                            "k_aktualny", "k_nazwa_klucz"}}, // the name sort key comes last
+                {"auto",
+                 {"a_id",
+                  "a_grupa",
+                  "a_nr",
+                  "a_marka",
+                  "a_model",
+                  "a_rocznik",
+                  "a_nr_rej",
+                  "a_nr_vin",
+                  "a_nr_silnika",
+                  "a_nr_kp",
+                  "a_nr_dr",
+                  "a_nr_zk",
+                  "a_licznik",
+                  "a_ol_silnik",
+                  "a_ol_sil_wymiana1",
+                  "a_ol_sil_wymiana2",
+                  "a_ol_skrzynia",
+                  "a_ol_sk_wymiana1",
+                  "a_ol_sk_wymiana2",
+                  "a_plyn",
+                  "a_plyn_wymiana1",
+                  "a_plyn_wymiana2",
+                  "a_rozrzad",
+                  "a_ac",
+                  "a_oc",
+                  "a_btp",
+                  "a_zk",
+                  "a_wplywy",
+                  "a_uwagi",
+                  "a_data",
+                  "a_ogumienie",
+                  "a_aktualny"}},
+                {"przyczep", {"p_id",         "p_nr",        "p_grupa",    "p_nr_rej",  "p_model",     "p_masa_c",
+                              "p_ladownosc",  "p_szerokosc", "p_wysokosc", "p_dlugosc", "p_ogumienie", "p_zawieszenie",
+                              "p_liczba_osi", "p_nr_zk",     "p_ac",       "p_oc",      "p_btp",       "p_zk",
+                              "p_hamulec",    "p_wplywy",    "p_nr_dr",    "p_uwagi",   "p_data",      "p_aktualny"}},
+                {"wypozycz",
+                 {"w_id", "w_k_id", "w_pojazd_id", "w_czy_auto", "w_s_id", "w_kaucja", "w_data_od", "w_data_do",
+                  "w_data_zwrotu", "w_naleznosc", "w_wplata", "w_rabat", "w_licznik1", "w_licznik2", "w_zwrocono",
+                  "w_trasa", "w_godzina", "w_nr_umowy", "w_nr_umowy_temp"}},
+                {"stawka",
+                 {"s_id", "s_grupa", "s_okres", "s_kwota", "s_kaucja", "s_limit", "s_km_ponad_limit", "s_aktualny"}},
+                {"oplaty", {"o_sl_id", "o_w_id"}},
+                {"rezerw",
+                 {"r_k_id", "r_czy_auto", "r_pojazd_id", "r_data_od", "r_data_do", "r_rano_1", "r_rano_2",
+                  "r_aktualny"}},
+                {"slownik", {"sl_id", "sl_grupa", "sl_nazwa", "sl_wartosc", "sl_aktualny"}},
+                {"LICZNIK", {"TABELA", "NEXTID"}},
+            };
     ASSERT_EQ(Schema::tableNames().size(), 9);
     for (auto it = expected.begin(); it != expected.end(); ++it) {
         const QSqlRecord rec = p.db().connection().record(it.key());
@@ -118,7 +152,9 @@ TEST(NextId, CounterFolderGetsItsSlash)
 {
     ScriptedMessages m;
     Database db(m);
-    const struct { QString in, out; } cases[] = {{"/data/Baza", "/data/Baza/"}, {"/data/Baza/", "/data/Baza/"}, {"", ""}};
+    const struct {
+        QString in, out;
+    } cases[] = {{"/data/Baza", "/data/Baza/"}, {"/data/Baza/", "/data/Baza/"}, {"", ""}};
     for (const auto &c : cases) {
         db.SetCounterFolder(c.in);
         EXPECT_EQ(db.counterFolder(), c.out);
@@ -132,7 +168,10 @@ TEST(NumberWidening, RewritesWholeNumbersWithEightDigits)
     p.exec("INSERT INTO auto (a_id, a_nr) VALUES (1, '3')");
     p.exec("INSERT INTO przyczep (p_id, p_nr) VALUES (1, '12345678')");
     EXPECT_TRUE(widenRegisterNumbers(p.db()));
-    const struct { const char *sql; const char *expected; } cases[] = {
+    const struct {
+        const char *sql;
+        const char *expected;
+    } cases[] = {
         {"SELECT k_nr FROM klient WHERE k_id = 1", "00000042"},
         {"SELECT k_nr FROM klient WHERE k_id = 2", "00000007"},
         {"SELECT k_nr FROM klient WHERE k_id = 3", "ABC"},

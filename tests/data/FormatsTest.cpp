@@ -12,13 +12,30 @@ const QChar nbsp(0x00A0);
 
 TEST(Money, ParsesTypedAmountsWithCommaOrFullStop)
 {
-    const struct { const char *typed; bool ok; qint64 grosze; } cases[] = {
-        {"12,50", true, 1250}, {"12.50", true, 1250}, {" 300 ", true, 30000}, {"0,285", true, 29},
-        {"-4,5", true, -450},  {"1 234,56", true, 123456}, {"", false, 0}, {"abc", false, 0},
-        {"12,5,0", false, 0},  {"1e400", false, 0},
+    const struct {
+        const char *typed;
+        bool ok;
+        qint64 grosze;
+    } cases[] = {
+        {"12,50", true, 1250},
+        {"12.50", true, 1250},
+        {" 300 ", true, 30000},
+        {"0,285", true, 29},
+        {"-4,5", true, -450},
+        {"1 234,56", true, 123456},
+        {"", false, 0},
+        {"abc", false, 0},
+        {"12,5,0", false, 0},
+        {"1e400", false, 0},
         // Read exactly, digit by digit: 1.005 has no exact binary form, yet rounds up.
-        {"1,005", true, 101},  {"0,2849", true, 28}, {"-0,005", true, -1}, {"12.", true, 1200},
-        {",5", true, 50},      {"1e3", false, 0},    {"-", false, 0},     {"99999999999999", false, 0},
+        {"1,005", true, 101},
+        {"0,2849", true, 28},
+        {"-0,005", true, -1},
+        {"12.", true, 1200},
+        {",5", true, 50},
+        {"1e3", false, 0},
+        {"-", false, 0},
+        {"99999999999999", false, 0},
     };
     for (const auto &c : cases) {
         const auto m = Money::parse(QString::fromUtf8(c.typed));
@@ -37,7 +54,7 @@ TEST(Money, ShowsThePolishWay)
     EXPECT_EQ(Money::fromGrosze(123450).toGroupedString(), QString("1") + nbsp + "234,50");
     EXPECT_EQ(Money::fromGrosze(123456789).toGroupedString(), QString("1") + nbsp + "234" + nbsp + "567,89");
     EXPECT_EQ(Money::fromGrosze(30000).toGroupedString(), "300,00");
-    EXPECT_EQ(Money::fromDouble(0.125).grosze(), 13);   // half away from zero
+    EXPECT_EQ(Money::fromDouble(0.125).grosze(), 13); // half away from zero
     EXPECT_EQ(Money::fromDouble(-0.125).grosze(), -13);
     EXPECT_EQ(Money::fromDouble(80 * 4 * 0.85).grosze(), 27200);
 }

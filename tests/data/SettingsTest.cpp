@@ -28,9 +28,15 @@ TEST(Settings, StoredValuesAreReadBackByKind)
 {
     TestProgram p;
     SettingsDictionary s(p.db());
-    ASSERT_TRUE(s.replaceGroup("zwp", {{"ZWP_FONT", "Arial"}, {"ZWP_FONTSIZE", "16"}, {"ZWP_FONTCOLOR", "255"},
-                                       {"ZWP_ILEEGZ", "3"}, {"ZWP_BOLD", "True"}, {"ZWP_ITALIC", "False"},
-                                       {"ZWP_UNDERLINE", "True"}, {"ZWP_STRIKEOUT", "False"}, {"ZWP_ALIGNMENT", "2"}}));
+    ASSERT_TRUE(s.replaceGroup("zwp", {{"ZWP_FONT", "Arial"},
+                                       {"ZWP_FONTSIZE", "16"},
+                                       {"ZWP_FONTCOLOR", "255"},
+                                       {"ZWP_ILEEGZ", "3"},
+                                       {"ZWP_BOLD", "True"},
+                                       {"ZWP_ITALIC", "False"},
+                                       {"ZWP_UNDERLINE", "True"},
+                                       {"ZWP_STRIKEOUT", "False"},
+                                       {"ZWP_ALIGNMENT", "2"}}));
     const DocumentFormat f = s.loadDocumentFormat(DocumentKind::TrailerReturn);
     EXPECT_EQ(f.fontName, "Arial");
     EXPECT_EQ(f.fontSize, 16);

@@ -2,8 +2,8 @@
 #include "desk/TfMain.h"
 #include "desk/TfWypozyczenie.h"
 #include "desk/TfZwrot.h"
-#include "platform/Printing.h"
 #include "platform/PdfText.h"
+#include "platform/Printing.h"
 #include "support/Modal.h"
 #include "support/TestProgram.h"
 
@@ -15,11 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QDateEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,7 +125,8 @@ TEST(DeskOperations, RentPrintReturnPrintFromTheMainWindow)
     EXPECT_TRUE(o.p.messages().allAnswered());
     EXPECT_EQ(o.balance(), -12000);
     EXPECT_EQ(o.p.value("SELECT w_naleznosc || '/' || w_wplata || '/' || w_data_do || '/' || w_nr_umowy FROM wypozycz")
-                  .toString(), "64000/52000/2025-05-22/1");
+                  .toString(),
+              "64000/52000/2025-05-22/1");
     EXPECT_EQ(o.p.value("SELECT o_sl_id FROM oplaty").toInt(), 1);
     auto *grid = o.find<QTableWidget>("sgWypozyczenie");
     ASSERT_NE(grid->item(0, 2), nullptr);
@@ -164,7 +164,8 @@ TEST(DeskOperations, RentPrintReturnPrintFromTheMainWindow)
 
     EXPECT_TRUE(o.p.messages().allAnswered());
     EXPECT_EQ(o.p.value("SELECT w_zwrocono || '/' || w_naleznosc || '/' || w_wplata || '/' || w_licznik2 FROM wypozycz")
-                  .toString(), "1/36500/36500/1450.0");
+                  .toString(),
+              "1/36500/36500/1450.0");
     EXPECT_EQ(o.balance(), 0);
     EXPECT_EQ(o.p.value("SELECT k_ilosc_trans FROM klient").toInt(), 1);
     EXPECT_EQ(o.p.value("SELECT a_licznik || '/' || a_wplywy FROM auto").toString(), "1450.0/36500");
@@ -395,7 +396,10 @@ TEST(DeskOperations, ReturnDialogPaymentsAndDeposit)
     EXPECT_EQ(d.eIleDni->text(), "3");
     EXPECT_EQ(d.lLimit->text(), "Nie określono limitu km dla wybranej stawki.");
     EXPECT_EQ(d.eNaleznosc->text(), "300,00");
-    const struct { const char *paid, *shownPaid, *back; qint64 totalPaid; } cases[] = {
+    const struct {
+        const char *paid, *shownPaid, *back;
+        qint64 totalPaid;
+    } cases[] = {
         {"300", "300,00", "0,00", 30000},
         {"0", "0,00", "0,00", 0},
         {"450,5", "300,00", "150,50", 30000}, // change handed back

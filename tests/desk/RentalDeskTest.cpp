@@ -5,7 +5,10 @@
 
 namespace {
 
-Money zl(double v) { return Money::fromDouble(v); }
+Money zl(double v)
+{
+    return Money::fromDouble(v);
+}
 
 struct DeskData {
     TestProgram p;
@@ -42,10 +45,14 @@ struct DeskData {
 
 TEST(Renting, AmountDueFromChargeDiscountDepositAndFees)
 {
-    const struct { double charge, discount, deposit; QList<double> fees; double due; } cases[] = {
-        {320, 0, 300, {}, 620},          // 4 days at 80.00
-        {320, 15, 300, {}, 572},         // the 15 % client: 272.00 before the deposit
-        {300, 10, 500, {20}, 790},       // 270 + 500 + 20
+    const struct {
+        double charge, discount, deposit;
+        QList<double> fees;
+        double due;
+    } cases[] = {
+        {320, 0, 300, {}, 620},    // 4 days at 80.00
+        {320, 15, 300, {}, 572},   // the 15 % client: 272.00 before the deposit
+        {300, 10, 500, {20}, 790}, // 270 + 500 + 20
         {100, 0, 0, {12.5, 7.25}, 119.75},
     };
     for (const auto &c : cases) {
@@ -121,7 +128,8 @@ TEST(Renting, ReservationQuestions)
     // Another client's reservation in five days: No stops the rental.
     d.p.exec("INSERT INTO rezerw VALUES (1, 1, 1, '2025-05-10', '2025-05-12', 0, 0, 1)"); // past: skipped
     d.p.exec("INSERT INTO rezerw VALUES (1, 1, 1, '2025-05-23', '2025-05-25', 0, 0, 1)");
-    d.p.messages().answer(false, "Pojazd jest zarezerwowany na termin 23.05.2025 - 25.05.2025\rCzy mimo to wypożyczyć?");
+    d.p.messages().answer(false,
+                          "Pojazd jest zarezerwowany na termin 23.05.2025 - 25.05.2025\rCzy mimo to wypożyczyć?");
     EXPECT_TRUE(d.desk.CheckReservation(true, 1, 2, today));
     EXPECT_FALSE(d.desk.CheckReservation(false, 1, 2, today)); // the trailer with the same id is free
     EXPECT_TRUE(d.p.messages().allAnswered());
@@ -130,7 +138,11 @@ TEST(Renting, ReservationQuestions)
 TEST(Returning, DaysRunInStartedPeriodsFromTheHourOfRenting)
 {
     const QDate may1(2025, 5, 1);
-    const struct { QDate day; QTime at; int days; } cases[] = {
+    const struct {
+        QDate day;
+        QTime at;
+        int days;
+    } cases[] = {
         {QDate(2025, 5, 3), QTime(9, 0), 2},
         {QDate(2025, 5, 3), QTime(10, 0), 2},
         {QDate(2025, 5, 3), QTime(10, 1), 3},
@@ -138,16 +150,18 @@ TEST(Returning, DaysRunInStartedPeriodsFromTheHourOfRenting)
         {may1, QTime(23, 0), 1},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(RentalDesk::daysUsed(may1, QTime(10, 0), QDateTime(c.day, c.at)), c.days) << c.at.toString().toStdString();
+        EXPECT_EQ(RentalDesk::daysUsed(may1, QTime(10, 0), QDateTime(c.day, c.at)), c.days)
+            << c.at.toString().toStdString();
 }
 
 TEST(Returning, KilometresOverTheLimit)
 {
-    const struct { double now, then, days, limit, price, charge; } cases[] = {
-        {1250, 1000, 2, 100, 0.50, 25.00},
-        {1200, 1000, 2, 100, 0.50, 0.00},   // exactly at the limit
-        {1250.4, 1000, 2, 100, 1.00, 51.00}, // 50.4 km charged as 51
-        {1300, 1000, 2, 0, 0.30, 90.00},     // no limit: every kilometre
+    const struct {
+        double now, then, days, limit, price, charge;
+    } cases[] = {
+        {1250, 1000, 2, 100, 0.50, 25.00},   {1200, 1000, 2, 100, 0.50, 0.00}, // exactly at the limit
+        {1250.4, 1000, 2, 100, 1.00, 51.00},                                   // 50.4 km charged as 51
+        {1300, 1000, 2, 0, 0.30, 90.00},                                       // no limit: every kilometre
         {900, 1000, 1, 100, 0.50, 0.00},
     };
     for (const auto &c : cases)
@@ -156,10 +170,12 @@ TEST(Returning, KilometresOverTheLimit)
 
 TEST(Returning, SettlementExamples)
 {
-    const struct { double charge, taken, returned, paid, totalDue, refund, toPay; } cases[] = {
-        {400, 500, 500, 800, 400, 400, 0},  // deposit back in full
-        {400, 500, 300, 800, 600, 200, 0},  // 200.00 of the deposit kept
-        {300, 500, 500, 0, 300, 0, 300},    // nothing paid when renting
+    const struct {
+        double charge, taken, returned, paid, totalDue, refund, toPay;
+    } cases[] = {
+        {400, 500, 500, 800, 400, 400, 0}, // deposit back in full
+        {400, 500, 300, 800, 600, 200, 0}, // 200.00 of the deposit kept
+        {300, 500, 500, 0, 300, 0, 300},   // nothing paid when renting
     };
     for (const auto &c : cases) {
         const Settlement s = RentalDesk::settle(zl(c.charge), 0, zl(c.taken), zl(c.returned), {}, Money(), zl(c.paid));
@@ -186,7 +202,9 @@ TEST(Returning, ClosesTheRentalAndMovesBalanceAndTakings)
     EXPECT_EQ(d.p.value("SELECT k_ilosc_trans FROM klient WHERE k_id = 2").toInt(), 1);
     EXPECT_EQ(d.p.value("SELECT a_licznik FROM auto WHERE a_id = 1").toDouble(), 1350);
     EXPECT_EQ(d.p.value("SELECT w_zwrocono || ' ' || w_naleznosc || ' ' || w_wplata || ' ' || w_data_zwrotu "
-                        "FROM wypozycz").toString(), "1 30000 0 2025-05-21");
+                        "FROM wypozycz")
+                  .toString(),
+              "1 30000 0 2025-05-21");
     EXPECT_FALSE(d.desk.openRental(true, 1).has_value());
 
     // A later return confirmed with the reading left at 0 keeps the car's odometer.
@@ -210,7 +228,9 @@ TEST(Returning, AFailedStatementStoresNothing)
 TEST(Cancelling, GivesTheBalanceBackForTheRightVehicle)
 {
     DeskData d;
-    const struct { double due, paid; } cases[] = {{800, 500}, {800, 900}};
+    const struct {
+        double due, paid;
+    } cases[] = {{800, 500}, {800, 900}};
     for (const auto &c : cases) {
         d.p.exec("UPDATE klient SET k_saldo = 0");
         const int car = d.desk.recordRental(d.entry(true, zl(c.due), zl(c.paid)), d.p.clock().today());

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,10 +55,11 @@ TEST(TfMain, HasItsControlsMenuAndMinimumSize)
     d.open();
     EXPECT_EQ(d.main->minimumSize(), QSize(644, 464));
     EXPECT_EQ(d.main->windowTitle(), "Drivana");
-    for (const char *name : {"Panel1", "Panel2", "Panel3", "cbKlienci", "bZBazy", "eKlientNr", "bKlientDane",
-                             "bKlientArchiwum", "sgWypozyczenie", "bZwrot", "bAnulowanie", "bWypozyczone", "deDzis",
-                             "cbAuta", "eAutoNr", "lStatusAuta", "bAutoDane", "bWypozyczA", "cbPrzyczepy",
-                             "ePrzyczepaNr", "lStatusPrzyczepy", "bPrzyczepaDane", "bWypozyczP"})
+    for (const char *name :
+         {"Panel1",      "Panel2",          "Panel3",           "cbKlienci",      "bZBazy",      "eKlientNr",
+          "bKlientDane", "bKlientArchiwum", "sgWypozyczenie",   "bZwrot",         "bAnulowanie", "bWypozyczone",
+          "deDzis",      "cbAuta",          "eAutoNr",          "lStatusAuta",    "bAutoDane",   "bWypozyczA",
+          "cbPrzyczepy", "ePrzyczepaNr",    "lStatusPrzyczepy", "bPrzyczepaDane", "bWypozyczP"})
         EXPECT_NE(d.main->findChild<QWidget *>(name), nullptr) << name;
     QStringList menus;
     for (QAction *a : d.main->menuBar()->actions())
@@ -86,7 +86,8 @@ TEST(TfMain, OverdueRentalColoursTheGridButOneDueTodayDoesNot)
     d.client(1, "00000001", "Nowak Jan", -12000);
     d.client(2, "00000002", "Adamski Piotr", 0);
     d.car(1, "Skoda", "Fabia", "WA 123");
-    d.p.exec("INSERT INTO przyczep (p_id, p_nr, p_model, p_nr_rej, p_aktualny) VALUES (1, '00000001', 'Neptun', 'WB 9', 1)");
+    d.p.exec(
+        "INSERT INTO przyczep (p_id, p_nr, p_model, p_nr_rej, p_aktualny) VALUES (1, '00000001', 'Neptun', 'WB 9', 1)");
     d.p.exec("INSERT INTO stawka VALUES (1, 'A', 'doba', 8000, 30000, 0, 0, 1)");
     d.rental(1, 1, 1, true, "2025-05-14", "2025-05-18");  // due today
     d.rental(2, 2, 1, false, "2025-05-15", "2025-05-17"); // a trailer with the car's id, due yesterday
@@ -133,7 +134,8 @@ TEST(TfMain, ClickingARentalLoadsItsClientAndTheBalanceColour)
         const bool debtor = d.grid()->item(row, 7)->text() == "1";
         EXPECT_EQ(clients->currentText(), debtor ? "Nowak Jan" : "Adamski Piotr");
         EXPECT_EQ(d.main->findChild<QLineEdit *>("eKlientNr")->text(), debtor ? "00000001" : "00000002");
-        EXPECT_EQ(d.panelColor("Panel1"), debtor ? TfMain::debtorColor() : QApplication::palette().color(QPalette::Button));
+        EXPECT_EQ(d.panelColor("Panel1"),
+                  debtor ? TfMain::debtorColor() : QApplication::palette().color(QPalette::Button));
     }
     EXPECT_EQ(d.grid()->rowCount(), 2); // the grid keeps its rows
 }
@@ -212,7 +214,12 @@ TEST(TfMain, NumberBoxesFindCurrentRecords)
     d.client(1, "00000007", "Nowak Jan", 0);
     d.open();
     auto *nr = d.main->findChild<QLineEdit *>("eKlientNr");
-    const struct { const char *typed; const char *shown; const char *chosen; const char *warning; } cases[] = {
+    const struct {
+        const char *typed;
+        const char *shown;
+        const char *chosen;
+        const char *warning;
+    } cases[] = {
         {"7", "00000007", "Nowak Jan", nullptr},
         {"8", "", "", "Nie istnieje klient o podanym numerze."},
         {"abc", "", "", "Niepoprawna wartość."},

@@ -1,5 +1,5 @@
-#include "desk/RatePicker.h"
 #include "desk/TfStawka.h"
+#include "desk/RatePicker.h"
 #include "support/TestProgram.h"
 
 #include <QAbstractItemModel>

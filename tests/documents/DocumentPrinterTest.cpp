@@ -4,8 +4,8 @@
 #include "data/Letterhead.h"
 
 #include "data/Settings.h"
-#include "platform/Printing.h"
 #include "platform/PdfText.h"
+#include "platform/Printing.h"
 #include "platform/rtf/Rtf.h"
 #include "support/TestProgram.h"
 
@@ -74,10 +74,7 @@ public:
         return printer.printFromTemplate(isCar, 4, 1, QDate(2025, 5, 18), v);
     }
 
-    QStringList printedPages() const
-    {
-        return pdf.jobs().isEmpty() ? QStringList() : pdfPages(pdf.jobs().last().path);
-    }
+    QStringList printedPages() const { return pdf.jobs().isEmpty() ? QStringList() : pdfPages(pdf.jobs().last().path); }
 
     QTemporaryDir pdfDir;
     PdfPrinting pdf;
@@ -129,9 +126,9 @@ TEST(DocumentPrinter, PrintsTheFilledContractOnTheLetterheadInTheCopiesAsked)
     EXPECT_EQ(p.pdf.jobs().first().copies, 3);
     EXPECT_EQ(p.messages().texts(), QStringList{kQuestion}); // no warnings: logo and letterhead found
     const QString page = p.printedPages().join("");
-    for (const char *expected : {"BIURO WYNAJMU ACME", "Umowa nr 7/05/2025 z dnia 18.05.2025",
-                                 "Najemca: Nowak Jan, Nowak Transport", "Pojazd: Skoda Octavia KR 12345, silnik SIL42",
-                                 "Trasa: Krakow - Zakopane"})
+    for (const char *expected :
+         {"BIURO WYNAJMU ACME", "Umowa nr 7/05/2025 z dnia 18.05.2025", "Najemca: Nowak Jan, Nowak Transport",
+          "Pojazd: Skoda Octavia KR 12345, silnik SIL42", "Trasa: Krakow - Zakopane"})
         EXPECT_TRUE(page.contains(expected)) << expected << "\n" << page.toStdString();
     // The work editor keeps the filled text until the next document.
     EXPECT_TRUE(p.work.toPlainText().startsWith("Umowa nr 7/05/2025"));
@@ -172,7 +169,7 @@ TEST(DocumentPrinter, MissingLogoOrLetterheadOnlyWarns)
     const QString badLogo = "damaged logo", badLetterhead = "damaged letterhead";
     const struct {
         const char *name;
-        const char *logo;     // "" no setting, "missing" a file that is not there, "garbage" not a picture
+        const char *logo; // "" no setting, "missing" a file that is not there, "garbage" not a picture
         bool letterhead;
         QStringList warnings;
         bool letterheadDamaged = false;
@@ -298,8 +295,7 @@ TEST(DocumentPrinter, EachKindUsesItsTemplateCopiesSettingAndFormatting)
 
         p.print(c.isCar, v);
         EXPECT_EQ(p.proposedCopies, c.proposed) << c.file;
-        EXPECT_EQ(p.work.toPlainText(),
-                  QString("Szablon %1 %2").arg(c.file, c.isCar ? "Skoda Octavia" : "Neptun N7"));
+        EXPECT_EQ(p.work.toPlainText(), QString("Szablon %1 %2").arg(c.file, c.isCar ? "Skoda Octavia" : "Neptun N7"));
         const QTextBlock block = p.work.begin();
         EXPECT_EQ(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter) << c.file;
         QTextCursor cursor(block);

@@ -17,7 +17,7 @@ TEST(TfKopie, WrongCopiesAreRefusedAndResetToOne)
 {
     const QString wrong = QString::fromUtf8("Niewłaściwa wartość.");
     const struct {
-        const char *typed;  // replaces the whole text; "\b" deletes the digit
+        const char *typed; // replaces the whole text; "\b" deletes the digit
         const char *result;
         bool refused;
     } cases[] = {

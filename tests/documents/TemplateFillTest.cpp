@@ -16,18 +16,17 @@ TemplateData sample(bool isCar)
     TemplateData d;
     d.isCar = isCar;
     d.workingDate = QDate(2025, 5, 18);
-    d.client = {{"k_nazwa", "Nowak Jan"},     {"k_firma", "Nowak Transport"}, {"k_nip", "123-456-78-90"},
-                {"k_pesel", "80010112345"},   {"k_adres", "ul. Długa 1"},     {"k_kod", "30-001"},
-                {"k_miasto", "Kraków"},       {"k_nr_do", "ABC123456"},       {"k_organ_do", "Prezydent Krakowa"},
-                {"k_nr_pj", "PJ-99"},         {"k_organ_pj", "Starosta"},     {"k_telefon", "600 100 200"}};
+    d.client = {{"k_nazwa", "Nowak Jan"},   {"k_firma", "Nowak Transport"}, {"k_nip", "123-456-78-90"},
+                {"k_pesel", "80010112345"}, {"k_adres", "ul. Długa 1"},     {"k_kod", "30-001"},
+                {"k_miasto", "Kraków"},     {"k_nr_do", "ABC123456"},       {"k_organ_do", "Prezydent Krakowa"},
+                {"k_nr_pj", "PJ-99"},       {"k_organ_pj", "Starosta"},     {"k_telefon", "600 100 200"}};
     if (isCar)
-        d.vehicle = {{"a_marka", "Skoda"},   {"a_model", "Octavia"},  {"a_nr_rej", "KR 12345"},
-                     {"a_nr_vin", "VIN777"}, {"a_nr_silnika", "S-42"}, {"a_nr_dr", "DR/1"},
-                     {"a_licznik", 12345.5}};
+        d.vehicle = {{"a_marka", "Skoda"},     {"a_model", "Octavia"}, {"a_nr_rej", "KR 12345"}, {"a_nr_vin", "VIN777"},
+                     {"a_nr_silnika", "S-42"}, {"a_nr_dr", "DR/1"},    {"a_licznik", 12345.5}};
     else
         d.vehicle = {{"p_model", "Neptun N7"}, {"p_nr_rej", "KR 9P"}, {"p_nr_dr", "DR/P"}};
-    d.rental = {{"w_trasa", "Kraków - Zakopane"}, {"w_godzina", "10:15:00"}, {"w_nr_umowy", 7},
-                {"w_nr_umowy_temp", "05/2025"}, {"w_data_od", "2025-05-16"}, {"w_licznik1", 12000.0}};
+    d.rental = {{"w_trasa", "Kraków - Zakopane"}, {"w_godzina", "10:15:00"},   {"w_nr_umowy", 7},
+                {"w_nr_umowy_temp", "05/2025"},   {"w_data_od", "2025-05-16"}, {"w_licznik1", 12000.0}};
     d.values.days = 3;
     d.values.dailyRate = Money::fromGrosze(123450);
     d.values.pricePerKm = Money::fromGrosze(50);
@@ -58,7 +57,8 @@ TEST(TemplateFill, ReplacesEveryPlaceholderOfTheTemplate)
         QString expected;
     } cases[] = {
         {"every occurrence", true, "[DATA], [DATA] i [DATA]", "18.05.2025, 18.05.2025 i 18.05.2025"},
-        {"no placeholders", true, "Zwykły tekst\nw dwóch wierszach", QString::fromUtf8("Zwykły tekst\nw dwóch wierszach")},
+        {"no placeholders", true, "Zwykły tekst\nw dwóch wierszach",
+         QString::fromUtf8("Zwykły tekst\nw dwóch wierszach")},
         {"unknown brackets kept", true, "[UWAGI] [data] [DATA [DATA]]", "[UWAGI] [data] [DATA 18.05.2025]"},
         {"money grouped", true, "[STAWKA]", grouped("1_234,50 zł")},
         {"limit in whole kilometres", true, "[LIMIT]", "300"},

@@ -134,10 +134,14 @@ TEST(DeskPanels, AddingAClientFromTheMenuStoresItExactlyAndChoosesIt)
     whenModal([&](QWidget *w) {
         auto *dialog = qobject_cast<TfKlient *>(w);
         ASSERT_NE(dialog, nullptr);
-        for (auto [name, text] : {std::pair{"eFirma", firma}, {"eNazwa", QString("Nowak Anna")},
-                                  {"eAdres", QString("Polna 1")}, {"eMiasto", QString("Łódź")},
-                                  {"ePesel", QString("80010112345")}, {"eTelefon", QString("600 100 200")},
-                                  {"eNrPJ", QString("AB123")}, {"eNrDO", QString("ABC123456")}})
+        for (auto [name, text] : {std::pair{"eFirma", firma},
+                                  {"eNazwa", QString("Nowak Anna")},
+                                  {"eAdres", QString("Polna 1")},
+                                  {"eMiasto", QString("Łódź")},
+                                  {"ePesel", QString("80010112345")},
+                                  {"eTelefon", QString("600 100 200")},
+                                  {"eNrPJ", QString("AB123")},
+                                  {"eNrDO", QString("ABC123456")}})
             dialog->findChild<QLineEdit *>(name)->setText(text);
         dialog->findChild<QPushButton *>("bZapisz")->click();
     });

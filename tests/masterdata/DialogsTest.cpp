@@ -13,7 +13,6 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
-#include <QComboBox>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,7 +49,10 @@ TEST(TfKlient, NumberCheckOnLeavingTheBox)
         {"a free number is written with eight digits", 0, "7", "00000007", {}},
         {"letters give the next free number", 0, "abc", "00000010", {invalid}},
         {"a negative number does not read either", 0, "-4", "00000010", {invalid}},
-        {"a new client with a taken number gets the next free one", 0, "5", "00000010",
+        {"a new client with a taken number gets the next free one",
+         0,
+         "5",
+         "00000010",
          {changedNumber("klienta", "00000010")}},
         {"a number held only by a removed client is free", 0, "9", "00000009", {}},
         {"an edited client keeps its own number", 1, "3", "00000003", {}},
@@ -329,7 +331,8 @@ TEST(TfKlient, ClearingAnOpenedClientProposesANewNumberAndForgetsTheLoadedOne)
 TEST(TfAuto, GroupListOffersTheGroupsOfCurrentRates)
 {
     Registers r;
-    r.p.exec("INSERT INTO stawka (s_id, s_grupa, s_aktualny) VALUES (1, 'B', 1), (2, 'A', 1), (3, 'B', 1), (4, 'C', 0)");
+    r.p.exec(
+        "INSERT INTO stawka (s_id, s_grupa, s_aktualny) VALUES (1, 'B', 1), (2, 'A', 1), (3, 'B', 1), (4, 'C', 0)");
     r.car(1, "00000001");
     r.p.exec("UPDATE auto SET a_grupa = 'C'");
     TfAuto dialog(r.p.ctx());

@@ -1,6 +1,6 @@
 #include "masterdata/ClientStore.h"
-#include "masterdata/VehicleStore.h"
 #include "masterdata/MasterDataFixture.h"
+#include "masterdata/VehicleStore.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -33,14 +33,26 @@ TEST(Registers, NumberProposalAfterTheHighestRow)
     const Case cases[] = {
         {"no clients", [](Registers &) {}, clients, "00000001"},
         {"highest client not current",
-         [](Registers &r) { r.client(1, "00000003", "A"); r.client(2, "00000009", "B", false); }, clients, "00000010"},
+         [](Registers &r) {
+             r.client(1, "00000003", "A");
+             r.client(2, "00000009", "B", false);
+         },
+         clients, "00000010"},
         {"highest car not current",
-         [](Registers &r) { r.car(1, "00000003"); r.car(2, "00000012", {}, false); }, cars, "00000013"},
+         [](Registers &r) {
+             r.car(1, "00000003");
+             r.car(2, "00000012", {}, false);
+         },
+         cars, "00000013"},
         {"no trailers", [](Registers &) {}, trailers, "00000001"},
         {"every trailer not current", [](Registers &r) { r.trailer(1, "00000004", false, false); }, trailers,
          "00000001"},
         {"highest trailer not current",
-         [](Registers &r) { r.trailer(1, "00000003"); r.trailer(2, "00000009", false, false); }, trailers, "00000004"},
+         [](Registers &r) {
+             r.trailer(1, "00000003");
+             r.trailer(2, "00000009", false, false);
+         },
+         trailers, "00000004"},
     };
     for (const Case &c : cases) {
         Registers r;
@@ -61,13 +73,12 @@ TEST(Registers, ClientSearchForms)
         QList<int> expected;
     };
     const Case cases[] = {
-        {"", "", {1, 2, 3}},           // both empty: every current client
-        {"trans", "", {1, 3}},         // company or name, letters a-z in either case
-        {"", "123", {1, 3}},           // a part of the tax number
-        {"TRANS", "45", {1}},          // both boxes
-        {"żagiel", "", {2}},           // Polish letters in either case too
-        {"ŻAGIEL", "", {2}},
-        {"brak", "", {}},
+        {"", "", {1, 2, 3}},   // both empty: every current client
+        {"trans", "", {1, 3}}, // company or name, letters a-z in either case
+        {"", "123", {1, 3}},   // a part of the tax number
+        {"TRANS", "45", {1}},  // both boxes
+        {"żagiel", "", {2}},   // Polish letters in either case too
+        {"ŻAGIEL", "", {2}},   {"brak", "", {}},
     };
     ClientStore store(r.p.db());
     for (const Case &c : cases)

@@ -1,5 +1,5 @@
-#include "platform/report/Output.h"
 #include "platform/report/Report.h"
+#include "platform/report/Output.h"
 
 #include "platform/PdfText.h"
 #include "platform/Printing.h"
@@ -35,9 +35,10 @@ void buildListReport(Report &r)
     Band &detail = r.band(BandKind::Detail, 9);
     detail.addField("nr", QRectF(0, 0, 30, 6), "NR");
     detail.addField("opis", QRectF(40, 0, 60, 6), "opis");
-    detail.addExpression("kwota", QRectF(110, 0, 40, 6), [](const Row &row) {
-        return QString("kwota %1").arg(fieldValue(row, "nr").toInt() * 2);
-    })->alignment = Qt::AlignRight | Qt::AlignTop;
+    detail
+        .addExpression("kwota", QRectF(110, 0, 40, 6),
+                       [](const Row &row) { return QString("kwota %1").arg(fieldValue(row, "nr").toInt() * 2); })
+        ->alignment = Qt::AlignRight | Qt::AlignTop;
     Band &summary = r.band(BandKind::Summary, 10);
     summary.addExpression("suma", QRectF(0, 0, 100, 8), [&r](const Row &) {
         int total = 0;
@@ -54,9 +55,8 @@ void buildListReport(Report &r)
 TEST(Report, BandsRepeatPerPageRowAndReport)
 {
     TestProgram p;
-    QSqlQuery q = p.db().OpenQuery(
-        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 100) "
-        "SELECT x AS nr, 'Wiersz ' || x AS OPIS FROM n");
+    QSqlQuery q = p.db().OpenQuery("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 100) "
+                                   "SELECT x AS nr, 'Wiersz ' || x AS OPIS FROM n");
     Report r("Lista");
     buildListReport(r);
     r.setRows(readRows(q));
@@ -159,8 +159,8 @@ TEST(Report, PictureIsScaledIntoItsFrameAndCentred)
 
     // One pixel per millimetre of paper, so the frame starts at (10, 10) and is 50 wide.
     const QImage page = renderPage(r, 0, QSize(210, 297));
-    EXPECT_EQ(page.pixelColor(35, 35), QColor(Qt::red));  // centre of the frame
-    EXPECT_EQ(page.pixelColor(11, 35), QColor(Qt::red));  // the full width is used
+    EXPECT_EQ(page.pixelColor(35, 35), QColor(Qt::red));   // centre of the frame
+    EXPECT_EQ(page.pixelColor(11, 35), QColor(Qt::red));   // the full width is used
     EXPECT_EQ(page.pixelColor(35, 12), QColor(Qt::white)); // above the picture, which keeps 2:1
     EXPECT_EQ(page.pixelColor(35, 58), QColor(Qt::white)); // and below it
 }

@@ -1,5 +1,5 @@
-#include "documents/TemplateFill.h"
 #include "platform/rtf/Rtf.h"
+#include "documents/TemplateFill.h"
 
 #include "support/QtPrinters.h"
 
@@ -33,16 +33,16 @@ QStringList describe(const QTextDocument &doc)
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
             const QFont font = f.font().resolve(doc.defaultFont());
-            const QString format = QStringLiteral("[%1 %2%3%4%5%6%8 %7] ")
-                                       .arg(font.family())
-                                       .arg(font.pointSizeF())
-                                       .arg(font.bold() ? "b" : "")
-                                       .arg(font.italic() ? "i" : "")
-                                       .arg(f.fontUnderline() ? "u" : "")
-                                       .arg(font.strikeOut() ? "s" : "")
-                                       .arg(f.foreground().style() == Qt::NoBrush ? QStringLiteral("auto")
-                                                                                 : f.foreground().color().name())
-                                       .arg(f.verticalAlignment() == QTextCharFormat::AlignSuperScript ? "^" : "");
+            const QString format =
+                QStringLiteral("[%1 %2%3%4%5%6%8 %7] ")
+                    .arg(font.family())
+                    .arg(font.pointSizeF())
+                    .arg(font.bold() ? "b" : "")
+                    .arg(font.italic() ? "i" : "")
+                    .arg(f.fontUnderline() ? "u" : "")
+                    .arg(font.strikeOut() ? "s" : "")
+                    .arg(f.foreground().style() == Qt::NoBrush ? QStringLiteral("auto") : f.foreground().color().name())
+                    .arg(f.verticalAlignment() == QTextCharFormat::AlignSuperScript ? "^" : "");
             if (format == last)
                 lines.last() += it.fragment().text();
             else
@@ -185,13 +185,12 @@ TEST(Rtf, WordProcessorFileOpensWithTextAndBasicFormatting)
     QTextDocument doc;
     QString error;
     ASSERT_TRUE(rtf::read(file, doc, &error)) << error.toStdString();
-    EXPECT_EQ(doc.toPlainText(),
-              QStringLiteral("Umowa najmu\n"
-                             "Zażółć gęślą czerwony kursywa podkreślenie skreślone\n"
-                             "Łódź € ，dalejlink\ttab\nnowa\n"
-                             "A\tB\n"
-                             "\tD\n"
-                             "Koniec"));
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("Umowa najmu\n"
+                                                "Zażółć gęślą czerwony kursywa podkreślenie skreślone\n"
+                                                "Łódź € ，dalejlink\ttab\nnowa\n"
+                                                "A\tB\n"
+                                                "\tD\n"
+                                                "Koniec"));
     EXPECT_EQ(doc.blockCount(), 6) << "a line break stays inside its paragraph, the last mark opens none";
 
     const QStringList d = describe(doc);
@@ -221,7 +220,8 @@ TEST(Rtf, ReadsCharactersOfEveryKind)
         const char16_t *text;
     } cases[] = {
         {"{\\rtf1 \\'b3\\'f3d\\'9f}", u"łódź"}, // no code page named: 1250
-        {"{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 A;}{\\f1\\fcharset238 B;}}\\f0 caf\\'e9 \\f1 \\'b3\\'f3d\\'9f}", u"café łódź"},
+        {"{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 A;}{\\f1\\fcharset238 B;}}\\f0 caf\\'e9 \\f1 \\'b3\\'f3d\\'9f}",
+         u"café łódź"},
         {"{\\rtf1 a\\~b\\-c\\_d\\{\\}\\\\}", u"a\u00A0b\u00ADc\u2011d{}\\"},
         {"{\\rtf1 \\lquote x\\rquote  \\ldblquote y\\rdblquote  \\emdash \\endash \\bullet}", u"‘x’ “y” —–•"},
         {"{\\rtf1\\uc0\\u321\\u380 a}", u"Łża"},
@@ -258,8 +258,9 @@ TEST(Rtf, DamagedOrHostileInputNeverCrashesNorHangs)
         {"many small groups", manyGroups, true, ""},
         {"bad hex", "{\\rtf1 a\\'zzb\\'4", true, "azzb"},
         {"backslash at the end", "{\\rtf1 a\\", true, "a"},
-        {"huge numbers", "{\\rtf1\\fs99999999999999999999\\li-99999999999999\\cf4294967296\\f77777777777"
-                         "\\u99999999999?\\uc2147483648 x\\ansicpg99999999 y\\'e6}",
+        {"huge numbers",
+         "{\\rtf1\\fs99999999999999999999\\li-99999999999999\\cf4294967296\\f77777777777"
+         "\\u99999999999?\\uc2147483648 x\\ansicpg99999999 y\\'e6}",
          true, ""},
         {"endless control word", "{\\rtf1 " + QByteArray(100000, 'a').prepend('\\') + " koniec}", true, "koniec"},
         {"bin with a huge count", "{\\rtf1 przed\\bin999999999 \x01\x02}{}} po}", true, "przed"},
@@ -313,23 +314,32 @@ TEST(Rtf, FilesAreWrittenWholeAndReportedWhenUnreadable)
 
 TEST(Rtf, DefaultTemplatesCarryTheirPlaceholders)
 {
-    const QStringList common = {"[NR UMOWY]", "[DANE KLIENTA]", "[ADRES KLIENTA]", "[MARKA I TYP]",
-                                "[NR REJESTRACYJNY]", "[DATA]"};
+    const QStringList common = {"[NR UMOWY]",    "[DANE KLIENTA]",     "[ADRES KLIENTA]",
+                                "[MARKA I TYP]", "[NR REJESTRACYJNY]", "[DATA]"};
     const QStringList carOnly = {"[NR NADWOZIA]", "[NR SILNIKA]", "[STAN LICZNIKA]"};
     const struct {
         const char *file;
         bool car;
         QStringList own;
     } templates[] = {
-        {"umowaA.rtf", true, {"[TERMIN]", "[STAWKA]", "[KAUCJA]", "[DO ZAPLATY]", "[WPLACONO]", "[GODZINA]", "[OPLATY DODATKOWE]"}},
-        {"umowaP.rtf", false, {"[TERMIN]", "[STAWKA]", "[KAUCJA]", "[DO ZAPLATY]", "[WPLACONO]", "[GODZINA]", "[OPLATY DODATKOWE]"}},
-        {"zwrotA.rtf", true, {"[KWOTA ZA KM]", "[KWOTA DO ZWROTU]", "[NALEZNOSC LACZNA]", "[WPLATA LACZNA]", "[POZOSTALO DO ZAPLATY]"}},
-        {"zwrotP.rtf", false, {"[KWOTA ZA KM]", "[KWOTA DO ZWROTU]", "[NALEZNOSC LACZNA]", "[WPLATA LACZNA]", "[POZOSTALO DO ZAPLATY]"}},
+        {"umowaA.rtf",
+         true,
+         {"[TERMIN]", "[STAWKA]", "[KAUCJA]", "[DO ZAPLATY]", "[WPLACONO]", "[GODZINA]", "[OPLATY DODATKOWE]"}},
+        {"umowaP.rtf",
+         false,
+         {"[TERMIN]", "[STAWKA]", "[KAUCJA]", "[DO ZAPLATY]", "[WPLACONO]", "[GODZINA]", "[OPLATY DODATKOWE]"}},
+        {"zwrotA.rtf",
+         true,
+         {"[KWOTA ZA KM]", "[KWOTA DO ZWROTU]", "[NALEZNOSC LACZNA]", "[WPLATA LACZNA]", "[POZOSTALO DO ZAPLATY]"}},
+        {"zwrotP.rtf",
+         false,
+         {"[KWOTA ZA KM]", "[KWOTA DO ZWROTU]", "[NALEZNOSC LACZNA]", "[WPLATA LACZNA]", "[POZOSTALO DO ZAPLATY]"}},
     };
     for (const auto &t : templates) {
         QTextDocument doc;
         QString error;
-        ASSERT_TRUE(rtf::readFile(QStringLiteral(":/defaults/") + t.file, doc, &error)) << t.file << error.toStdString();
+        ASSERT_TRUE(rtf::readFile(QStringLiteral(":/defaults/") + t.file, doc, &error))
+            << t.file << error.toStdString();
         const QString text = doc.toPlainText();
         for (const QString &p : common + t.own)
             EXPECT_TRUE(text.contains(p)) << t.file << " lacks " << p.toStdString();

@@ -49,7 +49,11 @@ TEST(RateFeeEditor, LoadsCurrentRatesInTheirShownForm)
 
 TEST(RateFeeEditor, TypedMoneyAndLimitTakeTheirShownForm)
 {
-    struct Case { QString typed; std::optional<QString> money; std::optional<QString> limit; };
+    struct Case {
+        QString typed;
+        std::optional<QString> money;
+        std::optional<QString> limit;
+    };
     const Case cases[] = {
         {"12", "12,00", "12"},
         {"12.5", "12,50", "12,5"},
@@ -77,7 +81,11 @@ TEST(RateFeeEditor, RefusesIncompleteInvalidAndDuplicateRates)
     editor.loadRates(p.db());
     const RateEntry secondOfA{"A", "4-7 dni", "90,00", "500,00", "250,5", "0,50"};
 
-    struct Case { const char *what; RateEntry entry; Outcome expected; };
+    struct Case {
+        const char *what;
+        RateEntry entry;
+        Outcome expected;
+    };
     const Case cases[] = {
         {"no group", {"", "x", "1,00", "1,00", "1", "1,00"}, Outcome::Incomplete},
         {"no price", {"C", "x", "", "1,00", "1", "1,00"}, Outcome::Incomplete},
@@ -88,7 +96,8 @@ TEST(RateFeeEditor, RefusesIncompleteInvalidAndDuplicateRates)
         {"limit not a number", {"C", "x", "1,00", "1,00", "dużo", "1,00"}, Outcome::Invalid},
         // the second rate of a group is found as well as the first
         {"same as a stored rate", secondOfA, Outcome::Duplicate},
-        {"same, other letter case, whole number typed", {"a", "4-7 dni", "90", "500", "250.5", "0.5"},
+        {"same, other letter case, whole number typed",
+         {"a", "4-7 dni", "90", "500", "250.5", "0.5"},
          Outcome::Duplicate},
     };
     for (const Case &c : cases)
@@ -133,11 +142,10 @@ TEST(RateFeeEditor, SavesChangesNewRowsAndDeletionsByMarker)
         ASSERT_TRUE(tx.commit());
     }
     EXPECT_EQ(storedRates(p), (QStringList{
-                                  "1|A|1-3 dni|11000|50000|300|50|1",   // same id, new price
-                                  "2|A|4-7 dni|9000|50000|250.5|50|0",  // deactivated as stored
-                                  "3|B||20000|100000|0|100|0",
-                                  "4|B|old|1|1|1|1|0",
-                                  "10|C||100|200|100|30|1",             // the one id taken
+                                  "1|A|1-3 dni|11000|50000|300|50|1",  // same id, new price
+                                  "2|A|4-7 dni|9000|50000|250.5|50|0", // deactivated as stored
+                                  "3|B||20000|100000|0|100|0", "4|B|old|1|1|1|1|0",
+                                  "10|C||100|200|100|30|1", // the one id taken
                               }));
     EXPECT_EQ(p.value("SELECT NEXTID FROM LICZNIK WHERE TABELA = 'STAWKA'").toInt(), 11);
 }
@@ -178,10 +186,12 @@ TEST(RateFeeEditor, FeesAreStoredAsShownTextAndDeactivated)
     ASSERT_TRUE(editor.saveFees(p.db()));
 
     QStringList rows;
-    QSqlQuery q = p.db().OpenQuery("SELECT sl_id, sl_grupa, sl_nazwa, sl_wartosc, sl_aktualny FROM slownik ORDER BY sl_id");
+    QSqlQuery q =
+        p.db().OpenQuery("SELECT sl_id, sl_grupa, sl_nazwa, sl_wartosc, sl_aktualny FROM slownik ORDER BY sl_id");
     while (q.next())
-        rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                            q.value(3).toString(), q.value(4).toString()}.join('|');
+        rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                            q.value(4).toString()}
+                    .join('|');
     EXPECT_EQ(rows, (QStringList{"1|o|Mycie|50,00|0", "2|o|Fotelik dziecięcy|15,00|1", "3|o|Stara|1,00|0",
                                  "20|o|Mycie|60,00|1", "21|o|Łańcuchy \"zimowe\"|25,50|1"}));
 }

@@ -29,8 +29,7 @@ int openAndRun(TfOpcje &w, const std::function<void()> &steps)
     return w.openModal();
 }
 
-template <typename T>
-T *child(QWidget &w, const char *name)
+template <typename T> T *child(QWidget &w, const char *name)
 {
     T *c = w.findChild<T *>(QLatin1String(name));
     EXPECT_NE(c, nullptr) << name;
@@ -133,28 +132,31 @@ TEST(TfOpcje, ZapiszStoresEverythingAndReloadsAnulujStoresNothing)
     TfOpcje w(p.ctx());
 
     // Cancelled edits are neither stored nor shown at the next opening.
-    EXPECT_EQ(openAndRun(w, [&] {
-                  addRate(w, {"OSOBOWE", "", "100", "500", "200", "0,40"});
-                  EXPECT_EQ(gridRows(w, "sgStawki").size(), 2);
-                  click(w, "bAnuluj");
-              }),
+    EXPECT_EQ(openAndRun(w,
+                         [&] {
+                             addRate(w, {"OSOBOWE", "", "100", "500", "200", "0,40"});
+                             EXPECT_EQ(gridRows(w, "sgStawki").size(), 2);
+                             click(w, "bAnuluj");
+                         }),
               QDialog::Rejected);
     EXPECT_EQ(p.value("SELECT COUNT(*) FROM stawka").toInt(), 1);
 
-    EXPECT_EQ(openAndRun(w, [&] {
-                  EXPECT_EQ(gridRows(w, "sgStawki").size(), 1);
-                  // A title and a group with quotes are stored exactly as typed.
-                  addRate(w, {"\"X\" 'Y'", "1\"", "100", "500", "200", "0,40"});
-                  type(w, "eTytul", "Mycie \"na błysk\"");
-                  type(w, "eKwota", "50");
-                  click(w, "bDodajOplate");
-                  click(w, "bZapisz");
-                  EXPECT_FALSE(w.isVisible());
-                  // reloaded: the new rows carry their stored ids
-                  EXPECT_EQ(gridRows(w, "sgStawki"),
-                            (QStringList{"7|VAN|doba|150,00|1000,00|300|0,80", "1|\"X\" 'Y'|1\"|100,00|500,00|200|0,40"}));
-                  EXPECT_EQ(gridRows(w, "sgOplaty"), QStringList{"1|Mycie \"na błysk\"|50,00"});
-              }),
+    EXPECT_EQ(openAndRun(w,
+                         [&] {
+                             EXPECT_EQ(gridRows(w, "sgStawki").size(), 1);
+                             // A title and a group with quotes are stored exactly as typed.
+                             addRate(w, {"\"X\" 'Y'", "1\"", "100", "500", "200", "0,40"});
+                             type(w, "eTytul", "Mycie \"na błysk\"");
+                             type(w, "eKwota", "50");
+                             click(w, "bDodajOplate");
+                             click(w, "bZapisz");
+                             EXPECT_FALSE(w.isVisible());
+                             // reloaded: the new rows carry their stored ids
+                             EXPECT_EQ(gridRows(w, "sgStawki"),
+                                       (QStringList{"7|VAN|doba|150,00|1000,00|300|0,80",
+                                                    "1|\"X\" 'Y'|1\"|100,00|500,00|200|0,40"}));
+                             EXPECT_EQ(gridRows(w, "sgOplaty"), QStringList{"1|Mycie \"na błysk\"|50,00"});
+                         }),
               QDialog::Accepted);
     EXPECT_EQ(p.value("SELECT s_grupa || '/' || s_okres || '/' || s_kwota FROM stawka WHERE s_id = 1").toString(),
               "\"X\" 'Y'/1\"/10000");
@@ -219,23 +221,26 @@ TEST(TfOpcje, FailedSaveStoresNothingAndKeepsTheEdits)
         EXPECT_EQ(gridRows(w, "sgOplaty"), QStringList{"0|Mycie|50,00"});
     });
     EXPECT_EQ(p.messages().shown.size(), 1);
-    EXPECT_TRUE(p.messages().shown.value(0).text.startsWith("Błąd : ")) << p.messages().shown.value(0).text.toStdString();
+    EXPECT_TRUE(p.messages().shown.value(0).text.startsWith("Błąd : "))
+        << p.messages().shown.value(0).text.toStdString();
     EXPECT_EQ(p.value("SELECT group_concat(s_id || ':' || s_aktualny) FROM stawka").toString(), "7:1");
     EXPECT_EQ(p.value("SELECT COUNT(*) FROM LICZNIK").toInt(), 0);
 }
 
 TEST(TfOpcje, BadMoneyOrLimitIsReportedOnceAndReset)
 {
-    struct Case { int tab; const char *field; QString typed; QString expected; bool refused; };
+    struct Case {
+        int tab;
+        const char *field;
+        QString typed;
+        QString expected;
+        bool refused;
+    };
     const Case cases[] = {
-        {0, "eStawka", "12", "12,00", false},
-        {0, "eKaucja", "1500.5", "1500,50", false},
-        {0, "ePonadLimit", "-1", "0,00", true},
-        {0, "eStawka", "dwanaście", "0,00", true},
-        {0, "eLimit", "250.5", "250,5", false},
-        {0, "eLimit", "-5", "0", true},
-        {0, "eLimit", "sto", "0", true},
-        {1, "eKwota", "abc", "0,00", true},
+        {0, "eStawka", "12", "12,00", false},   {0, "eKaucja", "1500.5", "1500,50", false},
+        {0, "ePonadLimit", "-1", "0,00", true}, {0, "eStawka", "dwanaście", "0,00", true},
+        {0, "eLimit", "250.5", "250,5", false}, {0, "eLimit", "-5", "0", true},
+        {0, "eLimit", "sto", "0", true},        {1, "eKwota", "abc", "0,00", true},
         {1, "eKwota", "7", "7,00", false},
     };
     TestProgram p;

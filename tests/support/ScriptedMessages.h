@@ -33,6 +33,9 @@ public:
     void clear() { shown.clear(); }
 
 private:
-    struct Answer { bool yes; QString expected; };
+    struct Answer {
+        bool yes;
+        QString expected;
+    };
     QQueue<Answer> answers_;
 };

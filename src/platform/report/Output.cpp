@@ -31,8 +31,8 @@ bool writePdf(Report &report, const QString &path, QString *error)
     }
     QPdfWriter writer(path);
     writer.setResolution(qRound(Report::dpi()));
-    writer.setPageLayout(QPageLayout(QPageSize(report.pageSizeMm, QPageSize::Millimeter),
-                                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    writer.setPageLayout(
+        QPageLayout(QPageSize(report.pageSizeMm, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     writer.setTitle(report.title);
     writer.setCreator(QStringLiteral("Drivana"));
     QPainter painter;
@@ -64,8 +64,7 @@ bool paintOnPrinter(Report &report, QPrinter &printer)
     // The painter starts at the corner of the printable area; the report paints the whole sheet.
     const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
     const QRectF printable = printer.pageRect(QPrinter::DevicePixel);
-    const QRectF sheet(paper.left() - printable.left(), paper.top() - printable.top(), paper.width(),
-                       paper.height());
+    const QRectF sheet(paper.left() - printable.left(), paper.top() - printable.top(), paper.width(), paper.height());
     bool firstPage = true;
     for (int copy = 0; copy < copies; ++copy) {
         for (int i = 0; i < pages; ++i) {
@@ -83,8 +82,7 @@ QImage renderPage(Report &report, int page, const QSize &size)
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                           QPainter::SmoothPixmapTransform);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     report.paintPage(painter, page, QRectF(QPointF(0, 0), QSizeF(size)));
     return image;
 }

@@ -266,8 +266,7 @@ DataField *Band::addField(const QString &name, const QRectF &rectMm, const QStri
     return add<DataField>(name, rectMm, column);
 }
 
-Expression *Band::addExpression(const QString &name, const QRectF &rectMm,
-                                std::function<QString(const Row &)> compute)
+Expression *Band::addExpression(const QString &name, const QRectF &rectMm, std::function<QString(const Row &)> compute)
 {
     return add<Expression>(name, rectMm, std::move(compute));
 }
@@ -379,7 +378,7 @@ void Report::paginate()
     const double top = toDots(marginsMm.top());
     const double limit = toDots(pageSizeMm.height() - marginsMm.bottom()) - heightOf(footer);
     double y = top;
-    bool contentOnPage = false;  // anything but the bands repeated on every page
+    bool contentOnPage = false; // anything but the bands repeated on every page
 
     auto place = [&](const Band &b, int row, double at, double height) {
         pages_.back().push_back({&b, row, at, height, 0, 0, false});
@@ -480,8 +479,7 @@ void Report::paintPage(QPainter &painter, int page, const QRectF &target)
         return;
     painter.save();
     painter.translate(target.topLeft());
-    painter.scale(target.width() / toDots(pageSizeMm.width()),
-                  target.height() / toDots(pageSizeMm.height()));
+    painter.scale(target.width() / toDots(pageSizeMm.width()), target.height() / toDots(pageSizeMm.height()));
     for (const Piece &piece : pages_[size_t(page)])
         paintPiece(painter, piece, page);
     painter.restore();

@@ -50,8 +50,8 @@ public:
     Element(const QString &elementName, const QRectF &rect) : name(elementName), rectMm(rect) {}
     virtual ~Element() = default;
 
-    QString name;   // lets the code that fills a report find the element again
-    QRectF rectMm;  // relative to the band's top left corner
+    QString name;  // lets the code that fills a report find the element again
+    QRectF rectMm; // relative to the band's top left corner
     Frame frame;
     bool visible = true;
 };
@@ -62,7 +62,7 @@ public:
     using Element::Element;
     virtual QString text(const Row &row) const = 0;
 
-    std::optional<QFont> font;  // the band's or the report's font when unset
+    std::optional<QFont> font; // the band's or the report's font when unset
     QColor color = Qt::black;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = false;
@@ -71,7 +71,8 @@ public:
 class Label : public TextElement {
 public:
     Label(const QString &elementName, const QRectF &rect, const QString &text)
-        : TextElement(elementName, rect), caption(text) {}
+            : TextElement(elementName, rect), caption(text)
+    {}
     QString text(const Row &) const override { return caption; }
     QString caption;
 };
@@ -80,7 +81,8 @@ public:
 class DataField : public TextElement {
 public:
     DataField(const QString &elementName, const QRectF &rect, const QString &columnName)
-        : TextElement(elementName, rect), column(columnName) {}
+            : TextElement(elementName, rect), column(columnName)
+    {}
     QString text(const Row &row) const override;
     QString column;
     std::function<QString(const QVariant &)> format;
@@ -89,7 +91,8 @@ public:
 class Expression : public TextElement {
 public:
     Expression(const QString &elementName, const QRectF &rect, std::function<QString(const Row &)> textOf)
-        : TextElement(elementName, rect), compute(std::move(textOf)) {}
+            : TextElement(elementName, rect), compute(std::move(textOf))
+    {}
     QString text(const Row &row) const override { return compute ? compute(row) : QString(); }
     std::function<QString(const Row &)> compute;
 };
@@ -98,7 +101,8 @@ public:
 class PageNumber : public TextElement {
 public:
     PageNumber(const QString &elementName, const QRectF &rect, const QString &text = QStringLiteral("Strona %1 z %2"))
-        : TextElement(elementName, rect), pattern(text) {}
+            : TextElement(elementName, rect), pattern(text)
+    {}
     QString text(const Row &) const override { return pattern; }
     QString textFor(int page, int pageCount) const { return pattern.arg(page + 1).arg(pageCount); }
     QString pattern;
@@ -146,8 +150,7 @@ public:
 
     Label *addLabel(const QString &name, const QRectF &rectMm, const QString &caption);
     DataField *addField(const QString &name, const QRectF &rectMm, const QString &column);
-    Expression *addExpression(const QString &name, const QRectF &rectMm,
-                              std::function<QString(const Row &)> compute);
+    Expression *addExpression(const QString &name, const QRectF &rectMm, std::function<QString(const Row &)> compute);
     Picture *addPicture(const QString &name, const QRectF &rectMm);
     RichText *addRichText(const QString &name, const QRectF &rectMm);
     PageNumber *addPageNumber(const QString &name, const QRectF &rectMm);
@@ -159,8 +162,8 @@ public:
 
     BandKind kind;
     double heightMm = 0;
-    bool enabled = false;       // bands exist from the start and are switched on by use
-    std::optional<QFont> font;  // for its text elements without a font of their own
+    bool enabled = false;      // bands exist from the start and are switched on by use
+    std::optional<QFont> font; // for its text elements without a font of their own
     Frame frame;
     // The band sits at the bottom of the space left on the page (above the page footer).
     bool alignToBottom = false;
@@ -210,7 +213,7 @@ private:
     struct Piece {
         const Band *band = nullptr;
         int row = -1;
-        double y = 0;            // top of the band on the page, in dots
+        double y = 0; // top of the band on the page, in dots
         double height = 0;
         // Part of the growing element's content shown here, in the content's own dots.
         double sliceFrom = 0;

@@ -55,23 +55,23 @@ int toCp1250(char16_t ch)
 int codePageOfCharset(int charset)
 {
     switch (charset) {
-    case 0: return 1252;     // ANSI
-    case 77: return 10000;   // Macintosh
-    case 128: return 932;    // Japanese
-    case 129: return 949;    // Korean
-    case 134: return 936;    // Simplified Chinese
-    case 136: return 950;    // Traditional Chinese
-    case 161: return 1253;   // Greek
-    case 162: return 1254;   // Turkish
-    case 163: return 1258;   // Vietnamese
-    case 177: return 1255;   // Hebrew
-    case 178: return 1256;   // Arabic
-    case 186: return 1257;   // Baltic
-    case 204: return 1251;   // Cyrillic
-    case 222: return 874;    // Thai
-    case 238: return 1250;   // Central European
-    case 255: return 437;    // OEM
-    default: return 0;       // default charset, symbol: the document's code page
+    case 0: return 1252;   // ANSI
+    case 77: return 10000; // Macintosh
+    case 128: return 932;  // Japanese
+    case 129: return 949;  // Korean
+    case 134: return 936;  // Simplified Chinese
+    case 136: return 950;  // Traditional Chinese
+    case 161: return 1253; // Greek
+    case 162: return 1254; // Turkish
+    case 163: return 1258; // Vietnamese
+    case 177: return 1255; // Hebrew
+    case 178: return 1256; // Arabic
+    case 186: return 1257; // Baltic
+    case 204: return 1251; // Cyrillic
+    case 222: return 874;  // Thai
+    case 238: return 1250; // Central European
+    case 255: return 437;  // OEM
+    default: return 0;     // default charset, symbol: the document's code page
     }
 }
 

@@ -21,8 +21,7 @@ int toCp1250(char16_t ch);
 // The code page a font's \fcharset stands for; 0 when the charset names none (default, symbol).
 int codePageOfCharset(int charset);
 
-class CodePageDecoder
-{
+class CodePageDecoder {
 public:
     CodePageDecoder();
     ~CodePageDecoder();

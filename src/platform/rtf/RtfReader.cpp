@@ -19,17 +19,16 @@ namespace rtf {
 
 namespace {
 
-constexpr int MaxDepth = 1000;            // deeper groups are skipped whole
-constexpr int MaxWordLength = 32;         // longer control words are read but not recognised
+constexpr int MaxDepth = 1000;    // deeper groups are skipped whole
+constexpr int MaxWordLength = 32; // longer control words are read but not recognised
 constexpr qint64 ParameterLimit = 2'000'000'000;
-constexpr int MaxTwips = 31680;           // 22 inches: nothing sensible is wider
+constexpr int MaxTwips = 31680;              // 22 inches: nothing sensible is wider
 constexpr double PixelsPerTwip = 1.0 / 15.0; // document units are pixels at 96 dpi
 
 enum class Destination { Text, Skip, FontTable, ColorTable };
 
-struct CharProps
-{
-    int font = -1; // -1: the document's default font
+struct CharProps {
+    int font = -1;      // -1: the document's default font
     int halfPoints = 0; // 0: the file gave no size; the document's default font decides
     bool bold = false;
     bool italic = false;
@@ -42,8 +41,7 @@ struct CharProps
     bool operator==(const CharProps &) const = default;
 };
 
-struct ParaProps
-{
+struct ParaProps {
     Qt::Alignment alignment = Qt::AlignLeft;
     int left = 0;
     int right = 0;
@@ -54,16 +52,14 @@ struct ParaProps
     bool lineMultiple = false;
 };
 
-struct State
-{
+struct State {
     Destination destination = Destination::Text;
     CharProps chars;
     ParaProps para;
     int unicodeSkip = 1;
 };
 
-struct Font
-{
+struct Font {
     QString name;
     QByteArray pendingName;
     int charset = -1;
@@ -74,69 +70,196 @@ struct Font
 enum class Word {
     Unknown,
     // destinations
-    FontTable, ColorTable, SkipDestination,
+    FontTable,
+    ColorTable,
+    SkipDestination,
     // document
-    Ansi, Mac, Pc, Pca, AnsiCodePage, DefaultFont, UnicodeSkip, Unicode, Binary, Charset, FontCodePage,
-    Red, Green, Blue,
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCodePage,
+    DefaultFont,
+    UnicodeSkip,
+    Unicode,
+    Binary,
+    Charset,
+    FontCodePage,
+    Red,
+    Green,
+    Blue,
     // characters
-    Plain, Bold, Italic, Underline, UnderlineDotted, UnderlineDash, UnderlineDashDot,
-    UnderlineDashDotDot, UnderlineWave, UnderlineNone, Strike, Hidden, FontNumber, FontSize,
-    Color, Background, Super, Sub, NoSuperSub,
+    Plain,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineDotted,
+    UnderlineDash,
+    UnderlineDashDot,
+    UnderlineDashDotDot,
+    UnderlineWave,
+    UnderlineNone,
+    Strike,
+    Hidden,
+    FontNumber,
+    FontSize,
+    Color,
+    Background,
+    Super,
+    Sub,
+    NoSuperSub,
     // paragraphs
-    ParagraphDefault, AlignLeft, AlignCenter, AlignRight, AlignJustify, LeftIndent, RightIndent,
-    FirstIndent, SpaceBefore, SpaceAfter, LineSpacing, LineMultiple,
+    ParagraphDefault,
+    AlignLeft,
+    AlignCenter,
+    AlignRight,
+    AlignJustify,
+    LeftIndent,
+    RightIndent,
+    FirstIndent,
+    SpaceBefore,
+    SpaceAfter,
+    LineSpacing,
+    LineMultiple,
     // text
-    Paragraph, Line, Tab, Cell, Row, EmDash, EnDash, Bullet, LeftQuote, RightQuote, LeftDoubleQuote,
-    RightDoubleQuote, EmSpace, EnSpace, QuarterEmSpace, ZeroWidthJoiner, ZeroWidthNonJoiner,
+    Paragraph,
+    Line,
+    Tab,
+    Cell,
+    Row,
+    EmDash,
+    EnDash,
+    Bullet,
+    LeftQuote,
+    RightQuote,
+    LeftDoubleQuote,
+    RightDoubleQuote,
+    EmSpace,
+    EnSpace,
+    QuarterEmSpace,
+    ZeroWidthJoiner,
+    ZeroWidthNonJoiner,
 };
 
 const std::unordered_map<std::string_view, Word> &words()
 {
     static const std::unordered_map<std::string_view, Word> table = [] {
         std::unordered_map<std::string_view, Word> t = {
-            {"fonttbl", Word::FontTable}, {"colortbl", Word::ColorTable},
-            {"ansi", Word::Ansi}, {"mac", Word::Mac}, {"pc", Word::Pc}, {"pca", Word::Pca},
-            {"ansicpg", Word::AnsiCodePage}, {"deff", Word::DefaultFont}, {"uc", Word::UnicodeSkip},
-            {"u", Word::Unicode}, {"bin", Word::Binary}, {"fcharset", Word::Charset},
-            {"cpg", Word::FontCodePage}, {"red", Word::Red}, {"green", Word::Green}, {"blue", Word::Blue},
-            {"plain", Word::Plain}, {"b", Word::Bold}, {"i", Word::Italic},
-            {"ul", Word::Underline}, {"ulw", Word::Underline}, {"uldb", Word::Underline},
-            {"ulth", Word::Underline}, {"uld", Word::UnderlineDotted}, {"ulthd", Word::UnderlineDotted},
-            {"uldash", Word::UnderlineDash}, {"ulthdash", Word::UnderlineDash},
-            {"ulldash", Word::UnderlineDash}, {"ulthldash", Word::UnderlineDash},
-            {"uldashd", Word::UnderlineDashDot}, {"ulthdashd", Word::UnderlineDashDot},
-            {"uldashdd", Word::UnderlineDashDotDot}, {"ulthdashdd", Word::UnderlineDashDotDot},
-            {"ulwave", Word::UnderlineWave}, {"ulhwave", Word::UnderlineWave},
-            {"ululdbwave", Word::UnderlineWave}, {"ulnone", Word::UnderlineNone},
-            {"strike", Word::Strike}, {"striked", Word::Strike}, {"v", Word::Hidden},
-            {"f", Word::FontNumber}, {"fs", Word::FontSize}, {"cf", Word::Color},
-            {"cb", Word::Background}, {"highlight", Word::Background}, {"super", Word::Super},
-            {"sub", Word::Sub}, {"nosupersub", Word::NoSuperSub},
-            {"pard", Word::ParagraphDefault}, {"ql", Word::AlignLeft}, {"qc", Word::AlignCenter},
-            {"qr", Word::AlignRight}, {"qj", Word::AlignJustify}, {"qd", Word::AlignJustify},
-            {"li", Word::LeftIndent}, {"lin", Word::LeftIndent}, {"ri", Word::RightIndent},
-            {"rin", Word::RightIndent}, {"fi", Word::FirstIndent}, {"sb", Word::SpaceBefore},
-            {"sa", Word::SpaceAfter}, {"sl", Word::LineSpacing}, {"slmult", Word::LineMultiple},
-            {"par", Word::Paragraph}, {"page", Word::Paragraph}, {"sect", Word::Paragraph},
-            {"line", Word::Line}, {"tab", Word::Tab}, {"cell", Word::Cell}, {"nestcell", Word::Cell},
-            {"row", Word::Row}, {"nestrow", Word::Row}, {"emdash", Word::EmDash},
-            {"endash", Word::EnDash}, {"bullet", Word::Bullet}, {"lquote", Word::LeftQuote},
-            {"rquote", Word::RightQuote}, {"ldblquote", Word::LeftDoubleQuote},
-            {"rdblquote", Word::RightDoubleQuote}, {"emspace", Word::EmSpace},
-            {"enspace", Word::EnSpace}, {"qmspace", Word::QuarterEmSpace},
-            {"zwj", Word::ZeroWidthJoiner}, {"zwnj", Word::ZeroWidthNonJoiner},
+            {"fonttbl", Word::FontTable},
+            {"colortbl", Word::ColorTable},
+            {"ansi", Word::Ansi},
+            {"mac", Word::Mac},
+            {"pc", Word::Pc},
+            {"pca", Word::Pca},
+            {"ansicpg", Word::AnsiCodePage},
+            {"deff", Word::DefaultFont},
+            {"uc", Word::UnicodeSkip},
+            {"u", Word::Unicode},
+            {"bin", Word::Binary},
+            {"fcharset", Word::Charset},
+            {"cpg", Word::FontCodePage},
+            {"red", Word::Red},
+            {"green", Word::Green},
+            {"blue", Word::Blue},
+            {"plain", Word::Plain},
+            {"b", Word::Bold},
+            {"i", Word::Italic},
+            {"ul", Word::Underline},
+            {"ulw", Word::Underline},
+            {"uldb", Word::Underline},
+            {"ulth", Word::Underline},
+            {"uld", Word::UnderlineDotted},
+            {"ulthd", Word::UnderlineDotted},
+            {"uldash", Word::UnderlineDash},
+            {"ulthdash", Word::UnderlineDash},
+            {"ulldash", Word::UnderlineDash},
+            {"ulthldash", Word::UnderlineDash},
+            {"uldashd", Word::UnderlineDashDot},
+            {"ulthdashd", Word::UnderlineDashDot},
+            {"uldashdd", Word::UnderlineDashDotDot},
+            {"ulthdashdd", Word::UnderlineDashDotDot},
+            {"ulwave", Word::UnderlineWave},
+            {"ulhwave", Word::UnderlineWave},
+            {"ululdbwave", Word::UnderlineWave},
+            {"ulnone", Word::UnderlineNone},
+            {"strike", Word::Strike},
+            {"striked", Word::Strike},
+            {"v", Word::Hidden},
+            {"f", Word::FontNumber},
+            {"fs", Word::FontSize},
+            {"cf", Word::Color},
+            {"cb", Word::Background},
+            {"highlight", Word::Background},
+            {"super", Word::Super},
+            {"sub", Word::Sub},
+            {"nosupersub", Word::NoSuperSub},
+            {"pard", Word::ParagraphDefault},
+            {"ql", Word::AlignLeft},
+            {"qc", Word::AlignCenter},
+            {"qr", Word::AlignRight},
+            {"qj", Word::AlignJustify},
+            {"qd", Word::AlignJustify},
+            {"li", Word::LeftIndent},
+            {"lin", Word::LeftIndent},
+            {"ri", Word::RightIndent},
+            {"rin", Word::RightIndent},
+            {"fi", Word::FirstIndent},
+            {"sb", Word::SpaceBefore},
+            {"sa", Word::SpaceAfter},
+            {"sl", Word::LineSpacing},
+            {"slmult", Word::LineMultiple},
+            {"par", Word::Paragraph},
+            {"page", Word::Paragraph},
+            {"sect", Word::Paragraph},
+            {"line", Word::Line},
+            {"tab", Word::Tab},
+            {"cell", Word::Cell},
+            {"nestcell", Word::Cell},
+            {"row", Word::Row},
+            {"nestrow", Word::Row},
+            {"emdash", Word::EmDash},
+            {"endash", Word::EnDash},
+            {"bullet", Word::Bullet},
+            {"lquote", Word::LeftQuote},
+            {"rquote", Word::RightQuote},
+            {"ldblquote", Word::LeftDoubleQuote},
+            {"rdblquote", Word::RightDoubleQuote},
+            {"emspace", Word::EmSpace},
+            {"enspace", Word::EnSpace},
+            {"qmspace", Word::QuarterEmSpace},
+            {"zwj", Word::ZeroWidthJoiner},
+            {"zwnj", Word::ZeroWidthNonJoiner},
         };
         // Groups whose content is never document text: metadata, pictures, objects, page
         // furniture, notes, list and style definitions, field instructions.
-        for (const char *skipped :
-             {"stylesheet", "info", "pict", "object", "objdata", "header", "headerl", "headerr",
-              "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "annotation",
-              "atnauthor", "atnid", "atndate", "atnref", "fldinst", "xe", "tc", "txe", "rxe",
-              "listtable", "listoverridetable", "revtbl", "rsidtbl", "generator", "filetbl",
-              "themedata", "colorschememapping", "datastore", "latentstyles", "pgdsctbl",
-              "nonshppict", "shp", "shpinst", "private", "xmlnstbl", "pn", "ftnsep", "ftnsepc",
-              "ftncn", "aftnsep", "aftnsepc", "aftncn", "bkmkstart", "bkmkend", "template",
-              "userprops", "docvar", "nonesttables", "mmathPr", "fchars", "lchars"})
+        for (const char *skipped : {"stylesheet",   "info",
+                                    "pict",         "object",
+                                    "objdata",      "header",
+                                    "headerl",      "headerr",
+                                    "headerf",      "footer",
+                                    "footerl",      "footerr",
+                                    "footerf",      "footnote",
+                                    "annotation",   "atnauthor",
+                                    "atnid",        "atndate",
+                                    "atnref",       "fldinst",
+                                    "xe",           "tc",
+                                    "txe",          "rxe",
+                                    "listtable",    "listoverridetable",
+                                    "revtbl",       "rsidtbl",
+                                    "generator",    "filetbl",
+                                    "themedata",    "colorschememapping",
+                                    "datastore",    "latentstyles",
+                                    "pgdsctbl",     "nonshppict",
+                                    "shp",          "shpinst",
+                                    "private",      "xmlnstbl",
+                                    "pn",           "ftnsep",
+                                    "ftnsepc",      "ftncn",
+                                    "aftnsep",      "aftnsepc",
+                                    "aftncn",       "bkmkstart",
+                                    "bkmkend",      "template",
+                                    "userprops",    "docvar",
+                                    "nonesttables", "mmathPr",
+                                    "fchars",       "lchars"})
             t.emplace(skipped, Word::SkipDestination);
         return t;
     }();
@@ -177,13 +300,9 @@ int clampInt(qint64 value, int low, int high)
     return int(std::clamp<qint64>(value, low, high));
 }
 
-class Reader
-{
+class Reader {
 public:
-    Reader(const QByteArray &data, qsizetype start, QTextDocument &doc)
-        : m_data(data), m_pos(start), m_cursor(&doc)
-    {
-    }
+    Reader(const QByteArray &data, qsizetype start, QTextDocument &doc) : m_data(data), m_pos(start), m_cursor(&doc) {}
     void run();
 
 private:
@@ -205,9 +324,9 @@ private:
     qsizetype m_pos = 0;
     QTextCursor m_cursor;
     std::vector<State> m_stack;
-    int m_skippedDepth = 0;      // open groups beyond MaxDepth
-    int m_fallbackLeft = 0;      // characters after \uN still to skip
-    int m_codePage = 1250;       // a Polish office's files without \ansicpg are in 1250
+    int m_skippedDepth = 0; // open groups beyond MaxDepth
+    int m_fallbackLeft = 0; // characters after \uN still to skip
+    int m_codePage = 1250;  // a Polish office's files without \ansicpg are in 1250
     int m_defaultFont = 0;
     QHash<int, Font> m_fonts;
     int m_currentFont = -1;
@@ -301,9 +420,12 @@ void Reader::run()
             } else if (next == '\'') {
                 ++m_pos;
                 auto hex = [](char h) {
-                    if (h >= '0' && h <= '9') return h - '0';
-                    if (h >= 'a' && h <= 'f') return h - 'a' + 10;
-                    if (h >= 'A' && h <= 'F') return h - 'A' + 10;
+                    if (h >= '0' && h <= '9')
+                        return h - '0';
+                    if (h >= 'a' && h <= 'f')
+                        return h - 'a' + 10;
+                    if (h >= 'A' && h <= 'F')
+                        return h - 'A' + 10;
                     return -1;
                 };
                 const int high = m_pos < n ? hex(d[m_pos]) : -1;
@@ -399,8 +521,7 @@ void Reader::byte(unsigned char b)
             m_colorGiven = false;
         }
         break;
-    case Destination::Skip:
-        break;
+    case Destination::Skip: break;
     }
 }
 
@@ -424,8 +545,7 @@ void Reader::character(const QString &text)
             font.pendingName.clear();
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -523,9 +643,7 @@ void Reader::controlSymbol(char c)
     switch (c) {
     case '\\':
     case '{':
-    case '}':
-        byte(static_cast<unsigned char>(c));
-        break;
+    case '}': byte(static_cast<unsigned char>(c)); break;
     case '~': character(QString(QChar(0x00A0))); break;
     case '-': character(QString(QChar(0x00AD))); break;
     case '_': character(QString(QChar(0x2011))); break;
@@ -582,9 +700,18 @@ void Reader::controlWord(std::string_view word, bool hasParam, qint64 param)
         if (s.destination == Destination::FontTable && m_currentFont >= 0)
             m_fonts[m_currentFont].codePage = clampInt(param, 0, 65535);
         break;
-    case Word::Red: m_red = clampInt(param, 0, 255); m_colorGiven = true; break;
-    case Word::Green: m_green = clampInt(param, 0, 255); m_colorGiven = true; break;
-    case Word::Blue: m_blue = clampInt(param, 0, 255); m_colorGiven = true; break;
+    case Word::Red:
+        m_red = clampInt(param, 0, 255);
+        m_colorGiven = true;
+        break;
+    case Word::Green:
+        m_green = clampInt(param, 0, 255);
+        m_colorGiven = true;
+        break;
+    case Word::Blue:
+        m_blue = clampInt(param, 0, 255);
+        m_colorGiven = true;
+        break;
     // \plain brings back the defaults of RTF itself, whose size is 12 points.
     case Word::Plain:
         ch = CharProps();
@@ -596,7 +723,9 @@ void Reader::controlWord(std::string_view word, bool hasParam, qint64 param)
     case Word::UnderlineDotted: ch.underline = on ? QTextCharFormat::DotLine : QTextCharFormat::NoUnderline; break;
     case Word::UnderlineDash: ch.underline = on ? QTextCharFormat::DashUnderline : QTextCharFormat::NoUnderline; break;
     case Word::UnderlineDashDot: ch.underline = on ? QTextCharFormat::DashDotLine : QTextCharFormat::NoUnderline; break;
-    case Word::UnderlineDashDotDot: ch.underline = on ? QTextCharFormat::DashDotDotLine : QTextCharFormat::NoUnderline; break;
+    case Word::UnderlineDashDotDot:
+        ch.underline = on ? QTextCharFormat::DashDotDotLine : QTextCharFormat::NoUnderline;
+        break;
     case Word::UnderlineWave: ch.underline = on ? QTextCharFormat::WaveUnderline : QTextCharFormat::NoUnderline; break;
     case Word::UnderlineNone: ch.underline = QTextCharFormat::NoUnderline; break;
     case Word::Strike: ch.strike = on; break;
@@ -663,7 +792,8 @@ bool read(const QByteArray &data, QTextDocument &doc, QString *error)
     qsizetype start = 0;
     if (data.startsWith("\xEF\xBB\xBF"))
         start = 3;
-    while (start < data.size() && (data[start] == ' ' || data[start] == '\t' || data[start] == '\r' || data[start] == '\n'))
+    while (start < data.size() &&
+           (data[start] == ' ' || data[start] == '\t' || data[start] == '\r' || data[start] == '\n'))
         ++start;
     if (data.mid(start, 5) != "{\\rtf") {
         if (error)

@@ -15,8 +15,7 @@ namespace {
 
 constexpr double TwipsPerPixel = 15.0; // document units are pixels at 96 dpi
 
-struct Style
-{
+struct Style {
     QString family;
     int halfPoints = 24;
     bool bold = false;
@@ -79,8 +78,7 @@ void appendText(QByteArray &out, QStringView text)
     }
 }
 
-class Writer
-{
+class Writer {
 public:
     explicit Writer(const QTextDocument &doc) : m_doc(doc), m_base(doc.defaultFont()) {}
     QByteArray run();
@@ -224,8 +222,8 @@ QByteArray Writer::run()
     }
     out += "}\n{\\colortbl ;";
     for (const QRgb rgb : m_colors)
-        out += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" + QByteArray::number(qGreen(rgb)) + "\\blue"
-               + QByteArray::number(qBlue(rgb)) + ';';
+        out += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" + QByteArray::number(qGreen(rgb)) + "\\blue" +
+               QByteArray::number(qBlue(rgb)) + ';';
     out += "}\n{\\*\\generator Drivana;}\\viewkind4\n";
     return out + body + "}\n";
 }

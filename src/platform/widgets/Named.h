@@ -5,8 +5,7 @@
 #include <QString>
 
 // Gives a control the name by which the program and its tests find it.
-template <typename T>
-T *named(T *widget, const char *name)
+template <typename T> T *named(T *widget, const char *name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
