@@ -6,9 +6,12 @@
 #include "data/Database.h"
 #include "data/Settings.h"
 #include "desk/TfMain.h"
+#include "desk/TfWypozyczenie.h"
+#include "desk/TfZwrot.h"
 #include "documents/TfKopie.h"
 #include "documents/TfZmienne.h"
 #include "maintenance/TfCopyBar.h"
+#include "masterdata/TfArchiwum.h"
 #include "masterdata/TfKlienci.h"
 #include "masterdata/TfKlient.h"
 #include "masterdata/VehicleDialog.h"
@@ -17,6 +20,11 @@
 #include "platform/Messages.h"
 #include "platform/Printing.h"
 #include "platform/rtf/Rtf.h"
+#include "receivables/TfWplata.h"
+#include "receivables/TfZaleglosci.h"
+#include "reports/TfRapDaty.h"
+#include "reports/TfWypozyczenia.h"
+#include "reservations/TfRezerwacje.h"
 #include "settings/TfOpcje.h"
 
 #include <QApplication>
@@ -77,6 +85,11 @@ void seed(Database &db)
         "INSERT INTO wypozycz (w_id, w_k_id, w_pojazd_id, w_czy_auto, w_s_id, w_kaucja, w_data_od, w_data_do, "
         "w_naleznosc, w_wplata, w_zwrocono, w_nr_umowy, w_nr_umowy_temp) "
         "VALUES (1, 1, 2, 1, 2, 80000, '2025-05-16', '2025-05-20', 60000, 60000, 0, 1, '05/2025')",
+        "INSERT INTO wypozycz (w_id, w_k_id, w_pojazd_id, w_czy_auto, w_s_id, w_kaucja, w_data_od, w_data_do, "
+        "w_data_zwrotu, w_naleznosc, w_wplata, w_zwrocono, w_nr_umowy, w_nr_umowy_temp) "
+        "VALUES (2, 2, 1, 1, 1, 50000, '2025-05-05', '2025-05-08', '2025-05-08', 86000, 74000, 1, 2, '05/2025')",
+        "INSERT INTO rezerw (r_k_id, r_czy_auto, r_pojazd_id, r_data_od, r_data_do, r_rano_1, r_rano_2, r_aktualny) "
+        "VALUES (1, 1, 1, '2025-05-20', '2025-05-22', 0, 1, 1)",
         "INSERT INTO slownik VALUES (100, 'o', 'Fotelik dziecięcy', '20,00', 1)",
         "INSERT INTO slownik VALUES (101, 'o', 'Mycie pojazdu', '30,00', 1)",
     };
@@ -165,6 +178,24 @@ int main(int argc, char **argv)
         shoot(copies, QStringLiteral("TfKopie"));
         TfZmienne variables;
         shoot(variables, QStringLiteral("TfZmienne"));
+        TfWypozyczenie rental(ctx);
+        rental.InitRental(QStringLiteral("A"), 1, QDate(2025, 5, 18), true, 1);
+        shoot(rental, QStringLiteral("TfWypozyczenie"));
+        TfZwrot giveBack(ctx);
+        giveBack.InitReturn(1);
+        shoot(giveBack, QStringLiteral("TfZwrot"));
+        TfZaleglosci arrears(ctx, 2);
+        shoot(arrears, QStringLiteral("TfZaleglosci"));
+        TfWplata payment(messages);
+        shoot(payment, QStringLiteral("TfWplata"));
+        TfRezerwacje calendar(ctx, true, QDate(2025, 5, 19));
+        shoot(calendar, QStringLiteral("TfRezerwacje"), QSize(1100, 420));
+        TfRapDaty span(ctx, TfRapDaty::Periodic);
+        shoot(span, QStringLiteral("TfRapDaty"));
+        TfWypozyczenia out(ctx, TfWypozyczenia::Out);
+        shoot(out, QStringLiteral("TfWypozyczenia"));
+        TfArchiwumKlient archive(ctx, 2);
+        shoot(archive, QStringLiteral("TfArchiwumKlient"));
         TfCopyBar bar;
         bar.begin(QStringLiteral("Pakowanie plików trwa. Proszę czekać ..."), 100);
         bar.setValue(40);
