@@ -2,13 +2,10 @@
 
 #include "data/AppContext.h"
 #include "desk/TfMain.h"
-#include "maintenance/HelpFile.h"
 #include "maintenance/Restore.h"
 #include "maintenance/RestoreFlow.h"
 #include "maintenance/TfCopyBar.h"
 #include "settings/TfOpcje.h"
-
-#include <QAction>
 
 void installMaintenance(TfMain &main, TfOpcje &settings, AppContext &ctx)
 {
@@ -17,11 +14,6 @@ void installMaintenance(TfMain &main, TfOpcje &settings, AppContext &ctx)
         // Whatever the backup's result, the program closes.
         backup::backupOnExit(ctx, &bar);
     });
-
-    if (QAction *miPomoc = main.findChild<QAction *>(QStringLiteral("miPomoc"))) {
-        QObject::disconnect(miPomoc, &QAction::triggered, nullptr, nullptr);
-        QObject::connect(miPomoc, &QAction::triggered, &main, [&ctx] { help::openHelp(ctx.folders.programFolder); });
-    }
 
     settings.setRestoreAction([&ctx](QWidget *parent) { return backup::restoreWithQuestions(ctx, parent); });
     QObject::connect(&settings, &TfOpcje::dataRestored, &main, [&main] { main.startDesk(); });

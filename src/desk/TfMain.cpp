@@ -7,6 +7,7 @@
 #include "desk/DeskWidgets.h"
 #include "desk/RentalsGrid.h"
 #include "desk/VehiclePanel.h"
+#include "maintenance/HelpFile.h"
 #include "masterdata/PickList.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -18,8 +19,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDesktopServices>
-#include <QFile>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -27,7 +26,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 TfMain::TfMain(AppContext &ctx, QWidget *parent) : QMainWindow(parent), ctx_(ctx)
@@ -322,17 +320,8 @@ void TfMain::layoutRentalColumns(int width)
 
 void TfMain::miPomocClick()
 {
-    const QString help = ctx_.folders.programFolder + QStringLiteral("drivana.chm");
-    if (!QFile::exists(help))
-        return;
-    QFile f(help);
-    if (!f.open(QIODevice::ReadWrite)) {
-        ctx_.messages->inform(QStringLiteral("Okno pomocy jest aktywne. W celu przełączenia proszę skorzystać z "
-                                             "kombinacji klawiszy <Alt+Tab>"));
-        return;
-    }
-    f.close();
-    QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+    // The manual in the program folder, in the default browser; without it nothing happens.
+    help::openHelp(ctx_.folders.programFolder);
 }
 
 void TfMain::Button1Click()
