@@ -2,6 +2,7 @@
 // run: the same rows read through SQLite's C API, or a bare Qt program opening the same file
 // and showing an empty main window. Prints medians, ratios and peak memory.
 //   desk_bench PROGRAM_FOLDER [ROUNDS]    (PROGRAM_FOLDER/Baza/drivana.db made by seed_office)
+#include "app/DeskWindows.h"
 #include "app/Startup.h"
 #include "data/AppContext.h"
 #include "data/Database.h"
@@ -75,11 +76,7 @@ int childProgram(int argc, char **argv, const QString &folder)
     HeldMessages messages(printed);
     SystemClock clock;
     AppContext ctx;
-    std::unique_ptr<TfMain> main;
-    std::unique_ptr<Printing> printing;
-    std::unique_ptr<TfZmienne> variables;
-    std::unique_ptr<TfUmowa> workEditor;
-    std::unique_ptr<TfOpcje> settings;
+    DeskWindows windows;
     StartupOptions options;
     options.programFolder = folder;
     options.lockFilePath =
@@ -93,24 +90,14 @@ int childProgram(int argc, char **argv, const QString &folder)
         ctx.db = startup.database();
         ctx.messages = &messages;
         ctx.clock = &clock;
-        main = std::make_unique<TfMain>(ctx);
-        printing = createPrinting(messages, main.get());
-        ctx.printing = printing.get();
-        variables = std::make_unique<TfZmienne>(main.get());
-        workEditor = std::make_unique<TfUmowa>();
-        main->setWorkDocument(workEditor->document());
-        settings = std::make_unique<TfOpcje>(ctx, main.get());
         messages.hold();
-        main->startDesk();
-        // Styled and laid out now too, so that showing it after the splash is only painting.
-        main->ensurePolished();
-        main->layout()->activate();
+        windows.build(ctx, messages);
     });
     messages.release();
     if (!ok)
         return 1;
     const double splashGone = wall.nsecsElapsed() / 1e6;
-    main->showMaximized();
+    windows.main->showMaximized();
     QApplication::processEvents();
     // The time the splash was on the screen is reported, to be left out of the start.
     std::printf("%.2f %.2f %ld %.2f\n", wall.nsecsElapsed() / 1e6, cpuMs(), peakKb(), splashGone - splashUp);
