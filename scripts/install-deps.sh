@@ -13,6 +13,7 @@ packages=(
   poppler-utils
   sqlite3 libsqlite3-dev
   clang libclang-rt-dev
+  postgresql libqt6sql6-psql libpq-dev
 )
 
 missing=()

@@ -3,6 +3,9 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
@@ -19,6 +22,20 @@ int main(int argc, char **argv)
     // tests running side by side never read each other's registry values.
     for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, home.path());
+    // "--on-server": the tests' tables are on the server whose socket folder DRIVANA_TEST_PGHOST names.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--on-server") == 0) {
+            qputenv("DRIVANA_TEST_ENGINE", "postgres");
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            break;
+        }
     ::testing::InitGoogleTest(&argc, argv);
+    // The server's tests need the server test.sh starts; without one there is nothing to run.
+    if (qEnvironmentVariable("DRIVANA_TEST_ENGINE") == QLatin1String("postgres") &&
+        qEnvironmentVariableIsEmpty("DRIVANA_TEST_PGHOST")) {
+        std::puts("DRIVANA_TEST_PGHOST is not set: the server tests are skipped (./test.sh starts a server).");
+        GTEST_FLAG_SET(filter, "-*");
+    }
     return RUN_ALL_TESTS();
 }

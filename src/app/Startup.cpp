@@ -120,6 +120,18 @@ bool Startup::bindDatabase()
     }
     db_ = std::make_unique<Database>(messages_);
     QString error;
+    const DatabaseAddress server = AliasConfig(aliasFile()).server(title);
+    if (server.isServer()) {
+        // The tables are on a database server; the folder keeps the templates and the rest.
+        if (!server.isValid() || !db_->open(server, &error)) {
+            messages_.error(networkErrorText() + QStringLiteral("\r") +
+                            (server.isValid() ? error : QStringLiteral("W aliasie brakuje nazwy bazy danych (DATABASE).")));
+            db_.reset();
+            return false;
+        }
+        exitCode_ = 0;
+        return true;
+    }
     if (!db_->open(folders_.databaseFile(), &error)) {
         messages_.error(error + QStringLiteral("\rAplikacja zostanie zakończona."));
         db_.reset();

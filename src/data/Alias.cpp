@@ -21,13 +21,28 @@ QString AliasConfig::path(const QString &alias) const
     return s.value(alias + QStringLiteral("/PATH")).toString();
 }
 
+DatabaseAddress AliasConfig::server(const QString &alias) const
+{
+    QSettings s(file_, QSettings::IniFormat);
+    s.beginGroup(alias);
+    DatabaseAddress a;
+    if (s.value(QStringLiteral("DRIVER")).toString().compare(QLatin1String("POSTGRESQL"), Qt::CaseInsensitive) != 0)
+        return a;
+    a.engine = Engine::Postgres;
+    a.host = s.value(QStringLiteral("HOST")).toString();
+    a.port = s.value(QStringLiteral("PORT"), 5432).toInt();
+    a.name = s.value(QStringLiteral("DATABASE")).toString();
+    a.user = s.value(QStringLiteral("USER")).toString();
+    return a;
+}
+
 bool AliasConfig::write(const QString &alias, const QString &path)
 {
     QSettings s(file_, QSettings::IniFormat);
     s.beginGroup(alias);
-    s.remove(QString());
     s.setValue(QStringLiteral("PATH"), path);
-    s.setValue(QStringLiteral("DRIVER"), QStringLiteral("SQLITE"));
+    if (s.value(QStringLiteral("DRIVER")).toString().isEmpty())
+        s.setValue(QStringLiteral("DRIVER"), QStringLiteral("SQLITE"));
     s.endGroup();
     s.sync();
     return s.status() == QSettings::NoError;

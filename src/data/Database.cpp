@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QTimer>
 #include <QUuid>
 #include <algorithm>
 #include <sqlite3.h>
@@ -65,7 +66,48 @@ Database::~Database()
     close();
 }
 
+bool Database::openConnection(const DatabaseAddress &address, const QString &name, QString *error)
+{
+    QSqlDatabase db;
+    if (address.isServer()) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        if (!db.isValid()) {
+            if (error)
+                *error = QStringLiteral("Brak sterownika bazy danych PostgreSQL (QPSQL).");
+            return false;
+        }
+        db.setHostName(address.host);
+        db.setPort(address.port);
+        db.setDatabaseName(address.name);
+        db.setUserName(address.user);
+        // The password comes from the user's own PostgreSQL password file, never from ours.
+        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    } else {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(address.file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READWRITE"));
+    }
+    if (!db.open()) {
+        if (error)
+            *error = QStringLiteral("Nie można otworzyć bazy danych %1: %2")
+                         .arg(address.describe(), engineText(db.lastError()).trimmed());
+        return false;
+    }
+    if (address.isServer()) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SET client_min_messages = warning"));
+        // A desk waits this long for a row another desk holds, then gives up with a message.
+        q.exec(QStringLiteral("SET lock_timeout = '20s'"));
+    }
+    return true;
+}
+
 bool Database::open(const QString &filePath, QString *error)
+{
+    return open(DatabaseAddress::sqliteFile(filePath), error);
+}
+
+bool Database::open(const DatabaseAddress &address, QString *error)
 {
     close();
     auto fail = [&](const QString &why) {
@@ -74,21 +116,21 @@ bool Database::open(const QString &filePath, QString *error)
         close();
         return false;
     };
-    if (!QFileInfo(filePath).isFile())
-        return fail(QStringLiteral("Brak pliku bazy danych: %1").arg(filePath));
-
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
-    db.setDatabaseName(filePath);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READWRITE"));
-    filePath_ = filePath;
-    if (!db.open())
-        return fail(QStringLiteral("Nie można otworzyć bazy danych %1: %2").arg(filePath, engineText(db.lastError())));
+    const QString where = address.describe();
+    if (!address.isServer() && !QFileInfo(address.file).isFile())
+        return fail(QStringLiteral("Brak pliku bazy danych: %1").arg(where));
+    address_ = address;
+    dialect_ = SqlDialect(address.engine);
+    QString why;
+    if (!openConnection(address, connectionName_, &why))
+        return fail(why);
+    QSqlDatabase db = connection();
 
     // A file that is not a database fails on its first read, not on open.
     QSqlQuery probe(db);
-    if (!probe.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+    if (!probe.exec(dialect_.tablesQuery()))
         return fail(
-            QStringLiteral("Plik %1 nie jest bazą danych programu: %2").arg(filePath, engineText(probe.lastError())));
+            QStringLiteral("Plik %1 nie jest bazą danych programu: %2").arg(where, engineText(probe.lastError())));
     QStringList present;
     while (probe.next())
         present << probe.value(0).toString().toLower();
@@ -98,10 +140,11 @@ bool Database::open(const QString &filePath, QString *error)
         if (!present.contains(t.toLower()))
             missing << t;
     if (!missing.isEmpty())
-        return fail(
-            QStringLiteral("W bazie danych %1 brakuje tabel: %2").arg(filePath, missing.join(QStringLiteral(", "))));
+        return fail(QStringLiteral("W bazie danych %1 brakuje tabel: %2").arg(where, missing.join(QStringLiteral(", "))));
+    if (address.isServer())
+        return true;
     if (!registerFunctions())
-        return fail(QStringLiteral("Nie można przygotować bazy danych %1.").arg(filePath));
+        return fail(QStringLiteral("Nie można przygotować bazy danych %1.").arg(where));
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     pragma.exec(QStringLiteral("PRAGMA synchronous = FULL"));
@@ -112,37 +155,67 @@ bool Database::open(const QString &filePath, QString *error)
 
 bool Database::create(const QString &filePath, QString *error)
 {
-    if (QFileInfo::exists(filePath)) {
+    return create(DatabaseAddress::sqliteFile(filePath), error);
+}
+
+bool Database::create(const DatabaseAddress &address, QString *error)
+{
+    if (!address.isServer() && QFileInfo::exists(address.file)) {
         if (error)
-            *error = QStringLiteral("Plik %1 już istnieje.").arg(filePath);
+            *error = QStringLiteral("Plik %1 już istnieje.").arg(address.file);
         return false;
     }
+    const SqlDialect dialect(address.engine);
     const QString name = QStringLiteral("drivana-create-") + QUuid::createUuid().toString(QUuid::Id128);
     bool ok = true;
+    auto failWith = [&](const QString &why) {
+        ok = false;
+        if (error && error->isEmpty())
+            *error = why;
+    };
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(filePath);
+        QSqlDatabase db = QSqlDatabase::addDatabase(address.isServer() ? QStringLiteral("QPSQL")
+                                                                       : QStringLiteral("QSQLITE"),
+                                                    name);
+        if (address.isServer()) {
+            db.setHostName(address.host);
+            db.setPort(address.port);
+            db.setDatabaseName(address.name);
+            db.setUserName(address.user);
+            db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        } else {
+            db.setDatabaseName(address.file);
+        }
+        if (error)
+            error->clear();
         if (!db.open()) {
-            ok = false;
-            if (error)
-                *error = engineText(db.lastError());
+            failWith(QStringLiteral("Nie można otworzyć bazy danych %1: %2")
+                         .arg(address.describe(), engineText(db.lastError()).trimmed()));
         } else {
             QSqlQuery q(db);
-            ok = q.exec(QStringLiteral("BEGIN"));
-            for (const QString &stmt : Schema::createStatements()) {
-                if (ok && !q.exec(stmt)) {
-                    ok = false;
-                    if (error)
-                        *error = engineText(q.lastError());
-                }
+            if (address.isServer()) {
+                q.exec(QStringLiteral("SET client_min_messages = warning"));
+                // Never lay an office over another one, nor over a half of one.
+                if (q.exec(dialect.tablesQuery()) && q.next())
+                    failWith(QStringLiteral("Baza danych %1 nie jest pusta.").arg(address.describe()));
+                q.finish();
             }
-            ok = ok && q.exec(QStringLiteral("COMMIT"));
+            if (ok && !q.exec(QStringLiteral("BEGIN")))
+                failWith(engineText(q.lastError()));
+            for (const QString &stmt : Schema::createStatements(dialect)) {
+                if (ok && !q.exec(stmt))
+                    failWith(engineText(q.lastError()));
+            }
+            if (ok && !q.exec(QStringLiteral("COMMIT")))
+                failWith(engineText(q.lastError()));
+            if (!ok)
+                q.exec(QStringLiteral("ROLLBACK"));
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(name);
-    if (!ok)
-        QFile::remove(filePath);
+    if (!ok && !address.isServer())
+        QFile::remove(address.file);
     return ok;
 }
 
@@ -185,23 +258,73 @@ bool Database::registerFunctions()
                                    nullptr) == SQLITE_OK;
 }
 
+QString Database::conflictText()
+{
+    return QStringLiteral("Inne stanowisko zmieniło w tej chwili te same dane.\rNic nie zostało zapisane; "
+                          "listy zostaną odświeżone. Sprawdź dane i spróbuj ponownie.");
+}
+
 void Database::reportFailure(const QString &text)
 {
     ++failures_;
     messages_.show(Messages::Icon::Information, QStringLiteral("Błąd : ") + text);
 }
 
+void Database::raceLost(const QString &text)
+{
+    ++failures_;
+    if (!conflictShown_ || !text.isEmpty())
+        messages_.warn(text.isEmpty() ? conflictText() : text);
+    conflictShown_ = savepointDepth_ > 0;
+    if (conflictHandler_) {
+        const std::function<void()> handler = conflictHandler_;
+        QTimer::singleShot(0, handler);
+    }
+}
+
+void Database::reportFailure(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    const QString text = engineText(error);
+    if (engine() == Engine::Postgres) {
+        // The statements after a refused one in the same operation are refused too; the first
+        // refusal has been reported.
+        if (code == QLatin1String("25P02")) {
+            ++failures_;
+            return;
+        }
+        // A serialization failure, a deadlock, a duplicate the database refused, a row held too long.
+        if (code == QLatin1String("40001") || code == QLatin1String("40P01") || code == QLatin1String("23505") ||
+            code == QLatin1String("55P03")) {
+            raceLost();
+            return;
+        }
+    } else if (code == QLatin1String("5") || code == QLatin1String("6") ||
+               text.contains(QLatin1String("database is locked")) ||
+               text.contains(QLatin1String("UNIQUE constraint failed"))) {
+        raceLost();
+        return;
+    }
+    reportFailure(text);
+}
+
+bool Database::execute(QSqlQuery &q, const QString &sql, const QVariantList &values)
+{
+    // A statement without values runs as it is: the server does not prepare CREATE or ALTER.
+    if (values.isEmpty())
+        return q.exec(sql);
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    return q.exec();
+}
+
 bool Database::ExecuteSql(const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(connection());
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        ok = q.exec();
-    }
-    if (!ok) {
-        reportFailure(engineText(q.lastError()));
+    if (!execute(q, sql, values)) {
+        reportFailure(q.lastError());
         return false;
     }
     return true;
@@ -211,14 +334,8 @@ QSqlQuery Database::OpenQuery(const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(connection());
     q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        ok = q.exec();
-    }
-    if (!ok) {
-        reportFailure(engineText(q.lastError()));
+    if (!execute(q, sql, values)) {
+        reportFailure(q.lastError());
         return QSqlQuery(connection());
     }
     return q;
@@ -236,18 +353,23 @@ bool Database::runRaw(const QString &sql)
 {
     QSqlQuery q(connection());
     if (!q.exec(sql)) {
-        reportFailure(engineText(q.lastError()));
+        reportFailure(q.lastError());
         return false;
     }
     return true;
 }
 
+bool Database::lockRow(const QString &table, const QString &idColumn, const QVariant &id)
+{
+    if (engine() != Engine::Postgres)
+        return true;
+    QSqlQuery q = OpenQuery(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? FOR UPDATE").arg(table, idColumn), {id});
+    return q.isActive();
+}
+
 bool Database::hasIndex(const QString &name)
 {
-    const QString sql = connection().driverName() == QLatin1String("QPSQL")
-                            ? QStringLiteral("SELECT 1 FROM pg_indexes WHERE indexname = ?")
-                            : QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?");
-    return readValue(sql, {name}).isValid();
+    return readValue(dialect_.indexQuery(), {name}).isValid();
 }
 
 bool Database::refreshStatistics()
@@ -260,7 +382,7 @@ bool Database::refreshStatistics()
 bool Database::refreshStatisticsIfStale()
 {
     // A database server keeps its own statistics.
-    if (connection().driverName() != QLatin1String("QSQLITE"))
+    if (engine() != Engine::Sqlite)
         return true;
     // SQLite's live in sqlite_stat1: the first number of an index's row is the table's row count
     // when they were gathered. Gathering writes to the file, so it is done only when the rentals
@@ -299,31 +421,40 @@ int Database::NextId(const QString &name)
         ++failures_;
         return 0;
     }
+    // Raise first, then read what was raised: the raise holds the counter's row until the
+    // operation ends, so two desks can never read the same value.
     Transaction tx(*this);
-    int id = 0;
-    QSqlQuery q = OpenQuery(QStringLiteral("SELECT NEXTID FROM LICZNIK WHERE TABELA = ?"), {name});
-    if (!q.isActive())
+    const QString raise = QStringLiteral("UPDATE LICZNIK SET NEXTID = NEXTID + 1 WHERE TABELA = ?");
+    QSqlQuery q(connection());
+    if (!execute(q, raise, {name})) {
+        reportFailure(q.lastError());
         return 0;
-    if (q.next()) {
-        id = q.value(0).toInt();
-        q.finish();
-        if (!ExecuteSql(QStringLiteral("UPDATE LICZNIK SET NEXTID = NEXTID + 1 WHERE TABELA = ?"), {name}))
-            return 0;
-    } else {
-        q.finish();
-        id = 1;
-        if (!ExecuteSql(QStringLiteral("INSERT INTO LICZNIK (TABELA, NEXTID) VALUES (?, 2)"), {name}))
+    }
+    if (q.numRowsAffected() == 0) {
+        // A counter used for the first time starts at 1; a desk that made it at the same moment
+        // leaves it to this one.
+        if (!ExecuteSql(QStringLiteral("INSERT INTO LICZNIK (TABELA, NEXTID) VALUES (?, 1) "
+                                       "ON CONFLICT (TABELA) DO NOTHING"),
+                        {name}) ||
+            !ExecuteSql(raise, {name}))
             return 0;
     }
+    const int id = readValue(QStringLiteral("SELECT NEXTID - 1 FROM LICZNIK WHERE TABELA = ?"), {name}).toInt();
     return tx.commit() ? id : 0;
 }
 
 Transaction::Transaction(Database &db) : db_(db), failuresAtStart_(db.failureCount())
 {
-    name_ = QStringLiteral("op%1").arg(++db_.savepointDepth_);
-    open_ = db_.runRaw(QStringLiteral("SAVEPOINT ") + name_);
-    if (!open_)
-        --db_.savepointDepth_;
+    // The outermost transaction of an operation begins one; those inside it are savepoints.
+    if (db_.savepointDepth_ == 0) {
+        db_.conflictShown_ = false;
+        open_ = db_.runRaw(db_.dialect().beginWrite());
+    } else {
+        name_ = QStringLiteral("op%1").arg(db_.savepointDepth_);
+        open_ = db_.runRaw(QStringLiteral("SAVEPOINT ") + name_);
+    }
+    if (open_)
+        ++db_.savepointDepth_;
 }
 
 Transaction::~Transaction()
@@ -347,6 +478,13 @@ bool Transaction::commit()
     }
     open_ = false;
     --db_.savepointDepth_;
+    if (name_.isEmpty()) {
+        if (!db_.runRaw(QStringLiteral("COMMIT"))) {
+            QSqlQuery(db_.connection()).exec(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+        return true;
+    }
     if (!db_.runRaw(QStringLiteral("RELEASE ") + name_)) {
         db_.runRaw(QStringLiteral("ROLLBACK TO ") + name_);
         db_.runRaw(QStringLiteral("RELEASE ") + name_);
@@ -362,6 +500,10 @@ void Transaction::rollback()
     open_ = false;
     --db_.savepointDepth_;
     QSqlQuery q(db_.connection());
+    if (name_.isEmpty()) {
+        q.exec(QStringLiteral("ROLLBACK"));
+        return;
+    }
     q.exec(QStringLiteral("ROLLBACK TO ") + name_);
     q.exec(QStringLiteral("RELEASE ") + name_);
 }
@@ -380,7 +522,7 @@ bool PreparedStatement::exec(const QVariantList &values)
     for (int i = 0; i < values.size(); ++i)
         query_.bindValue(i, values[i]);
     if (!query_.exec()) {
-        db_.reportFailure(engineText(query_.lastError()));
+        db_.reportFailure(query_.lastError());
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Engine.h"
 #include "data/RowCursor.h"
 
 #include <QHash>
@@ -8,14 +9,19 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 
 class Messages;
+class QSqlError;
 struct sqlite3;
 struct sqlite3_stmt;
 
-// The one way to the tables. Statements carry their values as bound parameters, never as
-// pasted text. A statement the engine refuses is reported once as "Błąd : " and the engine's
-// message; the caller learns of it from the return value, and an open Transaction will not commit.
+// The one way to the tables, on the embedded file or on a database server. Statements carry
+// their values as bound parameters, never as pasted text. A statement the engine refuses is
+// reported once as "Błąd : " and the engine's message; the caller learns of it from the return
+// value, and an open Transaction will not commit. A write that loses a race with another desk
+// (a row another desk holds, a duplicate the database refuses) is reported as conflictText()
+// instead, once per operation, and the conflict handler runs afterwards so the desk can refresh.
 class Database {
 public:
     explicit Database(Messages &messages);
@@ -28,11 +34,19 @@ public:
     // Opens an existing database file and checks that it holds every table. On failure
     // *error says what is wrong with which file and the database stays closed.
     bool open(const QString &filePath, QString *error = nullptr);
+    // The same for a file or a server database.
+    bool open(const DatabaseAddress &address, QString *error = nullptr);
     // Makes a new database file with the empty tables. Refuses to touch an existing file.
     static bool create(const QString &filePath, QString *error = nullptr);
+    // The same on a server: the database must exist (made by its administrator) and hold no tables
+    // of an office.
+    static bool create(const DatabaseAddress &address, QString *error = nullptr);
     void close();
     bool isOpen() const;
-    QString filePath() const { return filePath_; }
+    QString filePath() const { return address_.file; } // empty on a server
+    const DatabaseAddress &address() const { return address_; }
+    Engine engine() const { return address_.engine; }
+    const SqlDialect &dialect() const { return dialect_; }
     QSqlDatabase connection() const;
     Messages &messages() const { return messages_; }
 
@@ -63,11 +77,26 @@ public:
     // Number of statements refused since the database was opened; a Transaction compares it.
     quint64 failureCount() const { return failures_; }
 
+    // Inside an operation: makes other desks wait for this row until the operation ends, so what
+    // was read of it stays true until it is written. The embedded engine's operations already
+    // hold the whole file.
+    bool lockRow(const QString &table, const QString &idColumn, const QVariant &id);
+    // An operation found that another desk changed what it was about to write: says so (with
+    // the text given, or conflictText()), keeps the open Transaction from committing and lets the
+    // desk refresh.
+    void raceLost(const QString &text = {});
+    static QString conflictText();
+    // Runs (later, from the event loop) after a write lost a race, e.g. to refresh the lists.
+    void setConflictHandler(std::function<void()> handler) { conflictHandler_ = std::move(handler); }
+
 private:
     friend class Transaction;
     friend class PreparedStatement;
     bool runRaw(const QString &sql);
+    bool execute(QSqlQuery &q, const QString &sql, const QVariantList &values);
     void reportFailure(const QString &engineText);
+    void reportFailure(const QSqlError &error);
+    bool openConnection(const DatabaseAddress &address, const QString &connectionName, QString *error);
     bool registerFunctions();
     sqlite3 *handle() const; // the engine's own connection; null on other engines
     friend class RowCursor;
@@ -77,10 +106,13 @@ private:
 
     Messages &messages_;
     QString connectionName_;
-    QString filePath_;
+    DatabaseAddress address_;
+    SqlDialect dialect_;
     QString counterFolder_;
     quint64 failures_ = 0;
     int savepointDepth_ = 0;
+    bool conflictShown_ = false; // in the current outermost transaction
+    std::function<void()> conflictHandler_;
     QHash<QString, sqlite3_stmt *> statements_;
 };
 

@@ -1,7 +1,9 @@
 #include "data/NumberWidening.h"
 
 #include "data/Database.h"
+#include "data/Formats.h"
 #include "data/Schema.h"
+#include "platform/Messages.h"
 #include "data/SortKey.h"
 
 #include <QCursor>
@@ -72,11 +74,39 @@ bool fillMissingSortKeys(Database &db, bool currentOnly)
     return tx.commit();
 }
 
+QString vehiclesOutTwiceText(Database &db)
+{
+    QSqlQuery q = db.OpenQuery(QStringLiteral(
+        "SELECT w.w_id, w.w_nr_umowy, w.w_nr_umowy_temp, w.w_data_od, w.w_czy_auto, "
+        "COALESCE(a.a_nr_rej, p.p_nr_rej, ''), COALESCE(k.k_nazwa, '') FROM wypozycz w "
+        "LEFT JOIN auto a ON w.w_czy_auto = 1 AND a.a_id = w.w_pojazd_id "
+        "LEFT JOIN przyczep p ON w.w_czy_auto = 0 AND p.p_id = w.w_pojazd_id "
+        "LEFT JOIN klient k ON k.k_id = w.w_k_id "
+        "WHERE w.w_zwrocono = 0 AND EXISTS (SELECT 1 FROM wypozycz d WHERE d.w_zwrocono = 0 "
+        "AND d.w_czy_auto = w.w_czy_auto AND d.w_pojazd_id = w.w_pojazd_id AND d.w_id <> w.w_id) "
+        "ORDER BY w.w_czy_auto DESC, w.w_pojazd_id, w.w_id"));
+    QStringList lines;
+    while (q.next()) {
+        const QString number = q.value(1).isNull() ? QStringLiteral("bez numeru")
+                                                   : QStringLiteral("nr ") + q.value(1).toString() +
+                                                         QLatin1Char('/') + q.value(2).toString();
+        lines << QStringLiteral("- %1 %2, umowa %3 z dnia %4, klient: %5")
+                     .arg(q.value(4).toInt() != 0 ? QStringLiteral("samochód") : QStringLiteral("przyczepa"),
+                          q.value(5).toString(), number, fmt::date(fmt::fromSqlDate(q.value(3))),
+                          q.value(6).toString());
+    }
+    if (lines.isEmpty())
+        return {};
+    return QStringLiteral("Te same pojazdy są wypożyczone więcej niż raz:\r") + lines.join(QLatin1Char('\r')) +
+           QStringLiteral("\rPrzyjmij zwrot lub anuluj jedno z tych wypożyczeń.");
+}
+
 bool bringTablesUpToDate(Database &db)
 {
     Transaction tx(db);
     if (!db.connection().record(QStringLiteral("klient")).contains(QStringLiteral("k_nazwa_klucz")))
-        db.ExecuteSql(QStringLiteral("ALTER TABLE klient ADD COLUMN k_nazwa_klucz TEXT"));
+        db.ExecuteSql(QStringLiteral("ALTER TABLE klient ADD COLUMN k_nazwa_klucz ") +
+                      db.dialect().columnType(QStringLiteral("SORTKEY")));
     bool indexAdded = false;
     const QStringList names = Schema::indexNames();
     const QStringList statements = Schema::indexStatements();
@@ -84,6 +114,25 @@ bool bringTablesUpToDate(Database &db)
         if (db.hasIndex(names[i]))
             continue;
         db.ExecuteSql(statements[i]);
+        indexAdded = true;
+    }
+    // The guards against two desks writing the same vehicle or contract number; a database that
+    // already holds such rows keeps working without the guard until they are put right.
+    for (const Schema::Guard &g : Schema::guards()) {
+        if (db.hasIndex(g.name))
+            continue;
+        if (g.name == QLatin1String("wypozycz_otwarte")) {
+            const QString twice = vehiclesOutTwiceText(db);
+            if (!twice.isEmpty()) {
+                db.messages().warn(twice);
+                continue;
+            }
+        } else if (db.readValue(QStringLiteral("SELECT 1 FROM wypozycz WHERE w_nr_umowy IS NOT NULL "
+                                               "GROUP BY w_nr_umowy_temp, w_nr_umowy HAVING COUNT(*) > 1"))
+                       .isValid()) {
+            continue;
+        }
+        db.ExecuteSql(g.statement);
         indexAdded = true;
     }
     fillMissingSortKeys(db, false);

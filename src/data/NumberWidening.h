@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class Database;
 
 // The start-up step that brings the tables to their current form, in one transaction:
@@ -11,6 +13,9 @@ bool widenRegisterNumbers(Database &db);
 
 // The same without the numbers: columns, indexes, sort keys and statistics.
 bool bringTablesUpToDate(Database &db);
+// The rentals of vehicles that are out more than once, one line each, for the start-up warning;
+// empty when there are none.
+QString vehiclesOutTwiceText(Database &db);
 
 // Gives every client row without a name sort key its key; only current ones when asked.
 bool fillMissingSortKeys(Database &db, bool currentOnly);

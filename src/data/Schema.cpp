@@ -12,7 +12,7 @@ const QVector<Table> &tables()
           {"k_adres", "TEXT"},    {"k_kod", "TEXT"},      {"k_miasto", "TEXT"},      {"k_nip", "TEXT"},
           {"k_telefon", "TEXT"},  {"k_nr_pj", "TEXT"},    {"k_organ_pj", "TEXT"},    {"k_nr_do", "TEXT"},
           {"k_organ_do", "TEXT"}, {"k_saldo", "INTEGER"}, {"k_ost_wyp", "TEXT"},     {"k_ilosc_trans", "INTEGER"},
-          {"k_rabat", "REAL"},    {"k_pesel", "TEXT"},    {"k_aktualny", "INTEGER"}, {"k_nazwa_klucz", "TEXT"}}},
+          {"k_rabat", "REAL"},    {"k_pesel", "TEXT"},    {"k_aktualny", "INTEGER"}, {"k_nazwa_klucz", "SORTKEY"}}},
         {"auto",
          {{"a_id", "INTEGER"},
           {"a_grupa", "TEXT"},
@@ -121,17 +121,32 @@ QStringList columnNames(const QString &table)
     return names;
 }
 
-QStringList createStatements()
+QStringList createStatements(const SqlDialect &dialect)
 {
     QStringList out;
     for (const Table &t : tables()) {
         QStringList cols;
         for (const Column &c : t.columns)
-            cols << QStringLiteral("%1 %2").arg(QLatin1String(c.name), QLatin1String(c.type));
+            cols << QStringLiteral("%1 %2").arg(QLatin1String(c.name), dialect.columnType(QLatin1String(c.type)));
+        if (!dialect.extraColumns().isEmpty())
+            cols << dialect.extraColumns();
         out << QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.name), cols.join(QStringLiteral(", ")));
     }
     out << indexStatements();
+    for (const Guard &g : guards())
+        out << g.statement;
     return out;
+}
+
+QVector<Guard> guards()
+{
+    return {
+        {QStringLiteral("wypozycz_otwarte"),
+         QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS wypozycz_otwarte ON wypozycz (w_czy_auto, w_pojazd_id) "
+                        "WHERE w_zwrocono = 0")},
+        {QStringLiteral("wypozycz_umowa_nr"),
+         QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS wypozycz_umowa_nr ON wypozycz (w_nr_umowy_temp, w_nr_umowy)")},
+    };
 }
 
 QStringList indexStatements()

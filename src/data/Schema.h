@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Engine.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -11,7 +13,7 @@ namespace Schema {
 
 struct Column {
     const char *name;
-    const char *type; // INTEGER, REAL or TEXT
+    const char *type; // INTEGER, REAL, TEXT or SORTKEY (a text compared byte by byte)
 };
 
 struct Table {
@@ -23,9 +25,18 @@ const QVector<Table> &tables();
 QStringList tableNames();
 QStringList columnNames(const QString &table);
 // CREATE TABLE and CREATE INDEX statements for a new, empty database.
-QStringList createStatements();
+QStringList createStatements(const SqlDialect &dialect = SqlDialect());
 // The indexes alone, each made only when missing, for bringing an existing database up to date.
 QStringList indexStatements();
 QStringList indexNames();
+
+// The unique indexes that keep several desks from writing what one desk never would: a vehicle
+// out twice, a contract number of the month issued twice. An existing database gets them once
+// its rows allow (see bringTablesUpToDate).
+struct Guard {
+    QString name;
+    QString statement;
+};
+QVector<Guard> guards();
 
 } // namespace Schema

@@ -125,8 +125,10 @@ bool SettingsDictionary::setLogo(const QString &path)
 QList<FeeRow> SettingsDictionary::currentFees() const
 {
     QList<FeeRow> fees;
-    QSqlQuery q = db_.OpenQuery(QStringLiteral(
-        "SELECT sl_id, sl_nazwa, sl_wartosc FROM slownik WHERE sl_grupa = 'o' AND sl_aktualny = 1 ORDER BY rowid"));
+    QSqlQuery q = db_.OpenQuery(
+        QStringLiteral(
+            "SELECT sl_id, sl_nazwa, sl_wartosc FROM slownik WHERE sl_grupa = 'o' AND sl_aktualny = 1 ORDER BY ") +
+        db_.dialect().storedOrder());
     while (q.next())
         fees.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()});
     return fees;

@@ -27,16 +27,18 @@ QList<ChosenRate> RatePicker::read(const QString &where, const QString &order, c
 
 QList<ChosenRate> RatePicker::ratesOfGroup(const QString &group) const
 {
-    const QString order = QStringLiteral("s_grupa COLLATE PL, rowid");
+    const SqlDialect &sql = db_.dialect();
+    const QString order = sql.polishOrder(QStringLiteral("s_grupa")) + QStringLiteral(", ") + sql.storedOrder();
     if (group.isEmpty())
         return read(QStringLiteral("s_aktualny = 1"), order, {});
     // Compared as text, so that a group holding % or _ matches only itself.
-    return read(QStringLiteral("s_aktualny = 1 AND PLLOWER(s_grupa) = PLLOWER(?)"), order, {group});
+    return read(QStringLiteral("s_aktualny = 1 AND %1 = %2").arg(sql.lower(QStringLiteral("s_grupa")), sql.lower(QStringLiteral("?"))),
+                order, {group});
 }
 
 QList<ChosenRate> RatePicker::allRates() const
 {
-    return read(QStringLiteral("s_aktualny = 1"), QStringLiteral("rowid"), {});
+    return read(QStringLiteral("s_aktualny = 1"), db_.dialect().storedOrder(), {});
 }
 
 QList<ChosenRate> RatePicker::initialRates(const QString &group) const

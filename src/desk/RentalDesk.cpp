@@ -36,7 +36,8 @@ bool RentalDesk::CheckReservation(bool isCar, int vehicleId, int clientId, const
     QList<Row> rows;
     QSqlQuery q = ctx_.db->OpenQuery(
         QStringLiteral("SELECT r_k_id, r_data_od, r_data_do FROM rezerw WHERE r_czy_auto = ? AND r_pojazd_id = ? "
-                       "AND r_aktualny = 1 ORDER BY rowid"),
+                       "AND r_aktualny = 1 ORDER BY ") +
+            ctx_.db->dialect().storedOrder(),
         {isCar ? 1 : 0, vehicleId});
     while (q.next())
         rows.append({q.value(0).toInt(), fmt::fromSqlDate(q.value(1)), fmt::fromSqlDate(q.value(2))});
@@ -132,6 +133,12 @@ bool RentalDesk::isOut(bool isCar, int vehicleId) const
         .isValid();
 }
 
+QString RentalDesk::settledElsewhereText()
+{
+    return QStringLiteral("To wypożyczenie zostało już zwrócone lub anulowane na innym stanowisku.\r"
+                          "Nic nie zostało zapisane; lista wypożyczeń zostanie odświeżona.");
+}
+
 QString RentalDesk::alreadyOutText(bool isCar, int vehicleId) const
 {
     QString label = vehicleLabel(isCar, vehicleId);
@@ -183,17 +190,25 @@ int RentalDesk::recordRental(const RentalEntry &e, const QDate &today, int *cont
 {
     Database &db = *ctx_.db;
     Transaction tx(db);
+    // On a shared database the client, the vehicle and then the rentals' counter are held until
+    // the rental is stored, always in this order: a second desk renting the same vehicle waits and
+    // then finds it out; contract numbers are read while the counter is held.
+    db.lockRow(QStringLiteral("klient"), QStringLiteral("k_id"), e.clientId);
+    db.lockRow(e.isCar ? QStringLiteral("auto") : QStringLiteral("przyczep"),
+               e.isCar ? QStringLiteral("a_id") : QStringLiteral("p_id"), e.vehicleId);
+    if (tx.failed())
+        return 0;
     if (isOut(e.isCar, e.vehicleId)) {
-        ctx_.messages->warn(alreadyOutText(e.isCar, e.vehicleId));
+        db.raceLost(alreadyOutText(e.isCar, e.vehicleId));
         return 0;
     }
     double odometer = 0;
     if (e.isCar)
         odometer = db.readValue(QStringLiteral("SELECT a_licznik FROM auto WHERE a_id = ?"), {e.vehicleId}).toDouble();
-    const int number = nextContractNumber(today);
     const int id = db.NextId(QStringLiteral("WYPOZYCZ"));
     if (id == 0)
         return 0;
+    const int number = nextContractNumber(today);
     db.ExecuteSql(QStringLiteral("INSERT INTO wypozycz (w_id, w_k_id, w_pojazd_id, w_czy_auto, w_s_id, w_kaucja, "
                                  "w_data_od, w_data_do, w_data_zwrotu, w_naleznosc, w_wplata, w_rabat, w_licznik1, "
                                  "w_licznik2, w_zwrocono, w_trasa, w_godzina, w_nr_umowy, w_nr_umowy_temp) "
@@ -307,8 +322,18 @@ bool RentalDesk::recordReturn(const ReturnEntry &e)
 {
     Database &db = *ctx_.db;
     Transaction tx(db);
-    const QVariant unpaid =
-        db.readValue(QStringLiteral("SELECT w_naleznosc - w_wplata FROM wypozycz WHERE w_id = ?"), {e.rentalId});
+    // Another desk may have returned or cancelled the rental since the return window opened.
+    db.lockRow(QStringLiteral("klient"), QStringLiteral("k_id"), e.clientId);
+    const QVariant unpaid = db.readValue(QStringLiteral("SELECT w_naleznosc - w_wplata FROM wypozycz "
+                                                        "WHERE w_id = ? AND w_zwrocono = 0") +
+                                             db.dialect().forUpdate(),
+                                         {e.rentalId});
+    if (tx.failed())
+        return false;
+    if (!unpaid.isValid()) {
+        db.raceLost(settledElsewhereText());
+        return false;
+    }
     db.ExecuteSql(QStringLiteral("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) + ? WHERE k_id = ?"),
                   {Money::fromSql(unpaid).toSql(), e.clientId});
     db.ExecuteSql(
@@ -320,9 +345,9 @@ bool RentalDesk::recordReturn(const ReturnEntry &e)
         db.ExecuteSql(QStringLiteral("INSERT INTO oplaty (o_sl_id, o_w_id) VALUES (?, ?)"), {fee, e.rentalId});
     if (e.isCar)
         // A reading left at 0, or mistyped lower, must not wipe the car's odometer.
-        db.ExecuteSql(QStringLiteral("UPDATE auto SET a_licznik = max(coalesce(a_licznik, 0), ?), "
-                                     "a_wplywy = coalesce(a_wplywy, 0) + ? WHERE a_id = ?"),
-                      {e.odometer, e.totalPaid.toSql(), e.vehicleId});
+        db.ExecuteSql(QStringLiteral("UPDATE auto SET a_licznik = CASE WHEN coalesce(a_licznik, 0) > ? THEN a_licznik "
+                                     "ELSE ? END, a_wplywy = coalesce(a_wplywy, 0) + ? WHERE a_id = ?"),
+                      {e.odometer, e.odometer, e.totalPaid.toSql(), e.vehicleId});
     else
         db.ExecuteSql(QStringLiteral("UPDATE przyczep SET p_wplywy = coalesce(p_wplywy, 0) + ? WHERE p_id = ?"),
                       {e.totalPaid.toSql(), e.vehicleId});
@@ -338,11 +363,18 @@ bool RentalDesk::cancelRental(int rentalId)
 {
     Database &db = *ctx_.db;
     Transaction tx(db);
+    // The client first, as every operation takes it, then the rental itself.
+    db.lockRow(QStringLiteral("klient"), QStringLiteral("k_id"),
+               db.readValue(QStringLiteral("SELECT w_k_id FROM wypozycz WHERE w_id = ?"), {rentalId}));
     QSqlQuery q = db.OpenQuery(
-        QStringLiteral("SELECT w_k_id, w_naleznosc - w_wplata FROM wypozycz WHERE w_id = ? AND w_zwrocono = 0"),
+        QStringLiteral("SELECT w_k_id, w_naleznosc - w_wplata FROM wypozycz WHERE w_id = ? AND w_zwrocono = 0") +
+            db.dialect().forUpdate(),
         {rentalId});
-    if (!q.next())
+    if (!q.next()) {
+        if (!tx.failed())
+            db.raceLost(settledElsewhereText());
         return false;
+    }
     const int clientId = q.value(0).toInt();
     const Money unpaid = Money::fromSql(q.value(1));
     q.finish();

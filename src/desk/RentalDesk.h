@@ -105,6 +105,8 @@ public:
     bool isOut(bool isCar, int vehicleId) const;
     // The refusal shown when a vehicle that is out is to be rented again.
     QString alreadyOutText(bool isCar, int vehicleId) const;
+    // The refusal shown when the rental to be returned or cancelled is no longer open.
+    static QString settledElsewhereText();
 
     // The charge less the discount in percent, rounded to grosze.
     static Money discounted(Money chargeByRate, double discountPercent);

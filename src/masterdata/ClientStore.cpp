@@ -124,14 +124,17 @@ bool ClientStore::markNotCurrent(int id)
     return db_.ExecuteSql(QStringLiteral("UPDATE klient SET k_aktualny = 0 WHERE k_id = ?"), {id});
 }
 
-QString ClientStore::searchStatement(const QString &firma, const QString &nip, QVariantList *values)
+QString ClientStore::searchStatement(const SqlDialect &dialect, const QString &firma, const QString &nip,
+                                     QVariantList *values)
 {
     QString sql = QStringLiteral("SELECT k_id, k_nr, k_nazwa FROM klient WHERE k_aktualny = 1");
     if (!firma.isEmpty()) {
         const QString pattern = QLatin1Char('%') + searchCapitals(firma) + QLatin1Char('%');
         // Compared without regard to case for every letter: a client written "Żagiel" is found by
         // "żagiel" too (the engine's own UPPER and LIKE know only a to z).
-        sql += QStringLiteral(" AND (PLLOWER(k_firma) LIKE PLLOWER(?) OR PLLOWER(k_nazwa) LIKE PLLOWER(?))");
+        const QString typed = dialect.lower(QStringLiteral("?"));
+        sql += QStringLiteral(" AND (%1 LIKE %2 OR %3 LIKE %2)")
+                   .arg(dialect.lower(QStringLiteral("k_firma")), typed, dialect.lower(QStringLiteral("k_nazwa")));
         *values << pattern << pattern;
     }
     if (!nip.isEmpty()) {
@@ -144,14 +147,14 @@ QString ClientStore::searchStatement(const QString &firma, const QString &nip, Q
 QSqlQuery ClientStore::search(const QString &firma, const QString &nip)
 {
     QVariantList values;
-    const QString sql = searchStatement(firma, nip, &values);
+    const QString sql = searchStatement(db_.dialect(), firma, nip, &values);
     return db_.OpenQuery(sql, values);
 }
 
 RowCursor ClientStore::searchRows(const QString &firma, const QString &nip)
 {
     QVariantList values;
-    const QString sql = searchStatement(firma, nip, &values);
+    const QString sql = searchStatement(db_.dialect(), firma, nip, &values);
     return db_.openCursor(sql, values);
 }
 

@@ -48,7 +48,8 @@ public:
     // The same rows read as texts, for the list window's tens of thousands of rows.
     RowCursor searchRows(const QString &firma = {}, const QString &nip = {});
     // The statement of both; its values are appended to *values.
-    static QString searchStatement(const QString &firma, const QString &nip, QVariantList *values);
+    static QString searchStatement(const SqlDialect &dialect, const QString &firma, const QString &nip,
+                                   QVariantList *values);
     // A search text as the search bar turns it: letters a to z in capitals, the rest as typed.
     static QString searchCapitals(const QString &text);
     // The pick list: current clients by name in Polish order (by the stored sort key, which

@@ -95,7 +95,8 @@ QStringList VehicleStore::rateGroups()
 {
     QStringList groups;
     QSqlQuery q = db_.OpenQuery(
-        QStringLiteral("SELECT DISTINCT s_grupa FROM stawka WHERE s_aktualny = 1 ORDER BY s_grupa COLLATE PL"));
+        QStringLiteral("SELECT s_grupa FROM stawka WHERE s_aktualny = 1 GROUP BY s_grupa ORDER BY ") +
+        db_.dialect().polishOrder(QStringLiteral("s_grupa")));
     while (q.isActive() && q.next())
         groups << q.value(0).toString();
     return groups;

@@ -106,6 +106,18 @@ PaymentSpread Receivables::spread(const QList<ArrearsRow> &rows, Money paid, con
 bool Receivables::book(int clientId, const QList<ArrearsRow> &rows, const PaymentSpread &spread)
 {
     Transaction tx(db_);
+    // The spread was made from the rows the window shows; another desk may have booked a payment
+    // or a return of this client since. Then nothing is booked and the window reads them again.
+    db_.lockRow(QStringLiteral("klient"), QStringLiteral("k_id"), clientId);
+    const QList<ArrearsRow> now = arrearsOf(clientId);
+    bool unchanged = now.size() == rows.size();
+    for (qsizetype i = 0; unchanged && i < rows.size(); ++i)
+        unchanged = now[i].rentalId == rows[i].rentalId && now[i].open == rows[i].open;
+    if (!unchanged && !tx.failed()) {
+        db_.raceLost(QStringLiteral("Zaległości klienta zmieniły się w tej chwili na innym stanowisku.\r"
+                                    "Wpłata nie została zapisana; sprawdź listę zaległości i wpisz ją ponownie."));
+        return false;
+    }
     db_.ExecuteSql(QStringLiteral("UPDATE klient SET k_saldo = k_saldo + ? WHERE k_id = ?"),
                    {spread.paid.toSql(), clientId});
     // Hundreds of rows: one statement, prepared once.

@@ -141,6 +141,9 @@ Reservations::Outcome Reservations::change(const Reservation &r, const QDate &he
     if (r.halfDays().isEmpty())
         return Outcome::Empty;
     Transaction tx(db_);
+    // Two desks booking the same vehicle at once take turns here, so the second sees the first.
+    db_.lockRow(r.isCar ? QStringLiteral("auto") : QStringLiteral("przyczep"),
+                r.isCar ? QStringLiteral("a_id") : QStringLiteral("p_id"), r.vehicleId);
     if (clashes(r, heldDay))
         return tx.failed() ? Outcome::Failed : Outcome::Taken;
     if (heldDay.isValid())

@@ -71,7 +71,8 @@ void RateFeeEditor::loadRates(Database &db)
     changingRate_.reset();
     QSqlQuery q = db.OpenQuery(
         QStringLiteral("SELECT s_id, s_grupa, s_okres, s_kwota, s_kaucja, s_limit, s_km_ponad_limit FROM stawka "
-                       "WHERE s_aktualny = 1 ORDER BY rowid"));
+                       "WHERE s_aktualny = 1 ORDER BY ") +
+        db.dialect().storedOrder());
     while (q.next()) {
         RateLine line;
         line.marker = q.value(0).toInt();

@@ -11,6 +11,10 @@
 
 // A temporary program folder with a real, empty database in Baza/, scripted messages and a
 // fixed clock (18.05.2025 10:00 unless set otherwise).
+//
+// With DRIVANA_TEST_ENGINE=postgres (and DRIVANA_TEST_PGHOST the socket folder of a throw-away
+// server, as test.sh starts one) the tables are instead in a database of their own on that server,
+// made for the test and dropped after it; the folder still holds everything else.
 class TestProgram {
 public:
     TestProgram();
@@ -26,10 +30,24 @@ public:
     void exec(const QString &sql, const QVariantList &values = {});
     QVariant value(const QString &sql, const QVariantList &values = {});
 
+    // Where the test's tables are.
+    const DatabaseAddress &address() const { return address_; }
+    bool onServer() const { return address_.isServer(); }
+    // Another desk on the same tables: its own connection and messages.
+    std::unique_ptr<Database> secondDesk(Messages &messages) const;
+
+    // The test server's address of a database (tests that make more than one), and making and
+    // dropping one there. Without a server the address is a file in the program folder.
+    static bool serverTests();
+    DatabaseAddress newDatabase(const QString &label);
+    static void dropDatabase(const DatabaseAddress &address);
+
 private:
     QTemporaryDir dir_;
     ScriptedMessages messages_;
     FixedClock clock_;
+    DatabaseAddress address_;
+    QList<DatabaseAddress> made_;
     std::unique_ptr<Database> db_;
     AppContext ctx_;
 };

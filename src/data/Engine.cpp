@@ -1,0 +1,94 @@
+#include "data/Engine.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+
+DatabaseAddress DatabaseAddress::sqliteFile(const QString &path)
+{
+    DatabaseAddress a;
+    a.file = path;
+    return a;
+}
+
+DatabaseAddress DatabaseAddress::parse(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (!t.startsWith(QLatin1String("postgresql://")) && !t.startsWith(QLatin1String("postgres://")))
+        return sqliteFile(t);
+    DatabaseAddress a;
+    a.engine = Engine::Postgres;
+    const QUrl url(t);
+    if (!url.isValid())
+        return a;
+    a.host = url.host();
+    a.port = url.port(5432);
+    a.user = url.userName();
+    a.name = url.path().mid(1);
+    const QUrlQuery query(url);
+    if (query.hasQueryItem(QStringLiteral("host")))
+        a.host = query.queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded);
+    return a;
+}
+
+QString DatabaseAddress::describe() const
+{
+    if (!isServer())
+        return file;
+    return QStringLiteral("%1 na serwerze %2:%3").arg(name, host.isEmpty() ? QStringLiteral("localhost") : host).arg(port);
+}
+
+QString SqlDialect::lower(const QString &expr) const
+{
+    if (isServer())
+        return QStringLiteral("lower((%1) COLLATE \"pl-x-icu\")").arg(expr);
+    return QStringLiteral("PLLOWER(%1)").arg(expr);
+}
+
+QString SqlDialect::polishOrder(const QString &expr) const
+{
+    if (isServer())
+        return expr + QStringLiteral(" COLLATE \"pl-x-icu\"");
+    return expr + QStringLiteral(" COLLATE PL");
+}
+
+QString SqlDialect::storedOrder() const
+{
+    return isServer() ? storedOrderColumn() : QStringLiteral("rowid");
+}
+
+QString SqlDialect::columnType(const QString &type) const
+{
+    if (type == QLatin1String("SORTKEY"))
+        // Plain byte order on the server too, so the index serves ORDER BY.
+        return isServer() ? QStringLiteral("TEXT COLLATE \"C\"") : QStringLiteral("TEXT");
+    if (isServer() && type == QLatin1String("REAL"))
+        return QStringLiteral("DOUBLE PRECISION");
+    return type;
+}
+
+QString SqlDialect::extraColumns() const
+{
+    return isServer() ? storedOrderColumn() + QStringLiteral(" BIGSERIAL") : QString();
+}
+
+QString SqlDialect::beginWrite() const
+{
+    return isServer() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
+}
+
+QString SqlDialect::forUpdate() const
+{
+    return isServer() ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
+QString SqlDialect::tablesQuery() const
+{
+    return isServer() ? QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema()")
+                      : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'");
+}
+
+QString SqlDialect::indexQuery() const
+{
+    return isServer() ? QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?")
+                      : QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?");
+}

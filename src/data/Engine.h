@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+// Which engine keeps the office's tables: the embedded file (the default, one desk) or a
+// PostgreSQL server that several desks share.
+enum class Engine { Sqlite, Postgres };
+
+// Where the office's database is: a file, or a database on a server.
+struct DatabaseAddress {
+    Engine engine = Engine::Sqlite;
+    QString file; // the embedded engine's file
+    QString host; // a server's host name, or the folder of its Unix socket
+    int port = 5432;
+    QString name; // the database on the server
+    QString user;
+
+    static DatabaseAddress sqliteFile(const QString &path);
+    // "postgresql://user@host:port/database" (the host may also be given as "?host=/socket/folder")
+    // for a server; anything else is a file path. Empty when a server address cannot be read.
+    static DatabaseAddress parse(const QString &text);
+    bool isServer() const { return engine == Engine::Postgres; }
+    bool isValid() const { return isServer() ? !name.isEmpty() : !file.isEmpty(); }
+    // For messages: the file, or "database name on host:port".
+    QString describe() const;
+};
+
+// The few pieces of SQL that the two engines spell differently, in one place. Everything else
+// the program says is plain SQL both accept.
+class SqlDialect {
+public:
+    explicit SqlDialect(Engine engine = Engine::Sqlite) : engine_(engine) {}
+    Engine engine() const { return engine_; }
+    bool isServer() const { return engine_ == Engine::Postgres; }
+
+    // The expression in lower case, Polish letters included.
+    QString lower(const QString &expr) const;
+    // The expression for ORDER BY in Polish alphabetical order.
+    QString polishOrder(const QString &expr) const;
+    // The order in which rows were stored (the price list, the fees, the reservations).
+    QString storedOrder() const;
+    // A column type of the table definitions (INTEGER, REAL, TEXT, SORTKEY) as the engine spells it.
+    QString columnType(const QString &type) const;
+    // What every table has besides its own columns on this engine (the stored order), or empty.
+    QString extraColumns() const;
+    static QString storedOrderColumn() { return QStringLiteral("nr_wiersza"); }
+    // Starts the outermost transaction of an operation. The embedded engine takes its write lock
+    // at once, so that two desks on one file never both read and then both wait to write.
+    QString beginWrite() const;
+    // Appended to a SELECT that reads a row the operation then changes: other desks wait for it.
+    QString forUpdate() const;
+    // The names of the tables and of the indexes, one per row.
+    QString tablesQuery() const;
+    QString indexQuery() const; // takes the index name
+
+private:
+    Engine engine_;
+};
