@@ -124,8 +124,9 @@ bool Startup::bindDatabase()
     if (server.isServer()) {
         // The tables are on a database server; the folder keeps the templates and the rest.
         if (!server.isValid() || !db_->open(server, &error)) {
-            messages_.error(networkErrorText() + QStringLiteral("\r") +
-                            (server.isValid() ? error : QStringLiteral("W aliasie brakuje nazwy bazy danych (DATABASE).")));
+            messages_.error(
+                networkErrorText() + QStringLiteral("\r") +
+                (server.isValid() ? error : QStringLiteral("W aliasie brakuje nazwy bazy danych (DATABASE).")));
             db_.reset();
             return false;
         }

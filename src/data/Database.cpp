@@ -20,6 +20,10 @@ QString engineText(const QSqlError &e)
     QString t = e.databaseText();
     if (t.isEmpty())
         t = e.text();
+    // The server's message alone, without its severity, context lines and code.
+    for (const char *severity : {"ERROR:", "FATAL:"})
+        if (t.startsWith(QLatin1String(severity)))
+            t = t.mid(int(qstrlen(severity))).trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
     return t;
 }
 
@@ -140,7 +144,8 @@ bool Database::open(const DatabaseAddress &address, QString *error)
         if (!present.contains(t.toLower()))
             missing << t;
     if (!missing.isEmpty())
-        return fail(QStringLiteral("W bazie danych %1 brakuje tabel: %2").arg(where, missing.join(QStringLiteral(", "))));
+        return fail(
+            QStringLiteral("W bazie danych %1 brakuje tabel: %2").arg(where, missing.join(QStringLiteral(", "))));
     if (address.isServer())
         return true;
     if (!registerFunctions())
@@ -174,9 +179,8 @@ bool Database::create(const DatabaseAddress &address, QString *error)
             *error = why;
     };
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(address.isServer() ? QStringLiteral("QPSQL")
-                                                                       : QStringLiteral("QSQLITE"),
-                                                    name);
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(address.isServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
         if (address.isServer()) {
             db.setHostName(address.host);
             db.setPort(address.port);

@@ -34,7 +34,9 @@ QString DatabaseAddress::describe() const
 {
     if (!isServer())
         return file;
-    return QStringLiteral("%1 na serwerze %2:%3").arg(name, host.isEmpty() ? QStringLiteral("localhost") : host).arg(port);
+    return QStringLiteral("%1 na serwerze %2:%3")
+        .arg(name, host.isEmpty() ? QStringLiteral("localhost") : host)
+        .arg(port);
 }
 
 QString SqlDialect::lower(const QString &expr) const

@@ -3,8 +3,8 @@
 #include "data/Database.h"
 #include "data/Formats.h"
 #include "data/Schema.h"
-#include "platform/Messages.h"
 #include "data/SortKey.h"
+#include "platform/Messages.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -76,20 +76,20 @@ bool fillMissingSortKeys(Database &db, bool currentOnly)
 
 QString vehiclesOutTwiceText(Database &db)
 {
-    QSqlQuery q = db.OpenQuery(QStringLiteral(
-        "SELECT w.w_id, w.w_nr_umowy, w.w_nr_umowy_temp, w.w_data_od, w.w_czy_auto, "
-        "COALESCE(a.a_nr_rej, p.p_nr_rej, ''), COALESCE(k.k_nazwa, '') FROM wypozycz w "
-        "LEFT JOIN auto a ON w.w_czy_auto = 1 AND a.a_id = w.w_pojazd_id "
-        "LEFT JOIN przyczep p ON w.w_czy_auto = 0 AND p.p_id = w.w_pojazd_id "
-        "LEFT JOIN klient k ON k.k_id = w.w_k_id "
-        "WHERE w.w_zwrocono = 0 AND EXISTS (SELECT 1 FROM wypozycz d WHERE d.w_zwrocono = 0 "
-        "AND d.w_czy_auto = w.w_czy_auto AND d.w_pojazd_id = w.w_pojazd_id AND d.w_id <> w.w_id) "
-        "ORDER BY w.w_czy_auto DESC, w.w_pojazd_id, w.w_id"));
+    QSqlQuery q = db.OpenQuery(
+        QStringLiteral("SELECT w.w_id, w.w_nr_umowy, w.w_nr_umowy_temp, w.w_data_od, w.w_czy_auto, "
+                       "COALESCE(a.a_nr_rej, p.p_nr_rej, ''), COALESCE(k.k_nazwa, '') FROM wypozycz w "
+                       "LEFT JOIN auto a ON w.w_czy_auto = 1 AND a.a_id = w.w_pojazd_id "
+                       "LEFT JOIN przyczep p ON w.w_czy_auto = 0 AND p.p_id = w.w_pojazd_id "
+                       "LEFT JOIN klient k ON k.k_id = w.w_k_id "
+                       "WHERE w.w_zwrocono = 0 AND EXISTS (SELECT 1 FROM wypozycz d WHERE d.w_zwrocono = 0 "
+                       "AND d.w_czy_auto = w.w_czy_auto AND d.w_pojazd_id = w.w_pojazd_id AND d.w_id <> w.w_id) "
+                       "ORDER BY w.w_czy_auto DESC, w.w_pojazd_id, w.w_id"));
     QStringList lines;
     while (q.next()) {
         const QString number = q.value(1).isNull() ? QStringLiteral("bez numeru")
-                                                   : QStringLiteral("nr ") + q.value(1).toString() +
-                                                         QLatin1Char('/') + q.value(2).toString();
+                                                   : QStringLiteral("nr ") + q.value(1).toString() + QLatin1Char('/') +
+                                                         q.value(2).toString();
         lines << QStringLiteral("- %1 %2, umowa %3 z dnia %4, klient: %5")
                      .arg(q.value(4).toInt() != 0 ? QStringLiteral("samochód") : QStringLiteral("przyczepa"),
                           q.value(5).toString(), number, fmt::date(fmt::fromSqlDate(q.value(3))),

@@ -145,7 +145,8 @@ QVector<Guard> guards()
          QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS wypozycz_otwarte ON wypozycz (w_czy_auto, w_pojazd_id) "
                         "WHERE w_zwrocono = 0")},
         {QStringLiteral("wypozycz_umowa_nr"),
-         QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS wypozycz_umowa_nr ON wypozycz (w_nr_umowy_temp, w_nr_umowy)")},
+         QStringLiteral(
+             "CREATE UNIQUE INDEX IF NOT EXISTS wypozycz_umowa_nr ON wypozycz (w_nr_umowy_temp, w_nr_umowy)")},
     };
 }
 

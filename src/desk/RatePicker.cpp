@@ -32,7 +32,8 @@ QList<ChosenRate> RatePicker::ratesOfGroup(const QString &group) const
     if (group.isEmpty())
         return read(QStringLiteral("s_aktualny = 1"), order, {});
     // Compared as text, so that a group holding % or _ matches only itself.
-    return read(QStringLiteral("s_aktualny = 1 AND %1 = %2").arg(sql.lower(QStringLiteral("s_grupa")), sql.lower(QStringLiteral("?"))),
+    return read(QStringLiteral("s_aktualny = 1 AND %1 = %2")
+                    .arg(sql.lower(QStringLiteral("s_grupa")), sql.lower(QStringLiteral("?"))),
                 order, {group});
 }
 

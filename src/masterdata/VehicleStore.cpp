@@ -85,8 +85,9 @@ bool VehicleStore::isNumberTaken(const QString &nr)
 bool VehicleStore::isRegistrationTaken(const QString &registration)
 {
     return db_
-        .readValue(QStringLiteral("SELECT %1 FROM %2 WHERE PLLOWER(%3) = PLLOWER(?) AND %4 = 1")
-                       .arg(column("id"), table(), column("nr_rej"), column("aktualny")),
+        .readValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4 AND %5 = 1")
+                       .arg(column("id"), table(), db_.dialect().lower(column("nr_rej")),
+                            db_.dialect().lower(QStringLiteral("?")), column("aktualny")),
                    {registration})
         .isValid();
 }
@@ -94,9 +95,9 @@ bool VehicleStore::isRegistrationTaken(const QString &registration)
 QStringList VehicleStore::rateGroups()
 {
     QStringList groups;
-    QSqlQuery q = db_.OpenQuery(
-        QStringLiteral("SELECT s_grupa FROM stawka WHERE s_aktualny = 1 GROUP BY s_grupa ORDER BY ") +
-        db_.dialect().polishOrder(QStringLiteral("s_grupa")));
+    QSqlQuery q =
+        db_.OpenQuery(QStringLiteral("SELECT s_grupa FROM stawka WHERE s_aktualny = 1 GROUP BY s_grupa ORDER BY ") +
+                      db_.dialect().polishOrder(QStringLiteral("s_grupa")));
     while (q.isActive() && q.next())
         groups << q.value(0).toString();
     return groups;
@@ -171,7 +172,7 @@ QSqlQuery VehicleStore::listRows()
 {
     if (isCar())
         return db_.OpenQuery(QStringLiteral("SELECT a_id, a_nr, a_grupa, a_nr_rej, "
-                                            "IFNULL(a_model, '') || ' ' || IFNULL(a_marka, '') "
+                                            "COALESCE(a_model, '') || ' ' || COALESCE(a_marka, '') "
                                             "FROM auto WHERE a_aktualny = 1 ORDER BY a_id"));
     return db_.OpenQuery(QStringLiteral("SELECT p_id, p_nr, p_grupa, p_nr_rej, p_model "
                                         "FROM przyczep WHERE p_aktualny = 1 ORDER BY p_id"));
@@ -187,10 +188,11 @@ QStringList VehicleStore::listTitles(Kind kind)
 QVector<PickItem> VehicleStore::pickList()
 {
     const QString sql =
-        isCar() ? QStringLiteral("SELECT a_id, IFNULL(a_marka, '') || ' ' || IFNULL(a_model, '') || ' nr rejestr.:' || "
-                                 "IFNULL(a_nr_rej, '') AS marka FROM auto WHERE a_aktualny = 1")
-                : QStringLiteral("SELECT p_id, IFNULL(p_model, '') || ' nr rejestr.:' || IFNULL(p_nr_rej, '') AS model "
-                                 "FROM przyczep WHERE p_aktualny = 1");
+        isCar()
+            ? QStringLiteral("SELECT a_id, COALESCE(a_marka, '') || ' ' || COALESCE(a_model, '') || ' nr rejestr.:' || "
+                             "COALESCE(a_nr_rej, '') AS marka FROM auto WHERE a_aktualny = 1")
+            : QStringLiteral("SELECT p_id, COALESCE(p_model, '') || ' nr rejestr.:' || COALESCE(p_nr_rej, '') AS model "
+                             "FROM przyczep WHERE p_aktualny = 1");
     QVector<PickItem> items;
     RowCursor rows = db_.openCursor(sql);
     while (rows.next())

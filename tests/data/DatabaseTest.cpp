@@ -70,11 +70,17 @@ TEST(Schema, EveryTableKeepsItsColumnOrder)
             };
     ASSERT_EQ(Schema::tableNames().size(), 9);
     for (auto it = expected.begin(); it != expected.end(); ++it) {
-        const QSqlRecord rec = p.db().connection().record(it.key());
+        // The server folds unquoted names to lower case and numbers every table's rows.
+        const QSqlRecord rec = p.db().connection().record(p.onServer() ? it.key().toLower() : it.key());
         QStringList stored;
         for (int i = 0; i < rec.count(); ++i)
-            stored << rec.fieldName(i);
-        EXPECT_EQ(stored, it.value()) << it.key().toStdString();
+            if (rec.fieldName(i) != SqlDialect::storedOrderColumn())
+                stored << rec.fieldName(i);
+        QStringList wanted = it.value();
+        if (p.onServer())
+            for (QString &name : wanted)
+                name = name.toLower();
+        EXPECT_EQ(stored, wanted) << it.key().toStdString();
     }
 }
 
@@ -143,7 +149,7 @@ TEST(NextId, CountsFromOnePerName)
 
     ScriptedMessages m;
     Database noFolder(m);
-    ASSERT_TRUE(noFolder.open(p.folders().databaseFile()));
+    ASSERT_TRUE(noFolder.open(p.address()));
     EXPECT_EQ(noFolder.NextId("KLIENT"), 0);
     EXPECT_TRUE(m.saw("INTERNAL ERROR #3.14: zajrzyj do unitu DBLICZNIK!"));
 }

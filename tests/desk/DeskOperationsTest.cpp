@@ -163,12 +163,13 @@ TEST(DeskOperations, RentPrintReturnPrintFromTheMainWindow)
     o.find<QPushButton>("bZwrot")->click();
 
     EXPECT_TRUE(o.p.messages().allAnswered());
-    EXPECT_EQ(o.p.value("SELECT w_zwrocono || '/' || w_naleznosc || '/' || w_wplata || '/' || w_licznik2 FROM wypozycz")
-                  .toString(),
-              "1/36500/36500/1450.0");
+    EXPECT_EQ(o.p.value("SELECT w_zwrocono || '/' || w_naleznosc || '/' || w_wplata FROM wypozycz").toString(),
+              "1/36500/36500");
+    EXPECT_EQ(o.p.value("SELECT w_licznik2 FROM wypozycz").toDouble(), 1450);
     EXPECT_EQ(o.balance(), 0);
     EXPECT_EQ(o.p.value("SELECT k_ilosc_trans FROM klient").toInt(), 1);
-    EXPECT_EQ(o.p.value("SELECT a_licznik || '/' || a_wplywy FROM auto").toString(), "1450.0/36500");
+    EXPECT_EQ(o.p.value("SELECT a_licznik FROM auto").toDouble(), 1450);
+    EXPECT_EQ(o.p.value("SELECT a_wplywy FROM auto").toLongLong(), 36500);
     EXPECT_EQ(grid->rowCount(), 1);
     const QString protocol = o.printedText(1);
     EXPECT_TRUE(protocol.contains("Zwrot 1/05/2025 Nowak Jan")) << protocol.toStdString();

@@ -231,7 +231,8 @@ TEST(Desks, AVehicleOutTwiceIsNamedAtStartUntilPutRight)
     ASSERT_TRUE(bringTablesUpToDate(p.db()));
     ASSERT_EQ(p.messages().shown.size(), 1);
     const QString text = p.messages().shown[0].text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Te same pojazdy są wypożyczone więcej niż raz:"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Te same pojazdy są wypożyczone więcej niż raz:")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("samochód WA 1, umowa nr 1/05/2025 z dnia 11.05.2025, klient: Nowak Jan")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("umowa nr 2/05/2025 z dnia 12.05.2025, klient: Żak Anna")));

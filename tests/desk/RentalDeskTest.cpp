@@ -80,7 +80,7 @@ TEST(Renting, RecordsTheRentalBalanceAndFeesTogether)
     EXPECT_EQ(d.p.value("SELECT w_licznik1 FROM wypozycz WHERE w_id = 1").toDouble(), 1000);
     EXPECT_EQ(d.p.value("SELECT w_trasa FROM wypozycz WHERE w_id = 1").toString(), e.route);
     EXPECT_EQ(d.p.value("SELECT w_nr_umowy_temp FROM wypozycz WHERE w_id = 1").toString(), "05/2025");
-    EXPECT_EQ(d.p.value("SELECT group_concat(o_sl_id) FROM oplaty WHERE o_w_id = 1").toString(), "7,9");
+    EXPECT_EQ(d.p.joined("SELECT o_sl_id FROM oplaty WHERE o_w_id = 1 ORDER BY o_sl_id"), "7,9");
 
     // The next contract of the month, a trailer, gets 2; a new month starts at 1.
     const int trailer = d.desk.recordRental(d.entry(false, zl(620), zl(620)), d.p.clock().today(), &number);

@@ -16,9 +16,9 @@ struct Registers {
     // Keeps the id counter above the rows made by hand, as the program's own inserts would.
     void counterAfter(const char *name, int id)
     {
-        p.exec("INSERT OR REPLACE INTO LICZNIK (TABELA, NEXTID) VALUES (?, MAX(?, IFNULL((SELECT NEXTID FROM "
-               "LICZNIK WHERE TABELA = ?), 0)))",
-               {name, id + 1, name});
+        p.exec("INSERT INTO LICZNIK (TABELA, NEXTID) VALUES (?, ?) ON CONFLICT (TABELA) DO UPDATE SET NEXTID = "
+               "CASE WHEN LICZNIK.NEXTID > excluded.NEXTID THEN LICZNIK.NEXTID ELSE excluded.NEXTID END",
+               {name, id + 1});
     }
 
     void client(int id, const QString &nr, const QString &name, bool current = true, qint64 saldo = 0,

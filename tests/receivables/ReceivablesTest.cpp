@@ -116,8 +116,7 @@ TEST(Receivables, PaymentFailingHalfWayStoresNothing)
     ArrearsOffice o(-35000);
     o.addRental(1, 20000, 0, 5);
     o.addRental(2, 15000, 0, 6);
-    o.p.exec("CREATE TRIGGER refuse BEFORE UPDATE ON wypozycz WHEN NEW.w_id = 2 BEGIN SELECT RAISE(ABORT, "
-             "'zablokowane'); END");
+    o.p.refuseUpdates("wypozycz", "w_id", 2);
     Receivables r(o.p.db());
     const QList<ArrearsRow> rows = r.arrearsOf(1);
     EXPECT_FALSE(r.book(1, rows, Receivables::spread(rows, Money::fromGrosze(35000), QDate(2025, 5, 18))));

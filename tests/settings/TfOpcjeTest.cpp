@@ -197,7 +197,7 @@ TEST(TfOpcje, DoubleClickChangesTheRowAndDeleteResetsTheFields)
         EXPECT_EQ(child<QLineEdit>(w, "eTytul")->text(), "");
         click(w, "bZapisz");
     });
-    EXPECT_EQ(p.value("SELECT group_concat(s_id || ':' || s_kwota || ':' || s_aktualny, ' ') FROM stawka").toString(),
+    EXPECT_EQ(p.joined("SELECT s_id || ':' || s_kwota || ':' || s_aktualny FROM stawka ORDER BY s_id", " "),
               "7:15000:0 8:12500:1");
 }
 
@@ -223,7 +223,7 @@ TEST(TfOpcje, FailedSaveStoresNothingAndKeepsTheEdits)
     EXPECT_EQ(p.messages().shown.size(), 1);
     EXPECT_TRUE(p.messages().shown.value(0).text.startsWith("Błąd : "))
         << p.messages().shown.value(0).text.toStdString();
-    EXPECT_EQ(p.value("SELECT group_concat(s_id || ':' || s_aktualny) FROM stawka").toString(), "7:1");
+    EXPECT_EQ(p.joined("SELECT s_id || ':' || s_aktualny FROM stawka ORDER BY s_id"), "7:1");
     EXPECT_EQ(p.value("SELECT COUNT(*) FROM LICZNIK").toInt(), 0);
 }
 

@@ -1,10 +1,14 @@
 #include "support/ScriptedMessages.h"
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 void ScriptedMessages::show(Icon icon, const QString &text, const QString &caption)
 {
     shown.append({icon, text, caption, false});
+    if (qEnvironmentVariableIsSet("DRIVANA_TEST_VERBOSE"))
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
 }
 
 bool ScriptedMessages::ask(const QString &text, bool, Icon icon, const QString &caption)

@@ -14,8 +14,9 @@ DatabaseAddress serverAddress(const QString &name)
     DatabaseAddress a;
     a.engine = Engine::Postgres;
     a.host = qEnvironmentVariable("DRIVANA_TEST_PGHOST");
-    a.port = qEnvironmentVariableIntValue("DRIVANA_TEST_PGPORT") > 0 ? qEnvironmentVariableIntValue("DRIVANA_TEST_PGPORT")
-                                                                      : 5432;
+    a.port = qEnvironmentVariableIntValue("DRIVANA_TEST_PGPORT") > 0
+                 ? qEnvironmentVariableIntValue("DRIVANA_TEST_PGPORT")
+                 : 5432;
     a.user = qEnvironmentVariable("DRIVANA_TEST_PGUSER", QStringLiteral("drivana"));
     a.name = name;
     return a;
@@ -58,9 +59,8 @@ DatabaseAddress TestProgram::newDatabase(const QString &label)
 {
     if (!serverTests())
         return DatabaseAddress::sqliteFile(QDir(dir_.path()).filePath(label + QStringLiteral(".db")));
-    const DatabaseAddress a =
-        serverAddress(QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128).left(16) + QLatin1Char('_') +
-                      label.toLower());
+    const DatabaseAddress a = serverAddress(QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128).left(16) +
+                                            QLatin1Char('_') + label.toLower());
     QString error;
     if (!adminStatement(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(a.name), &error))
         ADD_FAILURE() << "CREATE DATABASE: " << error.toStdString();
@@ -79,7 +79,8 @@ TestProgram::TestProgram()
     ctx_.folders = RuntimeFolders::forProgramFolder(dir_.path());
     QDir().mkpath(ctx_.folders.databaseFolder);
     QDir().mkpath(ctx_.folders.workingFolder);
-    address_ = serverTests() ? newDatabase(QStringLiteral("biuro")) : DatabaseAddress::sqliteFile(ctx_.folders.databaseFile());
+    address_ =
+        serverTests() ? newDatabase(QStringLiteral("biuro")) : DatabaseAddress::sqliteFile(ctx_.folders.databaseFile());
     QString error;
     if (!Database::create(address_, &error))
         ADD_FAILURE() << "create: " << error.toStdString();
@@ -114,6 +115,32 @@ void TestProgram::exec(const QString &sql, const QVariantList &values)
     const auto before = messages_.shown.size();
     ASSERT_TRUE(db_->ExecuteSql(sql, values)) << sql.toStdString();
     ASSERT_EQ(before, messages_.shown.size());
+}
+
+void TestProgram::refuseUpdates(const QString &table, const QString &idColumn, int id)
+{
+    if (!onServer()) {
+        exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE UPDATE ON %1 WHEN NEW.%2 = %3 BEGIN "
+                            "SELECT RAISE(ABORT, 'zablokowane'); END")
+                 .arg(table, idColumn)
+                 .arg(id));
+        return;
+    }
+    exec(QStringLiteral("CREATE FUNCTION refuse_%1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                        "IF NEW.%2 = %3 THEN RAISE EXCEPTION 'zablokowane'; END IF; RETURN NEW; END $$")
+             .arg(table, idColumn)
+             .arg(id));
+    exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE UPDATE ON %1 FOR EACH ROW EXECUTE FUNCTION refuse_%1()")
+             .arg(table));
+}
+
+QString TestProgram::joined(const QString &sql, const QString &separator)
+{
+    QStringList values;
+    QSqlQuery q = db_->OpenQuery(sql);
+    while (q.next())
+        values << q.value(0).toString();
+    return values.join(separator);
 }
 
 QVariant TestProgram::value(const QString &sql, const QVariantList &values)

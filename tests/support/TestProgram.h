@@ -29,6 +29,10 @@ public:
     // Runs a statement that must succeed (test set-up).
     void exec(const QString &sql, const QVariantList &values = {});
     QVariant value(const QString &sql, const QVariantList &values = {});
+    // From now on the engine refuses to change the table's row with this id, saying "zablokowane".
+    void refuseUpdates(const QString &table, const QString &idColumn, int id);
+    // The first column of every row, joined.
+    QString joined(const QString &sql, const QString &separator = QStringLiteral(","));
 
     // Where the test's tables are.
     const DatabaseAddress &address() const { return address_; }
