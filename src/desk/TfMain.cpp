@@ -1,5 +1,7 @@
 #include "desk/TfMain.h"
 
+#include "data/Database.h"
+
 #include "data/NumberWidening.h"
 #include "data/Settings.h"
 #include "desk/DeskBookings.h"
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -257,6 +260,11 @@ void TfMain::startDesk()
     Timer1->start();
     SettingsDictionary(*ctx_.db).loadDocumentFormats(ctx_.documentFormats);
     LoadActiveRentals();
+    // A write that lost a race with another desk: show the rentals as they now stand.
+    ctx_.db->setConflictHandler([self = QPointer<TfMain>(this)] {
+        if (self)
+            self->refreshAfterReturn();
+    });
 }
 
 void TfMain::ResetDesk()

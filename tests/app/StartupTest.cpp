@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedMessages.h"
+#include "support/TestProgram.h"
 
 #include <QApplication>
 #include <QDir>
@@ -280,4 +281,100 @@ TEST(Startup, ADatabaseThatCannotBeWrittenIsNamedAndLeftUntouched)
         EXPECT_EQ(contents(f.path() + "Baza/drivana.db"), before) << locked;
         EXPECT_FALSE(QFile::exists(f.path() + "Baza/drivana.db-journal")) << locked;
     }
+}
+
+namespace {
+
+void pointAliasAt(const QString &aliasFile, const DatabaseAddress &server)
+{
+    QSettings s(aliasFile, QSettings::IniFormat);
+    s.beginGroup("Drivana");
+    s.setValue("DRIVER", "POSTGRESQL");
+    s.setValue("HOST", server.host);
+    s.setValue("PORT", server.port);
+    s.setValue("DATABASE", server.name);
+    s.setValue("USER", server.user);
+}
+
+} // namespace
+
+TEST(Startup, AServerThatCannotBeReachedEndsWithTheNetworkErrorAndItsReason)
+{
+    ProgramFolder f;
+    const QString file = f.path() + "Baza/drivana.db";
+    const QByteArray before = [&] {
+        QFile r(file);
+        r.open(QIODevice::ReadOnly);
+        return r.readAll();
+    }();
+    DatabaseAddress nowhere = DatabaseAddress::parse("postgresql://drivana@localhost:1/biuro");
+    nowhere.host = f.path() + "no-server-here";
+    ScriptedMessages m;
+    Startup s(m, f.options());
+    pointAliasAt(f.path() + "aliases.cfg", nowhere);
+    EXPECT_FALSE(s.run());
+    EXPECT_EQ(s.exitCode(), 1);
+    ASSERT_EQ(m.shown.size(), 1);
+    const QString text = m.shown[0].text;
+    EXPECT_TRUE(text.startsWith(Startup::networkErrorText() + "\r")) << text.toStdString();
+    EXPECT_TRUE(text.contains("biuro")) << text.toStdString();
+    EXPECT_EQ(s.database(), nullptr);
+    // The alias keeps the server; the file of the embedded engine is left as it was.
+    EXPECT_TRUE(AliasConfig(s.aliasFile()).server("Drivana").isServer());
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+}
+
+TEST(DatabaseAddress, ReadsServerAddressesAndFiles)
+{
+    const struct {
+        QString text;
+        bool server;
+        QString host, name, user, file;
+        int port;
+    } cases[] = {
+        {"postgresql://biuro@serwer:5433/drivana", true, "serwer", "drivana", "biuro", "", 5433},
+        {"postgresql://drivana@/firma?host=/tmp/pg", true, "/tmp/pg", "firma", "drivana", "", 5432},
+        {"/dane/Baza/drivana.db", false, "", "", "", "/dane/Baza/drivana.db", 5432},
+    };
+    for (const auto &c : cases) {
+        const DatabaseAddress a = DatabaseAddress::parse(c.text);
+        EXPECT_EQ(a.isServer(), c.server) << c.text.toStdString();
+        EXPECT_EQ(a.host, c.host) << c.text.toStdString();
+        EXPECT_EQ(a.name, c.name) << c.text.toStdString();
+        EXPECT_EQ(a.user, c.user) << c.text.toStdString();
+        EXPECT_EQ(a.file, c.file) << c.text.toStdString();
+        EXPECT_EQ(a.port, c.port) << c.text.toStdString();
+    }
+}
+
+// Runs only on a server (the "server." run): the desk opens the tables the alias names there.
+TEST(ServerStartup, TheAliasNamesTheServerAndAWrongUserIsANetworkError)
+{
+    if (!TestProgram::serverTests())
+        GTEST_SKIP() << "needs the test server";
+    TestProgram office;
+    ProgramFolder f;
+    {
+        ScriptedMessages m;
+        Startup s(m, f.options());
+        pointAliasAt(f.path() + "aliases.cfg", office.address());
+        ASSERT_TRUE(s.run()) << m.texts().join('|').toStdString();
+        ASSERT_NE(s.database(), nullptr);
+        EXPECT_EQ(s.database()->engine(), Engine::Postgres);
+        EXPECT_EQ(s.database()->NextId("KLIENT"), 1);
+        EXPECT_TRUE(m.shown.isEmpty());
+    }
+    EXPECT_EQ(office.value("SELECT NEXTID FROM LICZNIK WHERE TABELA = 'KLIENT'").toInt(), 2);
+
+    DatabaseAddress stranger = office.address();
+    stranger.user = "nieznany";
+    ScriptedMessages m;
+    Startup s(m, f.options());
+    pointAliasAt(f.path() + "aliases.cfg", stranger);
+    EXPECT_FALSE(s.run());
+    ASSERT_EQ(m.shown.size(), 1);
+    EXPECT_TRUE(m.shown[0].text.startsWith(Startup::networkErrorText() + "\r"));
+    EXPECT_TRUE(m.shown[0].text.contains("nieznany")) << m.shown[0].text.toStdString();
 }
