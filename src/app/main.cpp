@@ -1,5 +1,6 @@
 #include "app/DatabaseSetup.h"
 #include "app/Program.h"
+#include "maintenance/DatabaseCopy.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -14,6 +15,16 @@ int main(int argc, char **argv)
         const int code = initialiseDatabaseFolder(QString::fromLocal8Bit(argv[2]), &report);
         QTextStream(code == 0 ? stdout : stderr) << report << Qt::endl;
         return code;
+    }
+    // Moving an office: drivana --copy-database FROM TO, each a database file or a server address
+    // "postgresql://user@host:port/database".
+    if (argc == 4 && std::strcmp(argv[1], "--copy-database") == 0) {
+        QCoreApplication app(argc, argv);
+        QString report;
+        const bool ok = DatabaseCopy::copy(DatabaseAddress::parse(QString::fromLocal8Bit(argv[2])),
+                                           DatabaseAddress::parse(QString::fromLocal8Bit(argv[3])), &report);
+        QTextStream(ok ? stdout : stderr) << report.replace(QLatin1Char('\r'), QLatin1Char('\n')) << Qt::endl;
+        return ok ? 0 : 1;
     }
     return runProgram(argc, argv);
 }

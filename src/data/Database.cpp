@@ -204,7 +204,8 @@ bool Database::create(const DatabaseAddress &address, QString *error)
                     failWith(QStringLiteral("Baza danych %1 nie jest pusta.").arg(address.describe()));
                 q.finish();
             }
-            if (ok && !q.exec(QStringLiteral("BEGIN")))
+            const bool began = ok && q.exec(QStringLiteral("BEGIN"));
+            if (ok && !began)
                 failWith(engineText(q.lastError()));
             for (const QString &stmt : Schema::createStatements(dialect)) {
                 if (ok && !q.exec(stmt))
@@ -212,7 +213,7 @@ bool Database::create(const DatabaseAddress &address, QString *error)
             }
             if (ok && !q.exec(QStringLiteral("COMMIT")))
                 failWith(engineText(q.lastError()));
-            if (!ok)
+            if (!ok && began)
                 q.exec(QStringLiteral("ROLLBACK"));
             db.close();
         }
