@@ -1,5 +1,6 @@
 #include "maintenance/Backup.h"
 
+#include "data/Database.h"
 #include "maintenance/ZipArchive.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -245,7 +246,19 @@ bool Routine::pack(const QString &sourceFolder, const QList<ConfigLine> &lines, 
             }
             e.filePath = copy;
         }
+        if (snapshot_ && e.archiveName == Database::fileName())
+            continue; // a file left from before the office moved to the server
         entries.append(e);
+    }
+    if (snapshot_) {
+        const QString copy = QStringLiteral("%1/serwer/%2").arg(workFolder, Database::fileName());
+        QDir().mkpath(QFileInfo(copy).path());
+        if (!snapshot_(copy, error)) {
+            if (progress_)
+                progress_->end();
+            return false;
+        }
+        entries.append({copy, Database::fileName()});
     }
     processEvents();
     const ProgressCallback onProgress = [this](double done) {

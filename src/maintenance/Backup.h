@@ -47,6 +47,13 @@ public:
         chooseLocation_ = std::move(choose);
     }
 
+    // An office whose tables are on a server: the archive's database is a snapshot of them, made
+    // into the file given (a file of the embedded engine), instead of a file of the folder.
+    void setDatabaseSnapshot(std::function<bool(const QString &file, QString *error)> snapshot)
+    {
+        snapshot_ = std::move(snapshot);
+    }
+
     // The backup with its messages; true when the archive was made and stored.
     bool run(const QString &sourceFolder, const QString &configFile, const QString &archivePath,
              const Options &options = {});
@@ -68,6 +75,7 @@ private:
     const Clock &clock_;
     Progress *progress_ = nullptr;
     std::function<QString(const QString &, const QString &)> chooseLocation_;
+    std::function<bool(const QString &, QString *)> snapshot_;
 };
 
 // A consistent copy of an SQLite database file, made through SQLite's online backup.

@@ -29,8 +29,8 @@ QString insertStatement(const Schema::Table &t, int rows)
     QStringList names;
     for (const Schema::Column &c : t.columns)
         names << QLatin1String(c.name);
-    const QString one = QLatin1Char('(') + QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
-                        QLatin1Char(')');
+    const QString one =
+        QLatin1Char('(') + QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
     return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
         .arg(QLatin1String(t.name), names.join(QStringLiteral(", ")), QStringList(rows, one).join(QLatin1Char(',')));
 }
@@ -43,9 +43,9 @@ bool copyTables(Database &source, Database &target, QStringList *counts)
         QStringList names;
         for (const Schema::Column &c : t.columns)
             names << QLatin1String(c.name);
-        QSqlQuery rows = source.OpenQuery(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                              .arg(names.join(QStringLiteral(", ")), QLatin1String(t.name),
-                                                   source.dialect().storedOrder()));
+        QSqlQuery rows = source.OpenQuery(
+            QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                .arg(names.join(QStringLiteral(", ")), QLatin1String(t.name), source.dialect().storedOrder()));
         if (!rows.isActive())
             return false;
         PreparedStatement batch(target, insertStatement(t, kBatch));
@@ -66,8 +66,8 @@ bool copyTables(Database &source, Database &target, QStringList *counts)
         }
         if (inBatch > 0 && !target.ExecuteSql(insertStatement(t, inBatch), values))
             return false;
-        const qint64 there = target.readValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t.name)))
-                                 .toLongLong();
+        const qint64 there =
+            target.readValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t.name))).toLongLong();
         if (there != copied)
             return false;
         *counts << QStringLiteral("%1: %2").arg(QLatin1String(t.name)).arg(copied);

@@ -2,6 +2,7 @@
 
 #include "data/AppContext.h"
 #include "data/Database.h"
+#include "maintenance/DatabaseCopy.h"
 #include "maintenance/ZipArchive.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -47,12 +48,27 @@ QString backupsFolder(const AppContext &ctx)
     return ctx.folders.databaseFolder + QStringLiteral("Backups/");
 }
 
+void snapshotFromServer(Routine &routine, const AppContext &ctx)
+{
+    if (!ctx.db || ctx.db->engine() != Engine::Postgres)
+        return;
+    const DatabaseAddress server = ctx.db->address();
+    routine.setDatabaseSnapshot([server](const QString &file, QString *error) {
+        QString report;
+        const bool ok = DatabaseCopy::copy(server, DatabaseAddress::sqliteFile(file), &report);
+        if (!ok)
+            *error = report;
+        return ok;
+    });
+}
+
 bool backupOnExit(AppContext &ctx, Progress *progress)
 {
     const QString folder = backupsFolder(ctx);
     QDir().mkpath(folder); // a folder that cannot be made fails the copy below, with its message
     Routine routine(*ctx.messages, *ctx.clock);
     routine.setProgress(progress);
+    snapshotFromServer(routine, ctx);
     return routine.run(ctx.folders.databaseFolder, configFilePath(ctx), folder + dailyArchiveName(ctx.clock->today()));
 }
 
@@ -122,6 +138,7 @@ bool Restore::restore(const QString &archive, QString *error)
     QuietMessages quiet;
     Routine routine(quiet, *ctx_.clock);
     routine.setProgress(progress_);
+    snapshotFromServer(routine, ctx_);
     QString why;
     if (QFileInfo::exists(safety_) || !routine.makeArchive(ctx_.folders.databaseFolder, lines, safety_, {}, &why)) {
         *error = QStringLiteral("Nie można zapisać bieżących danych przed przywróceniem.\r") + why;
@@ -135,10 +152,25 @@ bool Restore::restore(const QString &archive, QString *error)
         return false;
     }
 
+    // On a server the archive's database gives the server its rows back, in one transaction,
+    // before any file is touched; the desks go on with the same connection.
+    const bool onServer = ctx_.db->engine() == Engine::Postgres;
+    if (onServer) {
+        const QString snapshot = QDir(staging.path()).filePath(Database::fileName());
+        if (!DatabaseCopy::replaceRows(DatabaseAddress::sqliteFile(snapshot), *ctx_.db, &why)) {
+            *error =
+                QStringLiteral("Przywracanie danych nie powiodło się.\r") + why +
+                QStringLiteral("\rDane sprzed przywracania są w archiwum %1.").arg(QDir::toNativeSeparators(safety_));
+            return false;
+        }
+        QFile::remove(snapshot);
+    }
     const QString dbFile = ctx_.folders.databaseFile();
-    ctx_.db->close();
+    if (!onServer)
+        ctx_.db->close();
     for (const char *suffix : {"-journal", "-wal", "-shm"})
-        QFile::remove(dbFile + QLatin1String(suffix));
+        if (!onServer)
+            QFile::remove(dbFile + QLatin1String(suffix));
     bool ok = true;
     QDirIterator it(staging.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     const QDir stagingDir(staging.path());
@@ -149,7 +181,7 @@ bool Restore::restore(const QString &archive, QString *error)
         ok = moveOver(from, to, &why);
     }
     QString openError;
-    const bool reopened = ctx_.db->open(dbFile, &openError);
+    const bool reopened = onServer || ctx_.db->open(dbFile, &openError);
     if (!ok || !reopened) {
         *error = QStringLiteral("Przywracanie danych nie powiodło się.\r") + (ok ? openError : why) +
                  QStringLiteral("\rDane sprzed przywracania są w archiwum %1.").arg(QDir::toNativeSeparators(safety_));

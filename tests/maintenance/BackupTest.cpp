@@ -181,7 +181,7 @@ TEST_F(BackupFixture, RestoreBringsBackTheOfficeAndKeepsTheCurrentState)
     QString error;
     ASSERT_TRUE(restore.restore(archive(), &error)) << error.toStdString();
 
-    EXPECT_EQ(program.value(QStringLiteral("SELECT group_concat(k_id) FROM klient")).toString(), "7");
+    EXPECT_EQ(program.joined("SELECT k_id FROM klient ORDER BY k_id"), "7");
     EXPECT_EQ(readFile(db() + QStringLiteral("umowaA.rtf")), "stara");
     EXPECT_EQ(readFile(db() + QStringLiteral("2024/raport.txt")), "2024");
     // The state before the restore is kept under a name of its own; the day's archive is untouched.
@@ -226,3 +226,38 @@ TEST(BackupNames, UnsafeNamesAreRefused)
 }
 
 } // namespace
+
+// The same on both engines; in the "server." run the tables are on the server and the archive's
+// database is a snapshot of them.
+TEST(OfficeBackup, TheExitBackupHoldsTheTablesAndRestorePutsThemBack)
+{
+    TestProgram program;
+    const QString db = program.folders().databaseFolder;
+    writeFile(backup::configFilePath(program.ctx()), "umowaA.rtf\ndrivana.db\n");
+    program.exec("INSERT INTO klient (k_id, k_nazwa, k_saldo, k_aktualny) VALUES (7, 'Nowak', -1500, 1)");
+    program.exec("INSERT INTO stawka VALUES (1, 'A', 'doba', 8000, 30000, 0, 0, 1)");
+    program.exec("INSERT INTO stawka VALUES (2, 'B', 'doba', 9000, 30000, 0, 0, 1)");
+    ASSERT_EQ(program.db().NextId("KLIENT"), 1);
+    writeFile(db + "umowaA.rtf", "stara");
+    ASSERT_TRUE(backup::backupOnExit(program.ctx()));
+    const QString archive = db + "Backups/DRIVANA_20250518.zip";
+    EXPECT_EQ(namesIn(archive), QStringList({"drivana.db", "umowaA.rtf"}));
+
+    program.exec("DELETE FROM klient");
+    program.exec("UPDATE stawka SET s_kwota = 1 WHERE s_id = 1");
+    ASSERT_EQ(program.db().NextId("KLIENT"), 2);
+    writeFile(db + "umowaA.rtf", "nowa");
+
+    program.clock().set(QDateTime(QDate(2025, 5, 20), QTime(9, 0)));
+    backup::Restore restore(program.ctx());
+    QString error;
+    ASSERT_TRUE(restore.restore(archive, &error)) << error.toStdString();
+    EXPECT_EQ(program.joined("SELECT k_id || ':' || k_saldo FROM klient"), "7:-1500");
+    // The price list keeps its order and the counter goes on from where it was.
+    EXPECT_EQ(
+        program.joined("SELECT s_id || ':' || s_kwota FROM stawka ORDER BY " + program.db().dialect().storedOrder()),
+        "1:8000,2:9000");
+    EXPECT_EQ(program.db().NextId("KLIENT"), 2);
+    EXPECT_EQ(readFile(db + "umowaA.rtf"), "stara");
+    EXPECT_TRUE(program.messages().shown.isEmpty()) << program.messages().texts().join('|').toStdString();
+}

@@ -1,7 +1,7 @@
 // Moving an office onto a server and back. In the "server." run the middle stop is a database on
 // the test server; otherwise it is a second file, and the copy is checked between files.
-#include "data/Schema.h"
 #include "maintenance/DatabaseCopy.h"
+#include "data/Schema.h"
 #include "office/OfficeSeed.h"
 #include "support/TestProgram.h"
 
@@ -49,10 +49,9 @@ QMap<QString, QByteArray> contents(const DatabaseAddress &address)
             for (int c = 0; c < names.size(); ++c) {
                 const QVariant v = q.value(c);
                 // Numbers as numbers, whichever engine typed them.
-                const QString text = v.isNull() ? QStringLiteral("<null>")
-                                     : (v.typeId() == QMetaType::Double)
-                                         ? QString::number(v.toDouble(), 'g', 15)
-                                         : v.toString();
+                const QString text = v.isNull()                          ? QStringLiteral("<null>")
+                                     : (v.typeId() == QMetaType::Double) ? QString::number(v.toDouble(), 'g', 15)
+                                                                         : v.toString();
                 hash.addData(text.toUtf8());
                 hash.addData("\x1f");
             }
