@@ -380,7 +380,10 @@ bool Database::hasIndex(const QString &name)
 bool Database::refreshStatistics()
 {
     // Whole, not sampled: a sample misjudges the few distinct values of the current-row flags
-    // and leads the planner to the wrong index.
+    // and leads the planner to the wrong index. A server outside a transaction also marks the
+    // pages it has seen whole, so that lists are read from their indexes alone.
+    if (engine() == Engine::Postgres && savepointDepth_ == 0)
+        return runRaw(QStringLiteral("VACUUM ANALYZE"));
     return runRaw(QStringLiteral("ANALYZE"));
 }
 
