@@ -138,10 +138,13 @@ int main(int argc, char **argv)
     };
 
     both("number widening at start", [](Desk &d) { widenRegisterNumbers(d.db); });
-    both("active rentals grid", [](Desk &d) { d.main->LoadActiveRentals(); }, ActiveRentals::statement(false));
-    both("client pick list", [](Desk &d) { d.main->FillKlienci(); }, ClientStore::pickListStatement());
-    both("car pick list", [](Desk &d) { d.main->FillAuta(); },
-         QStringLiteral("SELECT a_id, a_marka, a_model, a_nr_rej FROM auto WHERE a_aktualny = 1"));
+    both(
+        "active rentals grid", [](Desk &d) { d.main->LoadActiveRentals(); }, ActiveRentals::statement(false));
+    both(
+        "client pick list", [](Desk &d) { d.main->FillKlienci(); }, ClientStore::pickListStatement());
+    both(
+        "car pick list", [](Desk &d) { d.main->FillAuta(); },
+        QStringLiteral("SELECT a_id, a_marka, a_model, a_nr_rej FROM auto WHERE a_aktualny = 1"));
     both("clients list (all clients)", [](Desk &d) {
         TfKlienci list(d.ctx, d.main.get());
         list.show();
@@ -149,7 +152,8 @@ int main(int argc, char **argv)
         QApplication::processEvents();
     });
     const QDate today = file.clock.today();
-    both("next contract number", [&](Desk &d) { RentalDesk(d.ctx).nextContractNumber(today); }, {}, 20);
+    both(
+        "next contract number", [&](Desk &d) { RentalDesk(d.ctx).nextContractNumber(today); }, {}, 20);
     both("reservation week (cars)", [&](Desk &d) { Reservations(d.db).week(true, today); });
 
     const int busyClient = file.db

@@ -3,10 +3,13 @@
 // turns; on a server (the "server." run of these tests) they really act at once.
 #include "data/NumberWidening.h"
 #include "desk/RentalDesk.h"
+#include "desk/TfMain.h"
 #include "receivables/Receivables.h"
 #include "reservations/Reservations.h"
 #include "support/TestProgram.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QSet>
 #include <functional>
 #include <gtest/gtest.h>
@@ -243,4 +246,36 @@ TEST(Desks, AVehicleOutTwiceIsNamedAtStartUntilPutRight)
     ASSERT_TRUE(bringTablesUpToDate(p.db()));
     EXPECT_TRUE(p.messages().shown.isEmpty());
     EXPECT_TRUE(p.db().hasIndex(QStringLiteral("wypozycz_otwarte")));
+}
+
+TEST(Desks, ADeskThatLostARaceShowsTheRentalsAsTheyNowStand)
+{
+    TestProgram p;
+    seedOffice(p, 1);
+    TfMain main(p.ctx());
+    main.startDesk();
+    auto *grid = main.findChild<QAbstractItemView *>("sgWypozyczenie");
+    ASSERT_NE(grid, nullptr);
+    const auto shown = [grid] {
+        QStringList cells;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                cells << grid->model()->index(r, c).data().toString();
+        return cells.join('|');
+    };
+    ASSERT_FALSE(shown().contains("80,00"));
+
+    // Another desk rents the car; this desk does not know yet and tries too.
+    ScriptedMessages other;
+    std::unique_ptr<Database> second = p.secondDesk(other);
+    AppContext ctx = p.ctx();
+    ctx.db = second.get();
+    ctx.messages = &other;
+    const QDate day = p.clock().today();
+    ASSERT_GT(RentalDesk(ctx).recordRental(rentalOf(2, 1, day), day), 0);
+    EXPECT_EQ(RentalDesk(p.ctx()).recordRental(rentalOf(1, 1, day), day), 0);
+    EXPECT_EQ(p.messages().texts(), QStringList{RentalDesk(p.ctx()).alreadyOutText(true, 1)});
+    EXPECT_FALSE(shown().contains("80,00"));
+    QApplication::processEvents();
+    EXPECT_TRUE(shown().contains("80,00")) << shown().toStdString();
 }
