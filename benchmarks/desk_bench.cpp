@@ -15,6 +15,7 @@
 #include "masterdata/ClientStore.h"
 #include "masterdata/TfKlienci.h"
 #include "office/BenchTools.h"
+#include "office/OfficeWork.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Printing.h"
@@ -57,12 +58,6 @@ public:
         std::fprintf(stderr, "question: %s\n", qPrintable(text));
         return true;
     }
-};
-
-struct Line {
-    std::string what;
-    Timing ours, limit;
-    std::string limitWhat;
 };
 
 // Child processes for the start-up: each prints "wall_ms cpu_ms peak_kb splash_ms" and ends.
@@ -339,11 +334,19 @@ int main(int argc, char **argv)
                 }),
          "the same statements, raw"});
 
+    // The office's other work: reports, payments, reservations, the archive and the backup.
+    QTemporaryDir scratch;
+    PdfPrinting pdf(scratch.path());
+    ctx.printing = &pdf;
+    const OfficeSubjects subjects = findSubjects(db);
+    for (Line &l : officeWork(ctx, raw, subjects, rounds, scratch.path()))
+        lines.push_back(std::move(l));
+
     const long peak = peakKb() / 1024;
-    std::printf("\n%-30s %10s %10s %7s %10s %10s %7s  %s\n", "operation", "wall ms", "limit ms", "ratio", "CPU ms",
+    std::printf("\n%-44s %10s %10s %7s %10s %10s %7s  %s\n", "operation", "wall ms", "limit ms", "ratio", "CPU ms",
                 "limit ms", "ratio", "limit");
     for (const Line &l : lines)
-        std::printf("%-30s %10.2f %10.2f %6.2fx %10.2f %10.2f %6.2fx  %s\n", l.what.c_str(), l.ours.wall, l.limit.wall,
+        std::printf("%-44s %10.2f %10.2f %6.2fx %10.2f %10.2f %6.2fx  %s\n", l.what.c_str(), l.ours.wall, l.limit.wall,
                     l.limit.wall > 0 ? l.ours.wall / l.limit.wall : 0.0, l.ours.cpu, l.limit.cpu,
                     l.limit.cpu > 0 ? l.ours.cpu / l.limit.cpu : 0.0, l.limitWhat.c_str());
     std::printf("\npeak memory: program start %ld MB (bare Qt %ld MB), this benchmark %ld MB\n", program.peak / 1024,
