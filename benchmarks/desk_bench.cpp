@@ -60,12 +60,15 @@ public:
     }
 };
 
-// Child processes for the start-up: each prints "wall_ms cpu_ms peak_kb splash_ms" and ends.
+// Child processes for the start-up: each prints "wall_ms cpu_ms peak_kb splash_ms" and ends; the
+// program adds its parts: the Qt application made, the start before the splash, the desk built
+// while the splash is up, and the main window shown after it.
 int childProgram(int argc, char **argv, const QString &folder)
 {
     QElapsedTimer wall;
     wall.start();
     QApplication app(argc, argv);
+    const double appReady = wall.nsecsElapsed() / 1e6;
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     PrintedMessages printed;
     HeldMessages messages(printed);
@@ -78,7 +81,7 @@ int childProgram(int argc, char **argv, const QString &folder)
         QDir::temp().filePath(QStringLiteral("drivana-bench-%1.lock").arg(QCoreApplication::applicationPid()));
     options.showSplash = true; // as the program starts; the splash's time is taken off below
     Startup startup(messages, options);
-    double splashUp = 0;
+    double splashUp = 0, built = 0;
     const bool ok = startup.run([&] {
         splashUp = wall.nsecsElapsed() / 1e6;
         ctx.folders = startup.folders();
@@ -87,6 +90,7 @@ int childProgram(int argc, char **argv, const QString &folder)
         ctx.clock = &clock;
         messages.hold();
         windows.build(ctx, messages);
+        built = wall.nsecsElapsed() / 1e6;
     });
     messages.release();
     if (!ok)
@@ -95,7 +99,9 @@ int childProgram(int argc, char **argv, const QString &folder)
     windows.main->showMaximized();
     QApplication::processEvents();
     // The time the splash was on the screen is reported, to be left out of the start.
-    std::printf("%.2f %.2f %ld %.2f\n", wall.nsecsElapsed() / 1e6, cpuMs(), peakKb(), splashGone - splashUp);
+    const double shown = wall.nsecsElapsed() / 1e6;
+    std::printf("%.2f %.2f %ld %.2f %.2f %.2f %.2f %.2f\n", shown, cpuMs(), peakKb(), splashGone - splashUp, appReady,
+                splashUp - appReady, built - splashUp, shown - splashGone);
     std::fflush(stdout);
     std::_Exit(0); // the end of the process is not part of the start
 }
@@ -125,11 +131,13 @@ int childBare(int argc, char **argv, const QString &folder)
 struct StartTimes {
     double wall = 0, cpu = 0;
     long peak = 0;
+    std::vector<double> parts; // medians of the program's parts
 };
 
 StartTimes startTimes(const QString &mode, const QString &folder, int rounds)
 {
     std::vector<double> walls, cpus;
+    std::vector<std::vector<double>> parts(4);
     long peak = 0;
     for (int i = 0; i <= rounds; ++i) {
         QProcess p;
@@ -137,8 +145,8 @@ StartTimes startTimes(const QString &mode, const QString &folder, int rounds)
         e.start();
         p.start(QCoreApplication::applicationFilePath(), {mode, folder});
         p.waitForFinished(120000);
-        const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
-        if (parts.size() != 4) {
+        const QList<QByteArray> fields = p.readAllStandardOutput().trimmed().split(' ');
+        if (fields.size() < 4) {
             std::fprintf(stderr, "%s failed: %s\n", qPrintable(mode), p.readAllStandardError().constData());
             return {};
         }
@@ -146,11 +154,16 @@ StartTimes startTimes(const QString &mode, const QString &folder, int rounds)
             continue; // warm-up: file cache, fonts
         // The program fills the desk while its splash is up; the splash's fixed time (750 ms, or
         // what its timer really gave) is left out, any longer wait for the filling is not.
-        walls.push_back(e.nsecsElapsed() / 1e6 - std::min(parts[3].toDouble(), 750.0));
-        cpus.push_back(parts[1].toDouble());
-        peak = std::max(peak, parts[2].toLong());
+        walls.push_back(e.nsecsElapsed() / 1e6 - std::min(fields[3].toDouble(), 750.0));
+        cpus.push_back(fields[1].toDouble());
+        peak = std::max(peak, fields[2].toLong());
+        for (qsizetype f = 4; f < fields.size() && f < 8; ++f)
+            parts[size_t(f - 4)].push_back(fields[f].toDouble());
     }
-    return {median(walls), median(cpus), peak};
+    StartTimes t{median(walls), median(cpus), peak, {}};
+    for (const auto &part : parts)
+        t.parts.push_back(median(part));
+    return t;
 }
 
 } // namespace
@@ -351,6 +364,10 @@ int main(int argc, char **argv)
                     l.limit.cpu > 0 ? l.ours.cpu / l.limit.cpu : 0.0, l.limitWhat.c_str());
     std::printf("\npeak memory: program start %ld MB (bare Qt %ld MB), this benchmark %ld MB\n", program.peak / 1024,
                 bare.peak / 1024, peak);
+    if (program.parts.size() == 4)
+        std::printf("program start-up parts (wall ms): Qt application %.1f, before the splash %.1f, desk built while "
+                    "the splash is up %.1f, main window shown after it %.1f\n",
+                    program.parts[0], program.parts[1], program.parts[2], program.parts[3]);
     std::printf("medians of %d rounds; start-up in a new process each round, its wall time without the splash's "
                 "fixed 750 ms\n",
                 rounds);
