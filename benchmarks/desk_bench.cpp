@@ -316,11 +316,11 @@ int main(int argc, char **argv)
                 [&] {
                     const std::string m = month;
                     raw.exec("SAVEPOINT rent");
+                    raw.value("SELECT 1 FROM wypozycz WHERE w_pojazd_id = ? AND w_czy_auto = 1 AND w_zwrocono = 0 "
+                              "LIMIT 1",
+                              {car});
                     raw.value("SELECT a_licznik FROM auto WHERE a_id = ?", {car});
-                    sqlite3_int64 number = 0;
-                    {
-                        raw.read(RentalDesk::lastContractNumberStatement(), {m});
-                    }
+                    raw.read(RentalDesk::lastContractNumberStatement(), {m});
                     raw.exec("SAVEPOINT id");
                     const sqlite3_int64 id = raw.value("SELECT NEXTID FROM LICZNIK WHERE TABELA = 'WYPOZYCZ'");
                     raw.run("UPDATE LICZNIK SET NEXTID = NEXTID + 1 WHERE TABELA = 'WYPOZYCZ'", {});
@@ -328,24 +328,25 @@ int main(int argc, char **argv)
                     raw.run("INSERT INTO wypozycz (w_id, w_k_id, w_pojazd_id, w_czy_auto, w_s_id, w_kaucja, "
                             "w_naleznosc, w_wplata, w_licznik1, w_licznik2, w_zwrocono, w_nr_umowy) "
                             "VALUES (?, ?, ?, 1, ?, 50000, 74000, 74000, 0, 0, 0, ?)",
-                            {id, client, car, rate, number + 1});
+                            {id, client, car, rate, 1});
                     raw.run("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) - ? WHERE k_id = ?", {0, client});
                     raw.run("DELETE FROM oplaty WHERE o_w_id = ?", {id});
                     raw.exec("RELEASE rent");
                     raw.exec("SAVEPOINT back");
-                    raw.value("SELECT w_naleznosc - w_wplata FROM wypozycz WHERE w_id = ?", {id});
-                    raw.run("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) + ? WHERE k_id = ?", {0, client});
+                    raw.run("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) + coalesce((SELECT w_naleznosc - "
+                            "w_wplata FROM wypozycz WHERE w_id = ?), 0) - ?, k_ilosc_trans = "
+                            "coalesce(k_ilosc_trans, 0) + 1 WHERE k_id = ?",
+                            {id, 0, client});
                     raw.run("UPDATE wypozycz SET w_licznik2 = 0, w_naleznosc = 24000, w_wplata = 24000, "
                             "w_zwrocono = 1 WHERE w_id = ?",
                             {id});
                     raw.run("DELETE FROM oplaty WHERE o_w_id = ?", {id});
-                    raw.run("UPDATE auto SET a_wplywy = coalesce(a_wplywy, 0) + ? WHERE a_id = ?", {24000, car});
-                    raw.run("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) - ?, k_ilosc_trans = "
-                            "coalesce(k_ilosc_trans, 0) + 1 WHERE k_id = ?",
-                            {0, client});
+                    raw.run("UPDATE auto SET a_licznik = max(coalesce(a_licznik, 0), ?), a_wplywy = "
+                            "coalesce(a_wplywy, 0) + ? WHERE a_id = ?",
+                            {0, 24000, car});
                     raw.exec("RELEASE back");
                 }),
-         "the same statements, raw"});
+         "the statements it needs, raw"});
 
     // The office's other work: reports, payments, reservations, the archive and the backup.
     QTemporaryDir scratch;
