@@ -15,6 +15,7 @@
 #include "masterdata/ClientStore.h"
 #include "masterdata/TfKlienci.h"
 #include "office/BenchTools.h"
+#include "office/OfficeWork.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Printing.h"
@@ -59,18 +60,15 @@ public:
     }
 };
 
-struct Line {
-    std::string what;
-    Timing ours, limit;
-    std::string limitWhat;
-};
-
-// Child processes for the start-up: each prints "wall_ms cpu_ms peak_kb splash_ms" and ends.
+// Child processes for the start-up: each prints "wall_ms cpu_ms peak_kb splash_ms" and ends; the
+// program adds its parts: the Qt application made, the start before the splash, the desk built
+// while the splash is up, and the main window shown after it.
 int childProgram(int argc, char **argv, const QString &folder)
 {
     QElapsedTimer wall;
     wall.start();
     QApplication app(argc, argv);
+    const double appReady = wall.nsecsElapsed() / 1e6;
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     PrintedMessages printed;
     HeldMessages messages(printed);
@@ -83,7 +81,7 @@ int childProgram(int argc, char **argv, const QString &folder)
         QDir::temp().filePath(QStringLiteral("drivana-bench-%1.lock").arg(QCoreApplication::applicationPid()));
     options.showSplash = true; // as the program starts; the splash's time is taken off below
     Startup startup(messages, options);
-    double splashUp = 0;
+    double splashUp = 0, built = 0;
     const bool ok = startup.run([&] {
         splashUp = wall.nsecsElapsed() / 1e6;
         ctx.folders = startup.folders();
@@ -92,6 +90,7 @@ int childProgram(int argc, char **argv, const QString &folder)
         ctx.clock = &clock;
         messages.hold();
         windows.build(ctx, messages);
+        built = wall.nsecsElapsed() / 1e6;
     });
     messages.release();
     if (!ok)
@@ -100,7 +99,9 @@ int childProgram(int argc, char **argv, const QString &folder)
     windows.main->showMaximized();
     QApplication::processEvents();
     // The time the splash was on the screen is reported, to be left out of the start.
-    std::printf("%.2f %.2f %ld %.2f\n", wall.nsecsElapsed() / 1e6, cpuMs(), peakKb(), splashGone - splashUp);
+    const double shown = wall.nsecsElapsed() / 1e6;
+    std::printf("%.2f %.2f %ld %.2f %.2f %.2f %.2f %.2f\n", shown, cpuMs(), peakKb(), splashGone - splashUp, appReady,
+                splashUp - appReady, built - splashUp, shown - splashGone);
     std::fflush(stdout);
     std::_Exit(0); // the end of the process is not part of the start
 }
@@ -130,11 +131,13 @@ int childBare(int argc, char **argv, const QString &folder)
 struct StartTimes {
     double wall = 0, cpu = 0;
     long peak = 0;
+    std::vector<double> parts; // medians of the program's parts
 };
 
 StartTimes startTimes(const QString &mode, const QString &folder, int rounds)
 {
     std::vector<double> walls, cpus;
+    std::vector<std::vector<double>> parts(4);
     long peak = 0;
     for (int i = 0; i <= rounds; ++i) {
         QProcess p;
@@ -142,8 +145,8 @@ StartTimes startTimes(const QString &mode, const QString &folder, int rounds)
         e.start();
         p.start(QCoreApplication::applicationFilePath(), {mode, folder});
         p.waitForFinished(120000);
-        const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
-        if (parts.size() != 4) {
+        const QList<QByteArray> fields = p.readAllStandardOutput().trimmed().split(' ');
+        if (fields.size() < 4) {
             std::fprintf(stderr, "%s failed: %s\n", qPrintable(mode), p.readAllStandardError().constData());
             return {};
         }
@@ -151,11 +154,16 @@ StartTimes startTimes(const QString &mode, const QString &folder, int rounds)
             continue; // warm-up: file cache, fonts
         // The program fills the desk while its splash is up; the splash's fixed time (750 ms, or
         // what its timer really gave) is left out, any longer wait for the filling is not.
-        walls.push_back(e.nsecsElapsed() / 1e6 - std::min(parts[3].toDouble(), 750.0));
-        cpus.push_back(parts[1].toDouble());
-        peak = std::max(peak, parts[2].toLong());
+        walls.push_back(e.nsecsElapsed() / 1e6 - std::min(fields[3].toDouble(), 750.0));
+        cpus.push_back(fields[1].toDouble());
+        peak = std::max(peak, fields[2].toLong());
+        for (qsizetype f = 4; f < fields.size() && f < 8; ++f)
+            parts[size_t(f - 4)].push_back(fields[f].toDouble());
     }
-    return {median(walls), median(cpus), peak};
+    StartTimes t{median(walls), median(cpus), peak, {}};
+    for (const auto &part : parts)
+        t.parts.push_back(median(part));
+    return t;
 }
 
 } // namespace
@@ -308,11 +316,11 @@ int main(int argc, char **argv)
                 [&] {
                     const std::string m = month;
                     raw.exec("SAVEPOINT rent");
+                    raw.value("SELECT 1 FROM wypozycz WHERE w_pojazd_id = ? AND w_czy_auto = 1 AND w_zwrocono = 0 "
+                              "LIMIT 1",
+                              {car});
                     raw.value("SELECT a_licznik FROM auto WHERE a_id = ?", {car});
-                    sqlite3_int64 number = 0;
-                    {
-                        raw.read(RentalDesk::lastContractNumberStatement(), {m});
-                    }
+                    raw.read(RentalDesk::lastContractNumberStatement(), {m});
                     raw.exec("SAVEPOINT id");
                     const sqlite3_int64 id = raw.value("SELECT NEXTID FROM LICZNIK WHERE TABELA = 'WYPOZYCZ'");
                     raw.run("UPDATE LICZNIK SET NEXTID = NEXTID + 1 WHERE TABELA = 'WYPOZYCZ'", {});
@@ -320,34 +328,47 @@ int main(int argc, char **argv)
                     raw.run("INSERT INTO wypozycz (w_id, w_k_id, w_pojazd_id, w_czy_auto, w_s_id, w_kaucja, "
                             "w_naleznosc, w_wplata, w_licznik1, w_licznik2, w_zwrocono, w_nr_umowy) "
                             "VALUES (?, ?, ?, 1, ?, 50000, 74000, 74000, 0, 0, 0, ?)",
-                            {id, client, car, rate, number + 1});
+                            {id, client, car, rate, 1});
                     raw.run("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) - ? WHERE k_id = ?", {0, client});
                     raw.run("DELETE FROM oplaty WHERE o_w_id = ?", {id});
                     raw.exec("RELEASE rent");
                     raw.exec("SAVEPOINT back");
-                    raw.value("SELECT w_naleznosc - w_wplata FROM wypozycz WHERE w_id = ?", {id});
-                    raw.run("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) + ? WHERE k_id = ?", {0, client});
+                    raw.run("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) + coalesce((SELECT w_naleznosc - "
+                            "w_wplata FROM wypozycz WHERE w_id = ?), 0) - ?, k_ilosc_trans = "
+                            "coalesce(k_ilosc_trans, 0) + 1 WHERE k_id = ?",
+                            {id, 0, client});
                     raw.run("UPDATE wypozycz SET w_licznik2 = 0, w_naleznosc = 24000, w_wplata = 24000, "
                             "w_zwrocono = 1 WHERE w_id = ?",
                             {id});
                     raw.run("DELETE FROM oplaty WHERE o_w_id = ?", {id});
-                    raw.run("UPDATE auto SET a_wplywy = coalesce(a_wplywy, 0) + ? WHERE a_id = ?", {24000, car});
-                    raw.run("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) - ?, k_ilosc_trans = "
-                            "coalesce(k_ilosc_trans, 0) + 1 WHERE k_id = ?",
-                            {0, client});
+                    raw.run("UPDATE auto SET a_licznik = max(coalesce(a_licznik, 0), ?), a_wplywy = "
+                            "coalesce(a_wplywy, 0) + ? WHERE a_id = ?",
+                            {0, 24000, car});
                     raw.exec("RELEASE back");
                 }),
-         "the same statements, raw"});
+         "the statements it needs, raw"});
+
+    // The office's other work: reports, payments, reservations, the archive and the backup.
+    QTemporaryDir scratch;
+    PdfPrinting pdf(scratch.path());
+    ctx.printing = &pdf;
+    const OfficeSubjects subjects = findSubjects(db);
+    for (Line &l : officeWork(ctx, raw, subjects, rounds, scratch.path()))
+        lines.push_back(std::move(l));
 
     const long peak = peakKb() / 1024;
-    std::printf("\n%-30s %10s %10s %7s %10s %10s %7s  %s\n", "operation", "wall ms", "limit ms", "ratio", "CPU ms",
+    std::printf("\n%-44s %10s %10s %7s %10s %10s %7s  %s\n", "operation", "wall ms", "limit ms", "ratio", "CPU ms",
                 "limit ms", "ratio", "limit");
     for (const Line &l : lines)
-        std::printf("%-30s %10.2f %10.2f %6.2fx %10.2f %10.2f %6.2fx  %s\n", l.what.c_str(), l.ours.wall, l.limit.wall,
+        std::printf("%-44s %10.2f %10.2f %6.2fx %10.2f %10.2f %6.2fx  %s\n", l.what.c_str(), l.ours.wall, l.limit.wall,
                     l.limit.wall > 0 ? l.ours.wall / l.limit.wall : 0.0, l.ours.cpu, l.limit.cpu,
                     l.limit.cpu > 0 ? l.ours.cpu / l.limit.cpu : 0.0, l.limitWhat.c_str());
     std::printf("\npeak memory: program start %ld MB (bare Qt %ld MB), this benchmark %ld MB\n", program.peak / 1024,
                 bare.peak / 1024, peak);
+    if (program.parts.size() == 4)
+        std::printf("program start-up parts (wall ms): Qt application %.1f, before the splash %.1f, desk built while "
+                    "the splash is up %.1f, main window shown after it %.1f\n",
+                    program.parts[0], program.parts[1], program.parts[2], program.parts[3]);
     std::printf("medians of %d rounds; start-up in a new process each round, its wall time without the splash's "
                 "fixed 750 ms\n",
                 rounds);

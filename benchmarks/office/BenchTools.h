@@ -105,6 +105,19 @@ public:
         sqlite3_step(s);
         sqlite3_finalize(s);
     }
+    // Prepares the statement once and runs it for every list of values FILL gives to its binder.
+    template <typename Fill> void runMany(const char *sql, Fill &&fill)
+    {
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(db_, sql, -1, &s, nullptr);
+        fill([s](const std::vector<sqlite3_int64> &values) {
+            for (size_t i = 0; i < values.size(); ++i)
+                sqlite3_bind_int64(s, int(i) + 1, values[i]);
+            sqlite3_step(s);
+            sqlite3_reset(s);
+        });
+        sqlite3_finalize(s);
+    }
     sqlite3_int64 value(const char *sql, const std::vector<sqlite3_int64> &values = {})
     {
         sqlite3_stmt *s = nullptr;

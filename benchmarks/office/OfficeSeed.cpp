@@ -361,9 +361,47 @@ SeedResult seedOffice(const QString &databaseFile, const OfficeSize &size, const
         }
     }
 
-    static const char *const routes[] = {
-        "Warszawa - Kraków", "Poznań - Berlin", "Gdańsk i okolice",       "Łódź - Wrocław",
-        "teren miasta",      "Zakopane",        "Szczecin - Świnoujście", ""};
+    // The route as the desk types it: the towns with the addresses of pick-up and delivery, the
+    // purpose, the driver and often a remark; a few rentals leave it empty. About 250 bytes on
+    // average, which with the rest of the rental gives the office's database its real size.
+    static const char *const purposes[] = {"przeprowadzka",
+                                           "wyjazd służbowy",
+                                           "transport mebli",
+                                           "wakacje z rodziną",
+                                           "dostawa towaru",
+                                           "targi branżowe",
+                                           "auto zastępcze po kolizji",
+                                           "remont mieszkania",
+                                           "wesele",
+                                           "transport materiałów budowlanych"};
+    static const char *const remarks[] = {
+        "Klient prosi o fotelik dla dziecka i nawigację. Zwrot po godzinie 18:00 uzgodniony telefonicznie.",
+        "Wyjazd za granicę uzgodniony, zielona karta wydana. Kaucja pobrana gotówką, pokwitowanie nr w teczce.",
+        "Pojazd wydany z pełnym bakiem, zwrot z pełnym. Drobna rysa na tylnym zderzaku odnotowana przy wydaniu.",
+        "Faktura na firmę, płatność przelewem w terminie 7 dni. Kontakt z działem księgowości klienta.",
+        "Klient stały, rabat zgodnie z umową ramową. Możliwe przedłużenie o dwa dni po wcześniejszym telefonie.",
+        "Drugi kierowca dopisany do umowy, prawo jazdy okazane. Hak holowniczy sprawdzony przy wydaniu."};
+    QRandomGenerator routeRng(seed + 1);
+    const auto place = [&] {
+        return QStringLiteral("%1, ul. %2 %3")
+            .arg(QString::fromUtf8(pick(routeRng, towns)), QString::fromUtf8(pick(routeRng, streets)))
+            .arg(1 + routeRng.bounded(120));
+    };
+    const auto route = [&]() -> QString {
+        if (routeRng.bounded(20) == 0)
+            return {};
+        QString text = place();
+        for (int stop = 2 + int(routeRng.bounded(3)); stop > 0; --stop)
+            text += QStringLiteral(" - ") + place();
+        text += QStringLiteral("; cel: %1; kierowca: %2 %3, tel. %4 %5 %6")
+                    .arg(QString::fromUtf8(pick(routeRng, purposes)), QString::fromUtf8(pick(routeRng, maleNames)),
+                         QString::fromUtf8(pick(routeRng, maleSurnames)))
+                    .arg(500 + routeRng.bounded(300))
+                    .arg(digits(routeRng, 3), digits(routeRng, 3));
+        if (routeRng.bounded(6) != 0)
+            text += QStringLiteral(". Uwagi: ") + QString::fromUtf8(pick(routeRng, remarks));
+        return text;
+    };
     sqlite3_stmt *insRental =
         w.prepare("INSERT INTO wypozycz VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     sqlite3_stmt *insRentalFee = w.prepare("INSERT INTO oplaty VALUES (?, ?)");
@@ -372,7 +410,7 @@ SeedResult seedOffice(const QString &databaseFile, const OfficeSize &size, const
     for (const Rental &r : rentals) {
         if (!w.run(
                 insRental, r.id, r.client, r.vehicle, r.isCar, r.rate, r.deposit, r.from, r.due, r.returned, r.owed,
-                r.paid, r.discount, r.km1, r.closed ? r.km2 : 0.0, r.closed, routes[r.id % std::size(routes)],
+                r.paid, r.discount, r.km1, r.closed ? r.km2 : 0.0, r.closed, route(),
                 QStringLiteral("%1:%2:00").arg(r.hour, 2, 10, QLatin1Char('0')).arg(r.minute, 2, 10, QLatin1Char('0')),
                 r.contract, r.from.toString(QStringLiteral("MM/yyyy"))))
             return fail(w.error);

@@ -8,7 +8,10 @@
 #include "platform/Printing.h"
 #include "settings/TfOpcje.h"
 
+#include <QGuiApplication>
 #include <QLayout>
+#include <QPixmap>
+#include <QScreen>
 
 DeskWindows::DeskWindows() = default;
 DeskWindows::~DeskWindows() = default;
@@ -21,11 +24,25 @@ void DeskWindows::build(AppContext &ctx, Messages &messages)
     variables = std::make_unique<TfZmienne>(main.get());
     workEditor = std::make_unique<TfUmowa>();
     main->setWorkDocument(workEditor->document());
-    settings = std::make_unique<TfOpcje>(ctx, main.get());
-    TfOpcje *opcje = settings.get();
-    main->setSettingsOpener([opcje] { opcje->openModal(); });
-    installMaintenance(*main, *settings, ctx);
+    installShutdown(*main, ctx);
+    // The desk starts without the settings window; it is made the first time it is opened.
+    main->setSettingsOpener([this, &ctx] { settingsWindow(ctx).openModal(); });
     main->startDesk();
+    // Sized as it will be shown and painted once off the screen: the fonts, the style's pieces and
+    // the layouts are then ready, and showing it after the splash is only putting it up.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        main->resize(screen->availableSize());
     main->ensurePolished();
     main->layout()->activate();
+    main->grab();
+    main->winId();
+}
+
+TfOpcje &DeskWindows::settingsWindow(AppContext &ctx)
+{
+    if (!settings) {
+        settings = std::make_unique<TfOpcje>(ctx, main.get());
+        installSettingsActions(*main, *settings, ctx);
+    }
+    return *settings;
 }

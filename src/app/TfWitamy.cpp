@@ -16,6 +16,8 @@ TfWitamy::TfWitamy(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint | 
     auto *timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("Timer1"));
     timer->setSingleShot(true);
+    // The splash stays its 750 ms, not up to 5 % longer as a coarse timer may keep it.
+    timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(750);
     connect(timer, &QTimer::timeout, this, &QDialog::accept);
     timer->start();

@@ -9,12 +9,21 @@
 
 void installMaintenance(TfMain &main, TfOpcje &settings, AppContext &ctx)
 {
+    installShutdown(main, ctx);
+    installSettingsActions(main, settings, ctx);
+}
+
+void installShutdown(TfMain &main, AppContext &ctx)
+{
     main.setShutdownAction([&main, &ctx] {
         TfCopyBar bar(&main);
         // Whatever the backup's result, the program closes.
         backup::backupOnExit(ctx, &bar);
     });
+}
 
+void installSettingsActions(TfMain &main, TfOpcje &settings, AppContext &ctx)
+{
     settings.setRestoreAction([&ctx](QWidget *parent) { return backup::restoreWithQuestions(ctx, parent); });
     QObject::connect(&settings, &TfOpcje::dataRestored, &main, [&main] { main.startDesk(); });
     if (QWidget *variables = main.findChild<QWidget *>(QStringLiteral("TfZmienne")))

@@ -334,8 +334,11 @@ bool RentalDesk::recordReturn(const ReturnEntry &e)
         db.raceLost(settledElsewhereText());
         return false;
     }
-    db.ExecuteSql(QStringLiteral("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) + ? WHERE k_id = ?"),
-                  {Money::fromSql(unpaid).toSql(), e.clientId});
+    // The balance in one step: it gets back what the rental left unpaid at renting and takes what
+    // the settlement leaves unpaid.
+    db.ExecuteSql(QStringLiteral("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) + ? - ?, "
+                                 "k_ilosc_trans = coalesce(k_ilosc_trans, 0) + 1 WHERE k_id = ?"),
+                  {Money::fromSql(unpaid).toSql(), (e.totalDue - e.totalPaid).toSql(), e.clientId});
     db.ExecuteSql(
         QStringLiteral("UPDATE wypozycz SET w_licznik2 = ?, w_naleznosc = ?, w_wplata = ?, w_data_zwrotu = ?, "
                        "w_zwrocono = 1 WHERE w_id = ?"),
@@ -351,11 +354,6 @@ bool RentalDesk::recordReturn(const ReturnEntry &e)
     else
         db.ExecuteSql(QStringLiteral("UPDATE przyczep SET p_wplywy = coalesce(p_wplywy, 0) + ? WHERE p_id = ?"),
                       {e.totalPaid.toSql(), e.vehicleId});
-    db.ExecuteSql(
-        QStringLiteral(
-            "UPDATE klient SET k_saldo = coalesce(k_saldo, 0) - ?, k_ilosc_trans = coalesce(k_ilosc_trans, 0) + 1 "
-            "WHERE k_id = ?"),
-        {(e.totalDue - e.totalPaid).toSql(), e.clientId});
     return tx.commit();
 }
 

@@ -1,16 +1,116 @@
 #include "desk/RentalsGrid.h"
 
-#include <QBrush>
 #include <QEvent>
 #include <QFont>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
-RentalsGrid::RentalsGrid(QWidget *parent) : QTableWidget(parent)
+void RentalsModel::clear()
+{
+    beginResetModel();
+    rows_.clear();
+    overdue_.clear();
+    endResetModel();
+}
+
+bool RentalsModel::setRows(QList<ActiveRentalRow> rows, const QDate &workingDate)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    overdue_.resize(rows_.size());
+    bool any = false;
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+        overdue_[i] = rows_[i].isOverdue(workingDate);
+        any = any || overdue_[i];
+    }
+    endResetModel();
+    return any;
+}
+
+void RentalsModel::append(const ActiveRentalRow &row)
+{
+    if (rows_.isEmpty()) {
+        // The blank row becomes the rental.
+        rows_.append(row);
+        overdue_.append(false);
+        emit dataChanged(index(0, 0), index(0, ColumnCount - 1));
+        return;
+    }
+    const int at = int(rows_.size());
+    beginInsertRows({}, at, at);
+    rows_.append(row);
+    overdue_.append(false);
+    endInsertRows();
+}
+
+const ActiveRentalRow *RentalsModel::rowAt(int row) const
+{
+    return row >= 0 && row < rows_.size() ? &rows_[row] : nullptr;
+}
+
+int RentalsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : std::max(1, int(rows_.size()));
+}
+
+int RentalsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant RentalsModel::data(const QModelIndex &index, int role) const
+{
+    const ActiveRentalRow *r = rowAt(index.row());
+    if (!r)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case VehicleId: return QString::number(r->vehicleId);
+        case Model: return r->model;
+        case Kind: return r->kind;
+        case Rate: return r->dailyRate.toString();
+        case Days: return QString::number(r->days);
+        case Deposit: return r->deposit.toString();
+        case RateId: return QString::number(r->rateId);
+        case ClientId: return QString::number(r->clientId);
+        case RentalId: return QString::number(r->rentalId);
+        default: return {};
+        }
+    case Qt::FontRole:
+        if (overdue_[index.row()]) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    case Qt::ForegroundRole:
+        if (overdue_[index.row()])
+            return RentalsGrid::overdueTextColor();
+        return {};
+    default: return {};
+    }
+}
+
+QVariant RentalsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case Model: return QStringLiteral("Model i numer rejestracyjny");
+    case Rate: return QStringLiteral("Stawka za dobę");
+    case Days: return QStringLiteral("Ilość dni");
+    default: return QString();
+    }
+}
+
+RentalsGrid::RentalsGrid(QWidget *parent) : QTableView(parent), model_(new RentalsModel(this))
 {
     setObjectName(QStringLiteral("sgWypozyczenie"));
-    setColumnCount(ColumnCount);
+    setModel(model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -18,114 +118,50 @@ RentalsGrid::RentalsGrid(QWidget *parent) : QTableWidget(parent)
     setTabKeyNavigation(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWordWrap(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setVisible(false);
+    // Every row is one line high: the view then never measures rows one by one.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setToolTip(QStringLiteral("Kliknij, aby wczytać wypożyczającego"));
     setAutoFillBackground(true);
-    for (int c : {int(VehicleId), int(Deposit), int(RateId), int(ClientId), int(RentalId)})
+    for (int c : {int(RentalsModel::VehicleId), int(RentalsModel::Deposit), int(RentalsModel::RateId),
+                  int(RentalsModel::ClientId), int(RentalsModel::RentalId)})
         setColumnHidden(c, true);
-    QStringList titles(ColumnCount);
-    titles[Model] = QStringLiteral("Model i numer rejestracyjny");
-    titles[Rate] = QStringLiteral("Stawka za dobę");
-    titles[Days] = QStringLiteral("Ilość dni");
-    setHorizontalHeaderLabels(titles);
-    clearRows();
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { emit rentalChosen(); });
+    connect(this, &QAbstractItemView::clicked, this, [this] { emit rentalChosen(); });
 }
 
 void RentalsGrid::clearRows()
 {
     // Emptying must not load the renter of the row being removed.
     const QSignalBlocker block(this);
-    clearContents();
-    setRowCount(1);
+    model_->clear();
 }
 
-void RentalsGrid::setRow(int row, const ActiveRentalRow &r, bool overdue)
+bool RentalsGrid::showRows(QList<ActiveRentalRow> rows, const QDate &workingDate)
 {
-    const QStringList cells = {QString::number(r.vehicleId),
-                               r.model,
-                               r.kind,
-                               r.dailyRate.toString(),
-                               QString::number(r.days),
-                               r.deposit.toString(),
-                               QString::number(r.rateId),
-                               QString::number(r.clientId),
-                               QString::number(r.rentalId)};
-    // One bold font and one brush for the whole row, shared by its items.
-    QFont bold;
-    QBrush overdueText;
-    if (overdue) {
-        bold = QTableWidgetItem().font();
-        bold.setBold(true);
-        overdueText = QBrush(overdueTextColor());
-    }
-    for (int c = 0; c < ColumnCount; ++c) {
-        auto *item = new QTableWidgetItem(cells[c]);
-        if (overdue) {
-            item->setFont(bold);
-            item->setForeground(overdueText);
-        }
-        setItem(row, c, item);
-    }
-}
-
-bool RentalsGrid::showRows(const QList<ActiveRentalRow> &rows, const QDate &workingDate)
-{
-    clearRows();
-    if (rows.isEmpty())
-        return false;
     const QSignalBlocker block(this);
-    setRowCount(int(rows.size()));
-    bool anyOverdue = false;
-    {
-        // The rows exist now; their few thousand items need no change notice one by one, only
-        // one repaint at the end.
-        const QSignalBlocker quietModel(model());
-        for (int i = 0; i < rows.size(); ++i) {
-            const bool overdue = rows[i].isOverdue(workingDate);
-            setRow(i, rows[i], overdue);
-            anyOverdue = anyOverdue || overdue;
-        }
-    }
-    viewport()->update();
-    selectRow(0);
+    const bool anyOverdue = model_->setRows(std::move(rows), workingDate);
+    if (!model_->isEmptyList())
+        selectRow(0);
     return anyOverdue;
 }
 
 void RentalsGrid::appendRow(const ActiveRentalRow &row)
 {
     const QSignalBlocker block(this);
-    if (!isEmptyList())
-        setRowCount(rowCount() + 1);
-    setRow(rowCount() - 1, row, false);
-}
-
-bool RentalsGrid::isEmptyList() const
-{
-    const QTableWidgetItem *first = item(0, RentalId);
-    return !first || first->text().isEmpty();
-}
-
-int RentalsGrid::chosenRow() const
-{
-    return currentRow() >= 0 ? currentRow() : 0;
+    model_->append(row);
 }
 
 std::optional<GridRental> RentalsGrid::selectedRental() const
 {
-    if (isEmptyList())
+    const int current = currentIndex().row();
+    const ActiveRentalRow *r = model_->rowAt(current >= 0 ? current : 0);
+    if (!r)
         return std::nullopt;
-    const int row = chosenRow();
-    const QTableWidgetItem *rental = item(row, RentalId);
-    if (!rental || rental->text().isEmpty())
-        return std::nullopt;
-    GridRental r;
-    r.rentalId = rental->text().toInt();
-    r.clientId = item(row, ClientId)->text().toInt();
-    r.vehicleId = item(row, VehicleId)->text().toInt();
-    r.isCar = item(row, Kind)->text() == QLatin1String("S");
-    return r;
+    return GridRental{r->rentalId, r->clientId, r->vehicleId, r->kind == QLatin1String("S")};
 }
 
 int RentalsGrid::selectedClientId() const
@@ -137,10 +173,10 @@ int RentalsGrid::selectedClientId() const
 void RentalsGrid::layoutColumns(int width)
 {
     const int q = width / 4;
-    setColumnWidth(Model, std::max(0, width - 2 * q - 15));
-    setColumnWidth(Kind, 15);
-    setColumnWidth(Rate, q);
-    setColumnWidth(Days, q);
+    setColumnWidth(RentalsModel::Model, std::max(0, width - 2 * q - 15));
+    setColumnWidth(RentalsModel::Kind, 15);
+    setColumnWidth(RentalsModel::Rate, q);
+    setColumnWidth(RentalsModel::Days, q);
 }
 
 bool RentalsGrid::viewportEvent(QEvent *event)
@@ -148,5 +184,5 @@ bool RentalsGrid::viewportEvent(QEvent *event)
     // The columns follow the inner area, which is resized after the grid itself.
     if (event->type() == QEvent::Resize)
         layoutColumns(viewport()->width());
-    return QTableWidget::viewportEvent(event);
+    return QTableView::viewportEvent(event);
 }

@@ -2,7 +2,9 @@
 
 #include "desk/ActiveRentals.h"
 
-#include <QTableWidget>
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <QVector>
 #include <optional>
 
 // The rental chosen in the grid: the return, the cancellation and their printouts act on it.
@@ -13,22 +15,47 @@ struct GridRental {
     bool isCar = true;
 };
 
-// The desk's grid of open rentals. It owns its columns: the shown model, kind, daily rate and
-// days, and hidden the vehicle, deposit, rate, client and rental ids. With nothing listed it
-// keeps one blank row.
-class RentalsGrid : public QTableWidget {
+// The open rentals the grid lists, as a table: the shown model, kind, daily rate and days, and
+// the vehicle, deposit, rate, client and rental ids. Cells are made into text only when the view
+// asks for them. With nothing listed it has one blank row.
+class RentalsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { VehicleId, Model, Kind, Rate, Days, Deposit, RateId, ClientId, RentalId, ColumnCount };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void clear();
+    // Replaces the rows; overdue ones are shown in bold dark red. Returns whether any is overdue.
+    bool setRows(QList<ActiveRentalRow> rows, const QDate &workingDate);
+    void append(const ActiveRentalRow &row);
+    bool isEmptyList() const { return rows_.isEmpty(); }
+    const ActiveRentalRow *rowAt(int row) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QList<ActiveRentalRow> rows_;
+    QVector<bool> overdue_;
+};
+
+// The desk's grid of open rentals over a RentalsModel.
+class RentalsGrid : public QTableView {
+    Q_OBJECT
+public:
+    using Column = RentalsModel::Column;
 
     explicit RentalsGrid(QWidget *parent = nullptr);
 
     void clearRows();
     // Lists the rows; overdue ones in bold dark red. Returns whether any is overdue.
-    bool showRows(const QList<ActiveRentalRow> &rows, const QDate &workingDate);
+    bool showRows(QList<ActiveRentalRow> rows, const QDate &workingDate);
     // Adds one rental below the listed ones (after renting).
     void appendRow(const ActiveRentalRow &row);
-    bool isEmptyList() const;
+    bool isEmptyList() const { return model_->isEmptyList(); }
     // The selected rental, or the first one when none is selected; nothing when none is listed.
     std::optional<GridRental> selectedRental() const;
     int selectedClientId() const;
@@ -37,10 +64,13 @@ public:
 
     static QColor overdueTextColor() { return QColor(139, 0, 0); }
 
+signals:
+    // The operator chose another row, by mouse or keyboard (not when the rows are replaced).
+    void rentalChosen();
+
 protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
-    void setRow(int row, const ActiveRentalRow &r, bool overdue);
-    int chosenRow() const;
+    RentalsModel *model_;
 };

@@ -123,8 +123,7 @@ void TfMain::buildClientPanel(QWidget *central)
     g1->addWidget(deDzis, 2, 5);
 
     sgWypozyczenie = new RentalsGrid(Panel1);
-    connect(sgWypozyczenie, &QTableWidget::itemSelectionChanged, this, &TfMain::sgWypozyczenieClick);
-    connect(sgWypozyczenie, &QTableWidget::cellClicked, this, [this] { sgWypozyczenieClick(); });
+    connect(sgWypozyczenie, &RentalsGrid::rentalChosen, this, &TfMain::sgWypozyczenieClick);
     g1->addWidget(sgWypozyczenie, 3, 0, 1, 6);
 
     auto *buttons = new QHBoxLayout;
@@ -288,10 +287,10 @@ void TfMain::setPanelColor(QWidget *panel, const QColor &color)
     panel->setPalette(pal);
 }
 
-void TfMain::showRentals(const QList<ActiveRentalRow> &rows)
+void TfMain::showRentals(QList<ActiveRentalRow> rows)
 {
     // While a listed rental is overdue the grid takes the colour of a vehicle that is out.
-    const bool overdue = sgWypozyczenie->showRows(rows, workingDate());
+    const bool overdue = sgWypozyczenie->showRows(std::move(rows), workingDate());
     setPanelColor(sgWypozyczenie, overdue ? vehicleOutColor() : QColor());
 }
 
@@ -299,9 +298,8 @@ void TfMain::LoadActiveRentals()
 {
     eKlientNr->clear();
     PickList::selectId(cbKlienci, 0);
-    const QList<ActiveRentalRow> rows = ActiveRentals::all(*ctx_.db);
-    showRentals(rows);
-    if (!rows.isEmpty())
+    showRentals(ActiveRentals::all(*ctx_.db));
+    if (!sgWypozyczenie->isEmptyList())
         sgWypozyczenieClick();
 }
 

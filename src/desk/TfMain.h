@@ -91,7 +91,7 @@ private:
     // Wires the register buttons and menu entries to their handlers and enables them.
     void connectMasterData();
     QAction *addMenuAction(QMenu *menu, const QString &text, const char *name, bool enabled = false);
-    void showRentals(const QList<ActiveRentalRow> &rows);
+    void showRentals(QList<ActiveRentalRow> rows);
     void setPanelColor(QWidget *panel, const QColor &color);
     void rentVehicle(VehiclePanel *panel);
     // Shows a client's number and colour as the rentals grid's row names it; a client no longer

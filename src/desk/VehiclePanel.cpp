@@ -85,7 +85,15 @@ void VehiclePanel::reset()
 
 void VehiclePanel::fill()
 {
-    PickList::fill(list, VehicleStore(*ctx_.db, kind_).pickList());
+    // Sorted and put in the box only when the vehicles changed since the last fill.
+    PickRows rows = VehicleStore(*ctx_.db, kind_).pickRows();
+    if (filled_ && rows == shownRows_) {
+        PickList::selectId(list, 0);
+        return;
+    }
+    PickList::fill(list, VehicleStore::pickList(rows));
+    shownRows_ = std::move(rows);
+    filled_ = true;
 }
 
 void VehiclePanel::change()

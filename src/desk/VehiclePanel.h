@@ -53,4 +53,6 @@ private:
 
     AppContext &ctx_;
     VehicleStore::Kind kind_;
+    PickRows shownRows_; // as read for the last fill, before sorting
+    bool filled_ = false;
 };

@@ -164,15 +164,15 @@ QString ClientStore::pickListStatement()
     return QStringLiteral("SELECT k_id, k_nazwa FROM klient WHERE k_aktualny = 1 ORDER BY k_nazwa_klucz, k_id");
 }
 
-QVector<PickItem> ClientStore::pickList()
+PickRows ClientStore::pickList()
 {
     // Rows written without a key (by an older program or by hand) get theirs first; finding
     // them is one index look-up.
     fillMissingSortKeys(db_, true);
-    QVector<PickItem> items;
+    PickRows items;
     RowCursor rows = db_.openCursor(pickListStatement());
     while (rows.next())
-        items.append({int(rows.integer(0)), rows.text(1)});
+        items.append(rows, 1);
     return items;
 }
 

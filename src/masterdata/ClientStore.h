@@ -54,7 +54,7 @@ public:
     static QString searchCapitals(const QString &text);
     // The pick list: current clients by name in Polish order (by the stored sort key, which
     // insert and update keep).
-    QVector<PickItem> pickList();
+    PickRows pickList();
     static QString pickListStatement();
     // The current client with the number, or 0.
     int findCurrentByNumber(const QString &nr);

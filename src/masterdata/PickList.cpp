@@ -51,11 +51,19 @@ PickListModel *modelOf(QComboBox *box)
 
 } // namespace
 
-void fill(QComboBox *box, QVector<PickItem> items)
+void fill(QComboBox *box, PickRows rows)
 {
     const QSignalBlocker block(box);
-    modelOf(box)->setItems(std::move(items));
+    modelOf(box)->setRows(std::move(rows));
     box->setCurrentIndex(-1);
+}
+
+void fill(QComboBox *box, const QVector<PickItem> &items)
+{
+    PickRows rows;
+    for (const PickItem &i : items)
+        rows.append(i.id, i.text);
+    fill(box, std::move(rows));
 }
 
 void selectId(QComboBox *box, int id)

@@ -9,7 +9,8 @@ class QComboBox;
 namespace PickList {
 
 // Replaces the entries; afterwards no entry is chosen.
-void fill(QComboBox *box, QVector<PickItem> items);
+void fill(QComboBox *box, PickRows rows);
+void fill(QComboBox *box, const QVector<PickItem> &items);
 // Chooses the entry carrying the id without emitting the box's change signals; none for an
 // id that is not listed.
 void selectId(QComboBox *box, int id);

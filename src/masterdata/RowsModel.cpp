@@ -92,40 +92,56 @@ int RowsModel::rowOfId(int id) const
     return int(ids_.indexOf(id));
 }
 
-void PickListModel::setItems(QVector<PickItem> items)
+void PickRows::append(int id, const QString &text)
 {
+    ids_.append(id);
+    text_ += text.toUtf8();
+    ends_.append(text_.size());
+}
+
+void PickRows::append(const RowCursor &rows, int textColumn)
+{
+    ids_.append(int(rows.integer(0)));
+    rows.appendUtf8(textColumn, text_);
+    ends_.append(text_.size());
+}
+
+QString PickRows::textAt(qsizetype row) const
+{
+    const qsizetype start = row == 0 ? 0 : ends_[row - 1];
+    return QString::fromUtf8(text_.constData() + start, ends_[row] - start);
+}
+
+bool PickListModel::setRows(PickRows rows)
+{
+    // A refill after a dialog that changed nothing leaves the box and its view alone.
+    if (rows == rows_)
+        return false;
     beginResetModel();
-    items_ = std::move(items);
+    rows_ = std::move(rows);
     endResetModel();
+    return true;
 }
 
 int PickListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(items_.size());
+    return parent.isValid() ? 0 : int(rows_.size());
 }
 
 QVariant PickListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= items_.size())
+    if (!index.isValid() || index.row() >= rows_.size())
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return items_[index.row()].text;
+        return rows_.textAt(index.row());
     if (role == Qt::UserRole)
-        return items_[index.row()].id;
+        return rows_.idAt(index.row());
     return {};
 }
 
 int PickListModel::idAt(int row) const
 {
-    return row >= 0 && row < items_.size() ? items_[row].id : 0;
-}
-
-int PickListModel::rowOfId(int id) const
-{
-    for (int r = 0; r < items_.size(); ++r)
-        if (items_[r].id == id)
-            return r;
-    return -1;
+    return row >= 0 && row < rows_.size() ? rows_.idAt(row) : 0;
 }
 
 void sortPolish(QVector<PickItem> &items)

@@ -48,17 +48,37 @@ struct PickItem {
 // for the vehicles' pick lists of a few hundred entries.
 void sortPolish(QVector<PickItem> &items);
 
+// Pick-list entries end to end: the ids, and the texts in one UTF-8 buffer, copied straight from
+// the engine's answer; a text becomes a QString only when it is shown.
+class PickRows {
+public:
+    void append(int id, const QString &text);
+    // The id from column 0 and the text from the column, as the engine gives it.
+    void append(const RowCursor &rows, int textColumn);
+    qsizetype size() const { return ids_.size(); }
+    int idAt(qsizetype row) const { return ids_[row]; }
+    QString textAt(qsizetype row) const;
+    int rowOfId(int id) const { return int(ids_.indexOf(id)); }
+    bool operator==(const PickRows &other) const = default;
+
+private:
+    QVector<int> ids_;
+    QByteArray text_;
+    QVector<qsizetype> ends_;
+};
+
 class PickListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void setItems(QVector<PickItem> items);
+    // Replaces the entries; the same entries again change nothing. Returns whether they changed.
+    bool setRows(PickRows rows);
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     int idAt(int row) const;
-    int rowOfId(int id) const;
+    int rowOfId(int id) const { return rows_.rowOfId(id); }
 
 private:
-    QVector<PickItem> items_;
+    PickRows rows_;
 };

@@ -185,7 +185,7 @@ QStringList VehicleStore::listTitles(Kind kind)
     return {"ID", "Nr kat.", "Grupa", "Nr rejestr.", "Model"};
 }
 
-QVector<PickItem> VehicleStore::pickList()
+PickRows VehicleStore::pickRows()
 {
     const QString sql =
         isCar()
@@ -193,12 +193,26 @@ QVector<PickItem> VehicleStore::pickList()
                              "COALESCE(a_nr_rej, '') AS marka FROM auto WHERE a_aktualny = 1")
             : QStringLiteral("SELECT p_id, COALESCE(p_model, '') || ' nr rejestr.:' || COALESCE(p_nr_rej, '') AS model "
                              "FROM przyczep WHERE p_aktualny = 1");
-    QVector<PickItem> items;
+    PickRows read;
     RowCursor rows = db_.openCursor(sql);
     while (rows.next())
-        items.append({int(rows.integer(0)), rows.text(1)});
+        read.append(rows, 1);
+    return read;
+}
+
+QVector<PickItem> VehicleStore::pickList(const PickRows &rows)
+{
+    QVector<PickItem> items;
+    items.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        items.append({rows.idAt(i), rows.textAt(i)});
     sortPolish(items);
     return items;
+}
+
+QVector<PickItem> VehicleStore::pickList()
+{
+    return pickList(pickRows());
 }
 
 QString VehicleStore::numberOf(int id)

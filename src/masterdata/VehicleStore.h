@@ -64,6 +64,9 @@ public:
     static QStringList listTitles(Kind kind);
     // The pick list in Polish order: "make model nr rejestr.:REG" or "model nr rejestr.:REG".
     QVector<PickItem> pickList();
+    // Its entries as the engine gives them, unsorted, and the same put in Polish order.
+    PickRows pickRows();
+    static QVector<PickItem> pickList(const PickRows &rows);
     QString numberOf(int id);
     // Whether the vehicle has an open rental.
     bool isOut(int id);

@@ -164,8 +164,9 @@ TEST(StartupStep, AnExistingDatabaseGainsIndexesAndSortKeysAndKeepsEveryRow)
     for (const auto &r : rows)
         EXPECT_EQ(p.value(r.sql).toString(), r.expected.toString()) << r.sql;
     QStringList names;
-    for (const PickItem &i : ClientStore(p.db()).pickList())
-        names << i.text;
+    const PickRows picked = ClientStore(p.db()).pickList();
+    for (qsizetype i = 0; i < picked.size(); ++i)
+        names << picked.textAt(i);
     EXPECT_EQ(names, QStringList({"Lis Jan", "Żak Piotr"}));
 }
 

@@ -17,11 +17,17 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The text a view shows in a cell; empty for a blank one.
+QString shown(const QTableView *grid, int row, int column)
+{
+    return grid->model()->index(row, column).data().toString();
+}
 
 void writeFile(const QString &path, const QByteArray &text)
 {
@@ -128,9 +134,9 @@ TEST(DeskOperations, RentPrintReturnPrintFromTheMainWindow)
                   .toString(),
               "64000/52000/2025-05-22/1");
     EXPECT_EQ(o.p.value("SELECT o_sl_id FROM oplaty").toInt(), 1);
-    auto *grid = o.find<QTableWidget>("sgWypozyczenie");
-    ASSERT_NE(grid->item(0, 2), nullptr);
-    EXPECT_EQ(grid->item(0, 2)->text(), "S");
+    auto *grid = o.find<QTableView>("sgWypozyczenie");
+    ASSERT_FALSE(shown(grid, 0, 2).isEmpty());
+    EXPECT_EQ(shown(grid, 0, 2), "S");
     EXPECT_EQ(o.find<QComboBox>("cbAuta")->currentIndex(), -1); // the car panel is emptied
     const QString contract = o.printedText(0);
     EXPECT_TRUE(contract.contains("Umowa nr 1/05/2025 dla Nowak Jan (Transport \"Nowak\")")) << contract.toStdString();
@@ -170,7 +176,7 @@ TEST(DeskOperations, RentPrintReturnPrintFromTheMainWindow)
     EXPECT_EQ(o.p.value("SELECT k_ilosc_trans FROM klient").toInt(), 1);
     EXPECT_EQ(o.p.value("SELECT a_licznik FROM auto").toDouble(), 1450);
     EXPECT_EQ(o.p.value("SELECT a_wplywy FROM auto").toLongLong(), 36500);
-    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->model()->rowCount(), 1);
     const QString protocol = o.printedText(1);
     EXPECT_TRUE(protocol.contains("Zwrot 1/05/2025 Nowak Jan")) << protocol.toStdString();
     EXPECT_TRUE(protocol.contains("Za km 25,00 zł, do zwrotu 155,00 zł, razem 365,00 zł"));
@@ -331,9 +337,9 @@ TEST(DeskOperations, ReturnAndCancelActOnTheSelectedRentalAndItsOwnClient)
              "'2025-05-17', 80000, 90000, 0, 0, 0, 0, '', '10:00:00', 2, '05/2025')");
     o.p.exec("UPDATE klient SET k_saldo = 10000 WHERE k_id = 1");
     o.main->LoadActiveRentals();
-    auto *grid = o.find<QTableWidget>("sgWypozyczenie");
-    ASSERT_EQ(grid->rowCount(), 2);
-    const int carRow = grid->item(0, 2)->text() == "S" ? 0 : 1;
+    auto *grid = o.find<QTableView>("sgWypozyczenie");
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    const int carRow = shown(grid, 0, 2) == "S" ? 0 : 1;
 
     // The pick list shows the first client; the car's row belongs to the second, who is settled.
     grid->selectRow(carRow);
@@ -353,7 +359,7 @@ TEST(DeskOperations, ReturnAndCancelActOnTheSelectedRentalAndItsOwnClient)
 
     // Cancelling the trailer gives its own client back exactly what that rental left: -100.00.
     o.main->LoadActiveRentals();
-    ASSERT_EQ(grid->rowCount(), 1);
+    ASSERT_EQ(grid->model()->rowCount(), 1);
     grid->selectRow(0);
     o.p.messages().answer(false, "Czy chcesz anulować wypożyczenie?");
     o.find<QPushButton>("bAnulowanie")->click();
@@ -362,8 +368,8 @@ TEST(DeskOperations, ReturnAndCancelActOnTheSelectedRentalAndItsOwnClient)
     o.find<QPushButton>("bAnulowanie")->click();
     EXPECT_EQ(o.p.value("SELECT COUNT(*) FROM wypozycz").toInt(), 1);
     EXPECT_EQ(o.p.value("SELECT k_saldo FROM klient WHERE k_id = 1").toLongLong(), 0);
-    EXPECT_EQ(grid->rowCount(), 1);
-    EXPECT_EQ(grid->item(0, 2), nullptr);
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_TRUE(shown(grid, 0, 2).isEmpty());
 }
 
 TEST(DeskOperations, ReturnProtocolDateCountsWholeDaysOnly)

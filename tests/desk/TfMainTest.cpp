@@ -5,15 +5,22 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFont>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The text a view shows in a cell; empty for a blank one.
+QString shown(const QTableView *grid, int row, int column)
+{
+    return grid->model()->index(row, column).data().toString();
+}
 
 struct Desk {
     TestProgram p;
@@ -42,7 +49,7 @@ struct Desk {
                "w_zwrocono) VALUES (?, ?, ?, ?, 1, 30000, ?, ?, 0)",
                {id, client, vehicle, isCar ? 1 : 0, from, to});
     }
-    QTableWidget *grid() { return main->findChild<QTableWidget *>("sgWypozyczenie"); }
+    QTableView *grid() { return main->findChild<QTableView *>("sgWypozyczenie"); }
     QColor gridColor() { return grid()->palette().color(QPalette::Base); }
     QColor panelColor(const char *name) { return main->findChild<QFrame *>(name)->palette().color(QPalette::Window); }
 };
@@ -74,8 +81,8 @@ TEST(TfMain, NoOpenRentalsLeavesOneBlankRowAndNoClient)
 {
     Desk d;
     d.open();
-    EXPECT_EQ(d.grid()->rowCount(), 1);
-    EXPECT_EQ(d.grid()->item(0, 1), nullptr);
+    EXPECT_EQ(d.grid()->model()->rowCount(), 1);
+    EXPECT_TRUE(shown(d.grid(), 0, 1).isEmpty());
     EXPECT_EQ(d.main->findChild<QComboBox *>("cbKlienci")->currentIndex(), -1);
     EXPECT_EQ(d.gridColor(), QApplication::palette().color(QPalette::Button));
 }
@@ -92,28 +99,28 @@ TEST(TfMain, OverdueRentalColoursTheGridButOneDueTodayDoesNot)
     d.rental(1, 1, 1, true, "2025-05-14", "2025-05-18");  // due today
     d.rental(2, 2, 1, false, "2025-05-15", "2025-05-17"); // a trailer with the car's id, due yesterday
     d.open();
-    ASSERT_EQ(d.grid()->rowCount(), 2);
+    ASSERT_EQ(d.grid()->model()->rowCount(), 2);
     EXPECT_EQ(d.gridColor(), TfMain::vehicleOutColor());
     QStringList kinds;
     for (int r = 0; r < 2; ++r)
-        kinds << d.grid()->item(r, 2)->text();
+        kinds << shown(d.grid(), r, 2);
     kinds.sort();
     EXPECT_EQ(kinds, QStringList({"P", "S"}));
-    const int carRow = d.grid()->item(0, 2)->text() == "S" ? 0 : 1;
-    EXPECT_EQ(d.grid()->item(carRow, 1)->text(), "Skoda Fabia nr rejestr.: WA 123");
-    EXPECT_EQ(d.grid()->item(carRow, 3)->text(), "80,00");
-    EXPECT_EQ(d.grid()->item(carRow, 4)->text(), "4");
-    EXPECT_EQ(d.grid()->item(carRow, 5)->text(), "300,00");
+    const int carRow = shown(d.grid(), 0, 2) == "S" ? 0 : 1;
+    EXPECT_EQ(shown(d.grid(), carRow, 1), "Skoda Fabia nr rejestr.: WA 123");
+    EXPECT_EQ(shown(d.grid(), carRow, 3), "80,00");
+    EXPECT_EQ(shown(d.grid(), carRow, 4), "4");
+    EXPECT_EQ(shown(d.grid(), carRow, 5), "300,00");
     // The overdue trailer's row itself is marked; the car due today is not.
     const int trailerRow = 1 - carRow;
-    EXPECT_TRUE(d.grid()->item(trailerRow, 1)->font().bold());
-    EXPECT_EQ(d.grid()->item(trailerRow, 1)->foreground().color(), QColor(139, 0, 0));
-    EXPECT_FALSE(d.grid()->item(carRow, 1)->font().bold());
+    EXPECT_TRUE(d.grid()->model()->index(trailerRow, 1).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(d.grid()->model()->index(trailerRow, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(139, 0, 0));
+    EXPECT_FALSE(d.grid()->model()->index(carRow, 1).data(Qt::FontRole).value<QFont>().bold());
 
     // After the overdue one is returned the grid is back to normal.
     d.p.exec("UPDATE wypozycz SET w_zwrocono = 1 WHERE w_id = 2");
     QTest::mouseClick(d.main->findChild<QPushButton *>("bWypozyczone"), Qt::LeftButton);
-    EXPECT_EQ(d.grid()->rowCount(), 1);
+    EXPECT_EQ(d.grid()->model()->rowCount(), 1);
     EXPECT_EQ(d.gridColor(), QApplication::palette().color(QPalette::Button));
 }
 
@@ -131,13 +138,13 @@ TEST(TfMain, ClickingARentalLoadsItsClientAndTheBalanceColour)
     auto *clients = d.main->findChild<QComboBox *>("cbKlienci");
     for (int row = 0; row < 2; ++row) {
         d.grid()->selectRow(row);
-        const bool debtor = d.grid()->item(row, 7)->text() == "1";
+        const bool debtor = shown(d.grid(), row, 7) == "1";
         EXPECT_EQ(clients->currentText(), debtor ? "Nowak Jan" : "Adamski Piotr");
         EXPECT_EQ(d.main->findChild<QLineEdit *>("eKlientNr")->text(), debtor ? "00000001" : "00000002");
         EXPECT_EQ(d.panelColor("Panel1"),
                   debtor ? TfMain::debtorColor() : QApplication::palette().color(QPalette::Button));
     }
-    EXPECT_EQ(d.grid()->rowCount(), 2); // the grid keeps its rows
+    EXPECT_EQ(d.grid()->model()->rowCount(), 2); // the grid keeps its rows
 }
 
 TEST(TfMain, GridColumnsFollowItsWidth)
@@ -156,9 +163,9 @@ TEST(TfMain, GridColumnsFollowItsWidth)
         EXPECT_EQ(d.grid()->columnWidth(c), expected[c - 1]) << c;
     for (int c : {0, 5, 6, 7})
         EXPECT_TRUE(d.grid()->isColumnHidden(c)) << c;
-    EXPECT_EQ(d.grid()->horizontalHeaderItem(1)->text(), "Model i numer rejestracyjny");
-    EXPECT_EQ(d.grid()->horizontalHeaderItem(3)->text(), "Stawka za dobę");
-    EXPECT_EQ(d.grid()->horizontalHeaderItem(4)->text(), "Ilość dni");
+    EXPECT_EQ(d.grid()->model()->headerData(1, Qt::Horizontal).toString(), "Model i numer rejestracyjny");
+    EXPECT_EQ(d.grid()->model()->headerData(3, Qt::Horizontal).toString(), "Stawka za dobę");
+    EXPECT_EQ(d.grid()->model()->headerData(4, Qt::Horizontal).toString(), "Ilość dni");
 }
 
 TEST(TfMain, WorkingDateFollowsTheClock)

@@ -9,11 +9,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The text a view shows in a cell; empty for a blank one.
+QString shown(const QTableView *grid, int row, int column)
+{
+    return grid->model()->index(row, column).data().toString();
+}
 
 struct Desk : Registers {
     std::unique_ptr<TfMain> main;
@@ -64,13 +69,13 @@ TEST(DeskPanels, ClientBalanceColoursThePanelAndListsTheClientsRentals)
         {"Dłużnik Jan", "00000001", TfMain::debtorColor(), "Fiat Panda nr rejestr.: WX 1"},
         {"Rzetelny Adam", "00000002", normal(), "Fiat Panda nr rejestr.: WX 2"},
     };
-    auto *grid = d.main->findChild<QTableWidget *>("sgWypozyczenie");
+    auto *grid = d.main->findChild<QTableView *>("sgWypozyczenie");
     for (const Case &c : cases) {
         d.choose("cbKlienci", c.name);
         EXPECT_EQ(d.box("eKlientNr")->text(), c.nr);
         EXPECT_EQ(d.panelColor("Panel1"), c.colour) << c.name.toStdString();
-        ASSERT_EQ(grid->rowCount(), 1);
-        EXPECT_EQ(grid->item(0, 1)->text(), c.rental);
+        ASSERT_EQ(grid->model()->rowCount(), 1);
+        EXPECT_EQ(shown(grid, 0, 1), c.rental);
     }
 }
 

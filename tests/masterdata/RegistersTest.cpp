@@ -94,7 +94,8 @@ TEST(Registers, PickListsFollowPolishOrderAndListCurrentRowsOnly)
     r.client(4, "00000004", "Lis Jan");
     r.client(5, "00000005", "Abacki Usunięty", false);
     QStringList names;
-    for (const PickItem &i : ClientStore(r.p.db()).pickList())
-        names << i.text;
+    const PickRows rows = ClientStore(r.p.db()).pickList();
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        names << rows.textAt(i);
     EXPECT_EQ(names, QStringList({"Lis Jan", "Łuczak Ewa", "Zając Adam", "Żak Piotr"}));
 }
