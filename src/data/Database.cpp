@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QTimer>
 #include <QUuid>
 #include <algorithm>
@@ -375,6 +376,28 @@ bool Database::lockRow(const QString &table, const QString &idColumn, const QVar
 bool Database::hasIndex(const QString &name)
 {
     return readValue(dialect_.indexQuery(), {name}).isValid();
+}
+
+QStringList Database::indexNames()
+{
+    QStringList names;
+    QSqlQuery q = OpenQuery(engine() == Engine::Postgres
+                                ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()")
+                                : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+bool Database::hasColumn(const QString &table, const QString &column)
+{
+    if (engine() == Engine::Postgres)
+        return readValue(
+                   QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
+                                  "AND table_name = ? AND column_name = ?"),
+                   {table.toLower(), column.toLower()})
+            .isValid();
+    return connection().record(table).contains(column);
 }
 
 bool Database::refreshStatistics()

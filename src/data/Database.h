@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
@@ -62,6 +63,10 @@ public:
 
     // Whether the database has an index of that name.
     bool hasIndex(const QString &name);
+    // The names of all its indexes, in one read.
+    QStringList indexNames();
+    // Whether the table has the column.
+    bool hasColumn(const QString &table, const QString &column);
     // Gathers the query planner's statistics (row counts per index), so that joins are planned
     // from the small table to the large one.
     bool refreshStatistics();

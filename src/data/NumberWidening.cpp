@@ -9,7 +9,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
 
@@ -104,14 +103,15 @@ QString vehiclesOutTwiceText(Database &db)
 bool bringTablesUpToDate(Database &db)
 {
     Transaction tx(db);
-    if (!db.connection().record(QStringLiteral("klient")).contains(QStringLiteral("k_nazwa_klucz")))
+    if (!db.hasColumn(QStringLiteral("klient"), QStringLiteral("k_nazwa_klucz")))
         db.ExecuteSql(QStringLiteral("ALTER TABLE klient ADD COLUMN k_nazwa_klucz ") +
                       db.dialect().columnType(QStringLiteral("SORTKEY")));
     bool indexAdded = false;
+    const QStringList present = db.indexNames();
     const QStringList names = Schema::indexNames();
     const QStringList statements = Schema::indexStatements();
     for (qsizetype i = 0; i < statements.size(); ++i) {
-        if (db.hasIndex(names[i]))
+        if (present.contains(names[i]))
             continue;
         db.ExecuteSql(statements[i]);
         indexAdded = true;
@@ -119,7 +119,7 @@ bool bringTablesUpToDate(Database &db)
     // The guards against two desks writing the same vehicle or contract number; a database that
     // already holds such rows keeps working without the guard until they are put right.
     for (const Schema::Guard &g : Schema::guards()) {
-        if (db.hasIndex(g.name))
+        if (present.contains(g.name))
             continue;
         if (g.name == QLatin1String("wypozycz_otwarte")) {
             const QString twice = vehiclesOutTwiceText(db);
@@ -127,8 +127,10 @@ bool bringTablesUpToDate(Database &db)
                 db.messages().warn(twice);
                 continue;
             }
-        } else if (db.readValue(QStringLiteral("SELECT 1 FROM wypozycz WHERE w_nr_umowy IS NOT NULL "
-                                               "GROUP BY w_nr_umowy_temp, w_nr_umowy HAVING COUNT(*) > 1"))
+        } else if (db
+                       .readValue(QStringLiteral(
+                           "SELECT 1 FROM wypozycz WHERE w_nr_umowy IS NOT NULL AND w_nr_umowy_temp IS NOT NULL "
+                           "GROUP BY w_nr_umowy_temp, w_nr_umowy HAVING COUNT(*) > 1"))
                        .isValid()) {
             continue;
         }

@@ -89,8 +89,9 @@ QString unfitForCopy(Database &source)
     if (!twice.isEmpty())
         return twice;
     if (source
-            .readValue(QStringLiteral("SELECT 1 FROM wypozycz WHERE w_nr_umowy IS NOT NULL "
-                                      "GROUP BY w_nr_umowy_temp, w_nr_umowy HAVING COUNT(*) > 1"))
+            .readValue(
+                QStringLiteral("SELECT 1 FROM wypozycz WHERE w_nr_umowy IS NOT NULL AND w_nr_umowy_temp IS NOT NULL "
+                               "GROUP BY w_nr_umowy_temp, w_nr_umowy HAVING COUNT(*) > 1"))
             .isValid())
         return QStringLiteral("W bazie ten sam numer umowy wydano w jednym miesiącu więcej niż raz.");
     return {};

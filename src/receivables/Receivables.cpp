@@ -123,7 +123,8 @@ bool Receivables::book(int clientId, const QList<ArrearsRow> &rows, const Paymen
     // Hundreds of rows: one statement, prepared once.
     PreparedStatement pay(db_, QStringLiteral("UPDATE wypozycz SET w_wplata = w_wplata + ? WHERE w_id = ?"));
     for (int i = 0; i < rows.size() && i < spread.booked.size() && !tx.failed(); ++i)
-        pay.exec({spread.booked[i].toSql(), rows[i].rentalId});
+        if (!spread.booked[i].isZero())
+            pay.exec({spread.booked[i].toSql(), rows[i].rentalId});
     if (tx.commit())
         return true;
     db_.messages().error(QStringLiteral("Wpłata nie została zapisana."));
