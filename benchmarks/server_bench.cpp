@@ -145,12 +145,15 @@ int main(int argc, char **argv)
     both(
         "car pick list", [](Desk &d) { d.main->FillAuta(); },
         QStringLiteral("SELECT a_id, a_marka, a_model, a_nr_rej FROM auto WHERE a_aktualny = 1"));
-    both("clients list (all clients)", [](Desk &d) {
-        TfKlienci list(d.ctx, d.main.get());
-        list.show();
-        list.findChild<QPushButton *>(QStringLiteral("bSzukaj"))->click();
-        QApplication::processEvents();
-    });
+    both(
+        "clients list (all clients)",
+        [](Desk &d) {
+            TfKlienci list(d.ctx, d.main.get());
+            list.show();
+            list.findChild<QPushButton *>(QStringLiteral("bSzukaj"))->click();
+            QApplication::processEvents();
+        },
+        QStringLiteral("SELECT k_id, k_nr, k_nazwa FROM klient WHERE k_aktualny = 1 ORDER BY k_id"));
     const QDate today = file.clock.today();
     both(
         "next contract number", [&](Desk &d) { RentalDesk(d.ctx).nextContractNumber(today); }, {}, 20);
