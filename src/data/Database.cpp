@@ -381,9 +381,7 @@ bool Database::hasIndex(const QString &name)
 QStringList Database::indexNames()
 {
     QStringList names;
-    QSqlQuery q = OpenQuery(engine() == Engine::Postgres
-                                ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()")
-                                : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+    QSqlQuery q = OpenQuery(dialect_.indexNamesQuery());
     while (q.next())
         names << q.value(0).toString();
     return names;
@@ -391,12 +389,8 @@ QStringList Database::indexNames()
 
 bool Database::hasColumn(const QString &table, const QString &column)
 {
-    if (engine() == Engine::Postgres)
-        return readValue(
-                   QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
-                                  "AND table_name = ? AND column_name = ?"),
-                   {table.toLower(), column.toLower()})
-            .isValid();
+    if (!dialect_.columnQuery().isEmpty())
+        return readValue(dialect_.columnQuery(), {table.toLower(), column.toLower()}).isValid();
     return connection().record(table).contains(column);
 }
 

@@ -89,6 +89,25 @@ QString SqlDialect::tablesQuery() const
                       : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'");
 }
 
+QString SqlDialect::indexNamesQuery() const
+{
+    return isServer() ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()")
+                      : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'");
+}
+
+QString SqlDialect::columnQuery() const
+{
+    return isServer() ? QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
+                                       "AND table_name = ? AND column_name = ?")
+                      : QString();
+}
+
+QString SqlDialect::oneViewStatement() const
+{
+    // The embedded engine's transaction already sees one state of the file.
+    return isServer() ? QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ") : QString();
+}
+
 QString SqlDialect::indexQuery() const
 {
     return isServer() ? QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?")

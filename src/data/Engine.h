@@ -52,6 +52,12 @@ public:
     // The names of the tables and of the indexes, one per row.
     QString tablesQuery() const;
     QString indexQuery() const; // takes the index name
+    QString indexNamesQuery() const;
+    // One row when the table has the column (takes both names, in lower case); empty on the
+    // embedded engine, whose driver answers that itself.
+    QString columnQuery() const;
+    // Starts a read of several statements that sees one state of the database throughout.
+    QString oneViewStatement() const;
 
 private:
     Engine engine_;

@@ -78,8 +78,8 @@ bool copyTables(Database &source, Database &target, QStringList *counts)
 // One view of the source for the whole copy, however long it takes and whoever writes meanwhile.
 void holdOneView(Database &source)
 {
-    if (source.engine() == Engine::Postgres)
-        source.ExecuteSql(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+    if (!source.dialect().oneViewStatement().isEmpty())
+        source.ExecuteSql(source.dialect().oneViewStatement());
 }
 
 // What keeps an office from being copied as it is: rows the target's guards would refuse.
