@@ -188,12 +188,20 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     std::vector<Line> lines;
     // Start-up first, before this process's own connection warms anything.
-    const StartTimes program = startTimes(QStringLiteral("--child-program"), folder, rounds);
-    const StartTimes bare = startTimes(QStringLiteral("--child-bare"), folder, rounds);
-    lines.push_back({"start to usable main window",
-                     {program.wall, program.cpu},
-                     {bare.wall, bare.cpu},
-                     "bare Qt program: same file, empty main window"});
+    // BENCH_ONLY=TEXT keeps only the lines whose name holds the text ("office" for the office's
+    // other work), for profiling one of them.
+    const QByteArray only = qgetenv("BENCH_ONLY");
+    const auto wanted = [&only](const char *name) { return only.isEmpty() || QByteArray(name).contains(only); };
+    StartTimes program, bare;
+    if (wanted("start")) {
+        program = startTimes(QStringLiteral("--child-program"), folder, rounds);
+        bare = startTimes(QStringLiteral("--child-bare"), folder, rounds);
+    }
+    if (wanted("start"))
+        lines.push_back({"start to usable main window",
+                         {program.wall, program.cpu},
+                         {bare.wall, bare.cpu},
+                         "bare Qt program: same file, empty main window"});
 
     PrintedMessages messages;
     SystemClock clock;
@@ -218,66 +226,73 @@ int main(int argc, char **argv)
     QApplication::processEvents();
 
     const QString rawWidening = QStringLiteral("SELECT k_nr FROM klient");
-    lines.push_back({"number widening at start", timeIt(rounds, [&] { widenRegisterNumbers(db); }),
-                     timeIt(rounds,
-                            [&] {
-                                raw.read(rawWidening);
-                                raw.read(QStringLiteral("SELECT a_nr FROM auto"));
-                                raw.read(QStringLiteral("SELECT p_nr FROM przyczep"));
-                            }),
-                     "raw read of the three number columns"});
-    lines.push_back({"active rentals grid", timeIt(rounds, [&] { desk.LoadActiveRentals(); }),
-                     timeIt(rounds, [&] { raw.read(ActiveRentals::statement(false)); }),
-                     "same rows, vehicle-first through the index"});
-    lines.push_back({"client pick list", timeIt(rounds, [&] { desk.FillKlienci(); }),
-                     timeIt(rounds, [&] { raw.read(ClientStore::pickListStatement()); }),
-                     "raw query of the same rows"});
-    lines.push_back(
-        {"car pick list", timeIt(rounds, [&] { desk.FillAuta(); }),
-         timeIt(rounds,
-                [&] {
-                    raw.read(QStringLiteral("SELECT a_id, a_marka, a_model, a_nr_rej FROM auto WHERE a_aktualny = 1"));
-                }),
-         "raw query of the same rows"});
+    if (wanted("number widening"))
+        lines.push_back({"number widening at start", timeIt(rounds, [&] { widenRegisterNumbers(db); }),
+                         timeIt(rounds,
+                                [&] {
+                                    raw.read(rawWidening);
+                                    raw.read(QStringLiteral("SELECT a_nr FROM auto"));
+                                    raw.read(QStringLiteral("SELECT p_nr FROM przyczep"));
+                                }),
+                         "raw read of the three number columns"});
+    if (wanted("active rentals"))
+        lines.push_back({"active rentals grid", timeIt(rounds, [&] { desk.LoadActiveRentals(); }),
+                         timeIt(rounds, [&] { raw.read(ActiveRentals::statement(false)); }),
+                         "same rows, vehicle-first through the index"});
+    if (wanted("client pick list"))
+        lines.push_back({"client pick list", timeIt(rounds, [&] { desk.FillKlienci(); }),
+                         timeIt(rounds, [&] { raw.read(ClientStore::pickListStatement()); }),
+                         "raw query of the same rows"});
+    if (wanted("car pick list"))
+        lines.push_back({"car pick list", timeIt(rounds, [&] { desk.FillAuta(); }),
+                         timeIt(rounds,
+                                [&] {
+                                    raw.read(QStringLiteral(
+                                        "SELECT a_id, a_marka, a_model, a_nr_rej FROM auto WHERE a_aktualny = 1"));
+                                }),
+                         "raw query of the same rows"});
     {
         TfKlienci list(ctx, &desk);
         list.show();
         QApplication::processEvents();
         QPushButton *search = list.findChild<QPushButton *>(QStringLiteral("bSzukaj"));
-        lines.push_back({"clients list (all clients)",
+        if (wanted("clients list"))
+            lines.push_back(
+                {"clients list (all clients)",
+                 timeIt(rounds,
+                        [&] {
+                            search->click();
+                            QApplication::processEvents();
+                        }),
+                 timeIt(rounds,
+                        [&] {
+                            raw.read(QStringLiteral("SELECT k_id, k_nr, k_nazwa FROM klient WHERE k_aktualny = 1 "
+                                                    "ORDER BY k_id"));
+                        }),
+                 "raw list query"});
+    }
+    if (wanted("clients list window"))
+        lines.push_back({"clients list window opened",
                          timeIt(rounds,
                                 [&] {
-                                    search->click();
+                                    TfKlienci list(ctx, &desk);
+                                    list.show();
                                     QApplication::processEvents();
                                 }),
                          timeIt(rounds,
                                 [&] {
-                                    raw.read(
-                                        QStringLiteral("SELECT k_id, k_nr, k_nazwa FROM klient WHERE k_aktualny = 1 "
-                                                       "ORDER BY k_id"));
+                                    raw.read(QStringLiteral(
+                                        "SELECT k_id, k_nr, k_nazwa FROM klient WHERE k_aktualny = 1 ORDER BY k_id"));
                                 }),
                          "raw list query"});
-    }
-    lines.push_back({"clients list window opened",
-                     timeIt(rounds,
-                            [&] {
-                                TfKlienci list(ctx, &desk);
-                                list.show();
-                                QApplication::processEvents();
-                            }),
-                     timeIt(rounds,
-                            [&] {
-                                raw.read(QStringLiteral(
-                                    "SELECT k_id, k_nr, k_nazwa FROM klient WHERE k_aktualny = 1 ORDER BY k_id"));
-                            }),
-                     "raw list query"});
 
     RentalDesk rentals(ctx);
     const QDate today = clock.today();
     const std::string month = RentalDesk::monthText(today).toStdString();
-    lines.push_back({"next contract number", timeIt(rounds * 20, [&] { rentals.nextContractNumber(today); }),
-                     timeIt(rounds * 20, [&] { raw.read(RentalDesk::lastContractNumberStatement(), {month}); }),
-                     "raw read through the index"});
+    if (wanted("next contract number"))
+        lines.push_back({"next contract number", timeIt(rounds * 20, [&] { rentals.nextContractNumber(today); }),
+                         timeIt(rounds * 20, [&] { raw.read(RentalDesk::lastContractNumberStatement(), {month}); }),
+                         "raw read through the index"});
 
     // Rent and return a car that is free, as the desk records them, and the same statements raw.
     const int car =
@@ -287,74 +302,77 @@ int main(int argc, char **argv)
             .toInt();
     const int client = 2;
     const int rate = db.readValue(QStringLiteral("SELECT s_id FROM stawka WHERE s_aktualny = 1 LIMIT 1")).toInt();
-    lines.push_back(
-        {"rent and return a car",
-         timeIt(rounds,
-                [&] {
-                    RentalEntry e;
-                    e.clientId = client;
-                    e.vehicleId = car;
-                    e.rateId = rate;
-                    e.days = 2;
-                    e.deposit = Money::fromGrosze(50000);
-                    e.due = Money::fromGrosze(74000);
-                    e.paid = Money::fromGrosze(74000);
-                    e.start = today;
-                    e.time = QTime(10, 0);
-                    const int id = rentals.recordRental(e, today);
-                    ReturnEntry r;
-                    r.rentalId = id;
-                    r.clientId = client;
-                    r.vehicleId = car;
-                    r.odometer = 0;
-                    r.totalDue = Money::fromGrosze(24000);
-                    r.totalPaid = Money::fromGrosze(24000);
-                    r.returnDate = today;
-                    rentals.recordReturn(r);
-                }),
-         timeIt(rounds,
-                [&] {
-                    const std::string m = month;
-                    raw.exec("SAVEPOINT rent");
-                    raw.value("SELECT 1 FROM wypozycz WHERE w_pojazd_id = ? AND w_czy_auto = 1 AND w_zwrocono = 0 "
-                              "LIMIT 1",
-                              {car});
-                    raw.value("SELECT a_licznik FROM auto WHERE a_id = ?", {car});
-                    raw.read(RentalDesk::lastContractNumberStatement(), {m});
-                    raw.exec("SAVEPOINT id");
-                    const sqlite3_int64 id = raw.value("SELECT NEXTID FROM LICZNIK WHERE TABELA = 'WYPOZYCZ'");
-                    raw.run("UPDATE LICZNIK SET NEXTID = NEXTID + 1 WHERE TABELA = 'WYPOZYCZ'", {});
-                    raw.exec("RELEASE id");
-                    raw.run("INSERT INTO wypozycz (w_id, w_k_id, w_pojazd_id, w_czy_auto, w_s_id, w_kaucja, "
-                            "w_naleznosc, w_wplata, w_licznik1, w_licznik2, w_zwrocono, w_nr_umowy) "
-                            "VALUES (?, ?, ?, 1, ?, 50000, 74000, 74000, 0, 0, 0, ?)",
-                            {id, client, car, rate, 1});
-                    raw.run("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) - ? WHERE k_id = ?", {0, client});
-                    raw.run("DELETE FROM oplaty WHERE o_w_id = ?", {id});
-                    raw.exec("RELEASE rent");
-                    raw.exec("SAVEPOINT back");
-                    raw.run("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) + coalesce((SELECT w_naleznosc - "
-                            "w_wplata FROM wypozycz WHERE w_id = ?), 0) - ?, k_ilosc_trans = "
-                            "coalesce(k_ilosc_trans, 0) + 1 WHERE k_id = ?",
-                            {id, 0, client});
-                    raw.run("UPDATE wypozycz SET w_licznik2 = 0, w_naleznosc = 24000, w_wplata = 24000, "
-                            "w_zwrocono = 1 WHERE w_id = ?",
-                            {id});
-                    raw.run("DELETE FROM oplaty WHERE o_w_id = ?", {id});
-                    raw.run("UPDATE auto SET a_licznik = max(coalesce(a_licznik, 0), ?), a_wplywy = "
-                            "coalesce(a_wplywy, 0) + ? WHERE a_id = ?",
-                            {0, 24000, car});
-                    raw.exec("RELEASE back");
-                }),
-         "the statements it needs, raw"});
+    if (wanted("rent and return"))
+        lines.push_back(
+            {"rent and return a car",
+             timeIt(rounds,
+                    [&] {
+                        RentalEntry e;
+                        e.clientId = client;
+                        e.vehicleId = car;
+                        e.rateId = rate;
+                        e.days = 2;
+                        e.deposit = Money::fromGrosze(50000);
+                        e.due = Money::fromGrosze(74000);
+                        e.paid = Money::fromGrosze(74000);
+                        e.start = today;
+                        e.time = QTime(10, 0);
+                        const int id = rentals.recordRental(e, today);
+                        ReturnEntry r;
+                        r.rentalId = id;
+                        r.clientId = client;
+                        r.vehicleId = car;
+                        r.odometer = 0;
+                        r.totalDue = Money::fromGrosze(24000);
+                        r.totalPaid = Money::fromGrosze(24000);
+                        r.returnDate = today;
+                        rentals.recordReturn(r);
+                    }),
+             timeIt(rounds,
+                    [&] {
+                        const std::string m = month;
+                        raw.exec("SAVEPOINT rent");
+                        raw.value("SELECT 1 FROM wypozycz WHERE w_pojazd_id = ? AND w_czy_auto = 1 AND w_zwrocono = 0 "
+                                  "LIMIT 1",
+                                  {car});
+                        raw.value("SELECT a_licznik FROM auto WHERE a_id = ?", {car});
+                        raw.read(RentalDesk::lastContractNumberStatement(), {m});
+                        raw.exec("SAVEPOINT id");
+                        const sqlite3_int64 id = raw.value("SELECT NEXTID FROM LICZNIK WHERE TABELA = 'WYPOZYCZ'");
+                        raw.run("UPDATE LICZNIK SET NEXTID = NEXTID + 1 WHERE TABELA = 'WYPOZYCZ'", {});
+                        raw.exec("RELEASE id");
+                        raw.run("INSERT INTO wypozycz (w_id, w_k_id, w_pojazd_id, w_czy_auto, w_s_id, w_kaucja, "
+                                "w_naleznosc, w_wplata, w_licznik1, w_licznik2, w_zwrocono, w_nr_umowy) "
+                                "VALUES (?, ?, ?, 1, ?, 50000, 74000, 74000, 0, 0, 0, ?)",
+                                {id, client, car, rate, 1});
+                        raw.run("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) - ? WHERE k_id = ?", {0, client});
+                        raw.run("DELETE FROM oplaty WHERE o_w_id = ?", {id});
+                        raw.exec("RELEASE rent");
+                        raw.exec("SAVEPOINT back");
+                        raw.run("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) + coalesce((SELECT w_naleznosc - "
+                                "w_wplata FROM wypozycz WHERE w_id = ?), 0) - ?, k_ilosc_trans = "
+                                "coalesce(k_ilosc_trans, 0) + 1 WHERE k_id = ?",
+                                {id, 0, client});
+                        raw.run("UPDATE wypozycz SET w_licznik2 = 0, w_naleznosc = 24000, w_wplata = 24000, "
+                                "w_zwrocono = 1 WHERE w_id = ?",
+                                {id});
+                        raw.run("DELETE FROM oplaty WHERE o_w_id = ?", {id});
+                        raw.run("UPDATE auto SET a_licznik = max(coalesce(a_licznik, 0), ?), a_wplywy = "
+                                "coalesce(a_wplywy, 0) + ? WHERE a_id = ?",
+                                {0, 24000, car});
+                        raw.exec("RELEASE back");
+                    }),
+             "the statements it needs, raw"});
 
     // The office's other work: reports, payments, reservations, the archive and the backup.
     QTemporaryDir scratch;
     PdfPrinting pdf(scratch.path());
     ctx.printing = &pdf;
-    const OfficeSubjects subjects = findSubjects(db);
-    for (Line &l : officeWork(ctx, raw, subjects, rounds, scratch.path()))
-        lines.push_back(std::move(l));
+    if (wanted("office")) {
+        const OfficeSubjects subjects = findSubjects(db);
+        for (Line &l : officeWork(ctx, raw, subjects, rounds, scratch.path()))
+            lines.push_back(std::move(l));
+    }
 
     const long peak = peakKb() / 1024;
     std::printf("\n%-44s %10s %10s %7s %10s %10s %7s  %s\n", "operation", "wall ms", "limit ms", "ratio", "CPU ms",

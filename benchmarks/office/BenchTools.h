@@ -22,6 +22,15 @@ inline double cpuMs()
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
+// CPU time of this process's threads and of its children that have ended.
+inline double processAndChildrenCpuMs()
+{
+    double ms = cpuMs();
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return ms + (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
 inline long peakKb(int who = RUSAGE_SELF)
 {
     rusage u{};
@@ -48,17 +57,20 @@ struct Timing {
     double wall = 0, cpu = 0;
 };
 
-inline Timing timeIt(int rounds, const std::function<void()> &f)
+// CPU time is the calling thread's; with WHOLE_PROCESS it is every thread's and that of the
+// child processes the work started (for work that runs a program or threads of its own).
+inline Timing timeIt(int rounds, const std::function<void()> &f, bool wholeProcess = false)
 {
     f();
+    const auto cpu = wholeProcess ? processAndChildrenCpuMs : threadCpuMs;
     std::vector<double> walls, cpus;
     QElapsedTimer e;
     for (int i = 0; i < rounds; ++i) {
-        const double c0 = threadCpuMs();
+        const double c0 = cpu();
         e.start();
         f();
         walls.push_back(e.nsecsElapsed() / 1e6);
-        cpus.push_back(threadCpuMs() - c0);
+        cpus.push_back(cpu() - c0);
     }
     return {median(walls), median(cpus)};
 }
@@ -70,6 +82,7 @@ public:
     {
         sqlite3_open_v2(file.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
         exec("PRAGMA synchronous = FULL");
+        exec("PRAGMA cache_size = -32768"); // the program's own connection keeps as many pages
     }
     ~Raw() { sqlite3_close(db_); }
     void exec(const char *sql) { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }

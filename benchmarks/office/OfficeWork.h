@@ -226,21 +226,25 @@ inline std::vector<Line> officeWork(AppContext &ctx, Raw &raw, const OfficeSubje
     const int backupRounds = std::max(1, std::min(rounds, 3));
     QString error;
     lines.push_back({"backup of the database folder",
-                     timeIt(backupRounds,
-                            [&] {
-                                QFile::remove(archive);
-                                backup::Routine routine(*ctx.messages, *ctx.clock);
-                                routine.makeArchive(folder, {backup::classifyLine(QStringLiteral("*.*"))}, archive, {},
-                                                    &error);
-                            }),
-                     timeIt(backupRounds,
-                            [&] {
-                                QFile::remove(zipped);
-                                QProcess zip;
-                                zip.setWorkingDirectory(folder);
-                                zip.start(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), zipped} + files);
-                                zip.waitForFinished(-1);
-                            }),
+                     timeIt(
+                         backupRounds,
+                         [&] {
+                             QFile::remove(archive);
+                             backup::Routine routine(*ctx.messages, *ctx.clock);
+                             routine.makeArchive(folder, {backup::classifyLine(QStringLiteral("*.*"))}, archive, {},
+                                                 &error);
+                         },
+                         true),
+                     timeIt(
+                         backupRounds,
+                         [&] {
+                             QFile::remove(zipped);
+                             QProcess zip;
+                             zip.setWorkingDirectory(folder);
+                             zip.start(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), zipped} + files);
+                             zip.waitForFinished(-1);
+                         },
+                         true),
                      "Info-ZIP zip -q of the same files"});
     return lines;
 }
