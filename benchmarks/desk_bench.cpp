@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLayout>
 #include <QMainWindow>
 #include <QProcess>
@@ -40,6 +41,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <time.h>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -60,6 +62,23 @@ public:
     }
 };
 
+// Notes when the splash is made: its first event (its timer, added as a child in its constructor)
+// comes as its fixed 750 ms start.
+class SplashWatch : public QObject {
+public:
+    explicit SplashWatch(const QElapsedTimer &wall) : wall_(wall) {}
+    double made = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (made == 0 && watched->objectName() == QLatin1String("TfWitamy"))
+            made = wall_.nsecsElapsed() / 1e6;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QElapsedTimer &wall_;
+};
+
 // Child processes for the start-up: each prints "wall_ms cpu_ms peak_kb splash_ms" and ends; the
 // program adds its parts: the Qt application made, the start before the splash, the desk built
 // while the splash is up, and the main window shown after it.
@@ -69,6 +88,8 @@ int childProgram(int argc, char **argv, const QString &folder)
     wall.start();
     QApplication app(argc, argv);
     const double appReady = wall.nsecsElapsed() / 1e6;
+    SplashWatch splash(wall);
+    app.installEventFilter(&splash);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     PrintedMessages printed;
     HeldMessages messages(printed);
@@ -100,8 +121,10 @@ int childProgram(int argc, char **argv, const QString &folder)
     QApplication::processEvents();
     // The time the splash was on the screen is reported, to be left out of the start.
     const double shown = wall.nsecsElapsed() / 1e6;
-    std::printf("%.2f %.2f %ld %.2f %.2f %.2f %.2f %.2f\n", shown, cpuMs(), peakKb(), splashGone - splashUp, appReady,
-                splashUp - appReady, built - splashUp, shown - splashGone);
+    // The splash's time runs from its making, when its timer starts.
+    const double splashMade = splash.made > 0 ? splash.made : splashUp;
+    std::printf("%.2f %.2f %ld %.2f %.2f %.2f %.2f %.2f\n", shown, cpuMs(), peakKb(), splashGone - splashMade, appReady,
+                splashMade - appReady, built - splashUp, shown - splashGone);
     std::fflush(stdout);
     std::_Exit(0); // the end of the process is not part of the start
 }
@@ -134,36 +157,59 @@ struct StartTimes {
     std::vector<double> parts; // medians of the program's parts
 };
 
-StartTimes startTimes(const QString &mode, const QString &folder, int rounds)
+// One start of the child; false when it failed. Its wall time is taken from outside, the process
+// started and ended, without the splash's fixed time.
+bool startOnce(const QString &mode, const QString &folder, double *wall, QList<QByteArray> *fields)
 {
-    std::vector<double> walls, cpus;
-    std::vector<std::vector<double>> parts(4);
-    long peak = 0;
-    for (int i = 0; i <= rounds; ++i) {
-        QProcess p;
-        QElapsedTimer e;
-        e.start();
-        p.start(QCoreApplication::applicationFilePath(), {mode, folder});
-        p.waitForFinished(120000);
-        const QList<QByteArray> fields = p.readAllStandardOutput().trimmed().split(' ');
-        if (fields.size() < 4) {
-            std::fprintf(stderr, "%s failed: %s\n", qPrintable(mode), p.readAllStandardError().constData());
-            return {};
-        }
-        if (i == 0)
-            continue; // warm-up: file cache, fonts
-        // The program fills the desk while its splash is up; the splash's fixed time (750 ms, or
-        // what its timer really gave) is left out, any longer wait for the filling is not.
-        walls.push_back(e.nsecsElapsed() / 1e6 - std::min(fields[3].toDouble(), 750.0));
-        cpus.push_back(fields[1].toDouble());
-        peak = std::max(peak, fields[2].toLong());
-        for (qsizetype f = 4; f < fields.size() && f < 8; ++f)
-            parts[size_t(f - 4)].push_back(fields[f].toDouble());
+    QProcess p;
+    QElapsedTimer e;
+    e.start();
+    p.start(QCoreApplication::applicationFilePath(), {mode, folder});
+    p.waitForFinished(120000);
+    *fields = p.readAllStandardOutput().trimmed().split(' ');
+    if (fields->size() < 4) {
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(mode), p.readAllStandardError().constData());
+        return false;
     }
-    StartTimes t{median(walls), median(cpus), peak, {}};
-    for (const auto &part : parts)
-        t.parts.push_back(median(part));
-    return t;
+    // The program fills the desk while its splash is up; the splash's fixed time (750 ms, or
+    // what its timer really gave) is left out, any longer wait for the filling is not.
+    *wall = e.nsecsElapsed() / 1e6 - std::min(fields->at(3).toDouble(), 750.0);
+    return true;
+}
+
+// The program and the bare Qt program started in turn, so that whatever else the machine does
+// weighs on both alike.
+std::pair<StartTimes, StartTimes> startTimes(const QString &folder, int rounds)
+{
+    struct Runs {
+        QString mode;
+        std::vector<double> walls, cpus;
+        std::vector<std::vector<double>> parts = std::vector<std::vector<double>>(4);
+        long peak = 0;
+    } runs[] = {{QStringLiteral("--child-program")}, {QStringLiteral("--child-bare")}};
+    for (int i = 0; i <= rounds; ++i) {
+        for (Runs &r : runs) {
+            double wall = 0;
+            QList<QByteArray> fields;
+            if (!startOnce(r.mode, folder, &wall, &fields))
+                return {};
+            if (i == 0)
+                continue; // warm-up: file cache, fonts
+            r.walls.push_back(wall);
+            r.cpus.push_back(fields[1].toDouble());
+            r.peak = std::max(r.peak, fields[2].toLong());
+            for (qsizetype f = 4; f < fields.size() && f < 8; ++f)
+                r.parts[size_t(f - 4)].push_back(fields[f].toDouble());
+        }
+    }
+    StartTimes t[2];
+    for (int k = 0; k < 2; ++k) {
+        t[k] = {median(runs[k].walls), median(runs[k].cpus), runs[k].peak, {}};
+        if (!runs[k].parts[0].empty())
+            for (const auto &part : runs[k].parts)
+                t[k].parts.push_back(median(part));
+    }
+    return {t[0], t[1]};
 }
 
 } // namespace
@@ -193,10 +239,8 @@ int main(int argc, char **argv)
     const QByteArray only = qgetenv("BENCH_ONLY");
     const auto wanted = [&only](const char *name) { return only.isEmpty() || QByteArray(name).contains(only); };
     StartTimes program, bare;
-    if (wanted("start")) {
-        program = startTimes(QStringLiteral("--child-program"), folder, rounds);
-        bare = startTimes(QStringLiteral("--child-bare"), folder, rounds);
-    }
+    if (wanted("start"))
+        std::tie(program, bare) = startTimes(folder, std::max(rounds, 9));
     if (wanted("start"))
         lines.push_back({"start to usable main window",
                          {program.wall, program.cpu},
@@ -384,11 +428,11 @@ int main(int argc, char **argv)
     std::printf("\npeak memory: program start %ld MB (bare Qt %ld MB), this benchmark %ld MB\n", program.peak / 1024,
                 bare.peak / 1024, peak);
     if (program.parts.size() == 4)
-        std::printf("program start-up parts (wall ms): Qt application %.1f, before the splash %.1f, desk built while "
-                    "the splash is up %.1f, main window shown after it %.1f\n",
+        std::printf("program start-up parts (wall ms): Qt application %.1f, until the splash is made %.1f, desk built "
+                    "while the splash is up %.1f, main window shown after it %.1f\n",
                     program.parts[0], program.parts[1], program.parts[2], program.parts[3]);
-    std::printf("medians of %d rounds; start-up in a new process each round, its wall time without the splash's "
-                "fixed 750 ms\n",
+    std::printf("medians of %d rounds; start-up in a new process each round (at least 9), the program and the bare "
+                "one in turn, its wall time without the splash's fixed 750 ms from the splash's making\n",
                 rounds);
     return 0;
 }
