@@ -89,9 +89,9 @@ inline OfficeSubjects findSubjects(Database &db)
     const int year = last.isValid() ? last.year() - 1 : QDate::currentDate().year() - 1;
     s.reportFrom = QDate(year, 1, 1);
     s.reportTo = QDate(year, 12, 31);
-    const QDate middle =
-        fmt::fromSqlDate(db.readValue(QStringLiteral("SELECT r_data_od FROM rezerw WHERE r_aktualny = 1 ORDER BY "
-                                                     "r_data_od LIMIT 1 OFFSET (SELECT count(*) / 2 FROM rezerw)")));
+    const QDate middle = fmt::fromSqlDate(db.readValue(
+        QStringLiteral("SELECT r_data_od FROM rezerw WHERE r_aktualny = 1 ORDER BY "
+                       "r_data_od LIMIT 1 OFFSET (SELECT count(*) / 2 FROM rezerw WHERE r_aktualny = 1)")));
     const QDate day = middle.isValid() ? middle : QDate::currentDate();
     s.week = day.addDays(1 - day.dayOfWeek());
     return s;
@@ -191,9 +191,9 @@ inline std::vector<Line> officeWork(AppContext &ctx, Raw &raw, const OfficeSubje
                         "SELECT a_id, a_marka, a_model, a_nr_rej FROM auto WHERE a_aktualny = 1 ORDER BY a_nr, a_id"));
                     raw.read(QStringLiteral("SELECT r.r_pojazd_id, k.k_nazwa, k.k_firma, r.r_data_od, r.r_rano_1, "
                                             "r.r_data_do, r.r_rano_2 FROM rezerw r JOIN klient k ON k.k_id = r.r_k_id "
-                                            "WHERE r.r_czy_auto = 1 AND r.r_aktualny = 1 AND r.r_data_do >= ? AND "
+                                            "WHERE r.r_czy_auto = ? AND r.r_aktualny = 1 AND r.r_data_do >= ? AND "
                                             "r.r_data_od <= ? ORDER BY r.r_data_od, r.r_data_do"),
-                             {from, to});
+                             {"1", from, to});
                 }),
          "vehicles and the week's statement, raw"});
 
