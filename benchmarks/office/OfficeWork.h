@@ -34,13 +34,6 @@
 
 namespace bench {
 
-// One line of the table: an operation and its limit.
-struct Line {
-    std::string what;
-    Timing ours, limit;
-    std::string limitWhat;
-};
-
 // The same lines painted with QPdfWriter and nothing else: the limit for a printed report.
 inline void paintAlone(const report::Rows &lines, const QStringList &fields, const QString &path)
 {
@@ -204,7 +197,7 @@ inline std::vector<Line> officeWork(AppContext &ctx, Raw &raw, const OfficeSubje
                        "W_DATA_ZWROTU, w.w_wplata AS W_WPLATA FROM wypozycz w JOIN klient k ON k.k_id = w.w_k_id "
                        "WHERE w.w_czy_auto = 1 AND w.w_pojazd_id = ? AND w.w_zwrocono = 1 "
                        "ORDER BY w.w_data_zwrotu DESC, w.w_id DESC");
-    const Timing archiveRaw = timeIt(rounds, [&] { raw.read(archiveSql, {car}); });
+    const Measure archiveRaw = timeIt(rounds, [&] { raw.read(archiveSql, {car}); });
     const size_t archiveRows = ArchiveStore(db).vehicleRentals(true, s.busyCar).size();
     lines.push_back({"car archive, rows (" + std::to_string(archiveRows) + " rentals)",
                      timeIt(rounds, [&] { ArchiveStore(db).vehicleRentals(true, s.busyCar); }), archiveRaw,
