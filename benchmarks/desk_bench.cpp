@@ -70,8 +70,11 @@ public:
     double made = 0;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (made == 0 && watched->objectName() == QLatin1String("TfWitamy"))
+        if (made == 0 && watched->objectName() == QLatin1String("TfWitamy")) {
             made = wall_.nsecsElapsed() / 1e6;
+            // Seen once; the program's own events then go unwatched.
+            QCoreApplication::instance()->removeEventFilter(this);
+        }
         return QObject::eventFilter(watched, event);
     }
 
