@@ -63,10 +63,10 @@ inline void paintAlone(const report::Rows &lines, const QStringList &fields, con
 
 // What the office's work is done on: found in the office itself.
 struct OfficeSubjects {
-    int busyClient = 0;         // the client with the most rentals
+    int busyClient = 0;         // the client with the most rentals in arrears
     int busyCar = 0;            // the car with the most returned rentals
     QDate reportFrom, reportTo; // the last whole year of returns
-    QDate week;                 // a Monday with reservations around it
+    QDate week;                 // the Monday before the middle current reservation
 };
 
 inline OfficeSubjects findSubjects(Database &db)
