@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLayout>
 #include <QMainWindow>
 #include <QProcess>
@@ -40,6 +41,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <time.h>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -60,6 +62,26 @@ public:
     }
 };
 
+// Notes when the splash is made: its first event (its timer, added as a child in its constructor)
+// comes as its fixed 750 ms start.
+class SplashWatch : public QObject {
+public:
+    explicit SplashWatch(const QElapsedTimer &wall) : wall_(wall) {}
+    double made = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (made == 0 && watched->objectName() == QLatin1String("TfWitamy")) {
+            made = wall_.nsecsElapsed() / 1e6;
+            // Seen once; the program's own events then go unwatched.
+            QCoreApplication::instance()->removeEventFilter(this);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QElapsedTimer &wall_;
+};
+
 // Child processes for the start-up: each prints "wall_ms cpu_ms peak_kb splash_ms" and ends; the
 // program adds its parts: the Qt application made, the start before the splash, the desk built
 // while the splash is up, and the main window shown after it.
@@ -69,6 +91,8 @@ int childProgram(int argc, char **argv, const QString &folder)
     wall.start();
     QApplication app(argc, argv);
     const double appReady = wall.nsecsElapsed() / 1e6;
+    SplashWatch splash(wall);
+    app.installEventFilter(&splash);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     PrintedMessages printed;
     HeldMessages messages(printed);
@@ -100,8 +124,10 @@ int childProgram(int argc, char **argv, const QString &folder)
     QApplication::processEvents();
     // The time the splash was on the screen is reported, to be left out of the start.
     const double shown = wall.nsecsElapsed() / 1e6;
-    std::printf("%.2f %.2f %ld %.2f %.2f %.2f %.2f %.2f\n", shown, cpuMs(), peakKb(), splashGone - splashUp, appReady,
-                splashUp - appReady, built - splashUp, shown - splashGone);
+    // The splash's time runs from its making, when its timer starts.
+    const double splashMade = splash.made > 0 ? splash.made : splashUp;
+    std::printf("%.2f %.2f %ld %.2f %.2f %.2f %.2f %.2f\n", shown, cpuMs(), peakKb(), splashGone - splashMade, appReady,
+                splashMade - appReady, built - splashUp, shown - splashGone);
     std::fflush(stdout);
     std::_Exit(0); // the end of the process is not part of the start
 }
@@ -134,36 +160,59 @@ struct StartTimes {
     std::vector<double> parts; // medians of the program's parts
 };
 
-StartTimes startTimes(const QString &mode, const QString &folder, int rounds)
+// One start of the child; false when it failed. Its wall time is taken from outside, the process
+// started and ended, without the splash's fixed time.
+bool startOnce(const QString &mode, const QString &folder, double *wall, QList<QByteArray> *fields)
 {
-    std::vector<double> walls, cpus;
-    std::vector<std::vector<double>> parts(4);
-    long peak = 0;
-    for (int i = 0; i <= rounds; ++i) {
-        QProcess p;
-        QElapsedTimer e;
-        e.start();
-        p.start(QCoreApplication::applicationFilePath(), {mode, folder});
-        p.waitForFinished(120000);
-        const QList<QByteArray> fields = p.readAllStandardOutput().trimmed().split(' ');
-        if (fields.size() < 4) {
-            std::fprintf(stderr, "%s failed: %s\n", qPrintable(mode), p.readAllStandardError().constData());
-            return {};
-        }
-        if (i == 0)
-            continue; // warm-up: file cache, fonts
-        // The program fills the desk while its splash is up; the splash's fixed time (750 ms, or
-        // what its timer really gave) is left out, any longer wait for the filling is not.
-        walls.push_back(e.nsecsElapsed() / 1e6 - std::min(fields[3].toDouble(), 750.0));
-        cpus.push_back(fields[1].toDouble());
-        peak = std::max(peak, fields[2].toLong());
-        for (qsizetype f = 4; f < fields.size() && f < 8; ++f)
-            parts[size_t(f - 4)].push_back(fields[f].toDouble());
+    QProcess p;
+    QElapsedTimer e;
+    e.start();
+    p.start(QCoreApplication::applicationFilePath(), {mode, folder});
+    p.waitForFinished(120000);
+    *fields = p.readAllStandardOutput().trimmed().split(' ');
+    if (fields->size() < 4) {
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(mode), p.readAllStandardError().constData());
+        return false;
     }
-    StartTimes t{median(walls), median(cpus), peak, {}};
-    for (const auto &part : parts)
-        t.parts.push_back(median(part));
-    return t;
+    // The program fills the desk while its splash is up; the splash's fixed time (750 ms, or
+    // what its timer really gave) is left out, any longer wait for the filling is not.
+    *wall = e.nsecsElapsed() / 1e6 - std::min(fields->at(3).toDouble(), 750.0);
+    return true;
+}
+
+// The program and the bare Qt program started in turn, so that whatever else the machine does
+// weighs on both alike.
+std::pair<StartTimes, StartTimes> startTimes(const QString &folder, int rounds)
+{
+    struct Runs {
+        QString mode;
+        std::vector<double> walls, cpus;
+        std::vector<std::vector<double>> parts = std::vector<std::vector<double>>(4);
+        long peak = 0;
+    } runs[] = {{QStringLiteral("--child-program")}, {QStringLiteral("--child-bare")}};
+    for (int i = 0; i <= rounds; ++i) {
+        for (Runs &r : runs) {
+            double wall = 0;
+            QList<QByteArray> fields;
+            if (!startOnce(r.mode, folder, &wall, &fields))
+                return {};
+            if (i == 0)
+                continue; // warm-up: file cache, fonts
+            r.walls.push_back(wall);
+            r.cpus.push_back(fields[1].toDouble());
+            r.peak = std::max(r.peak, fields[2].toLong());
+            for (qsizetype f = 4; f < fields.size() && f < 8; ++f)
+                r.parts[size_t(f - 4)].push_back(fields[f].toDouble());
+        }
+    }
+    StartTimes t[2];
+    for (int k = 0; k < 2; ++k) {
+        t[k] = {median(runs[k].walls), median(runs[k].cpus), runs[k].peak, {}};
+        if (!runs[k].parts[0].empty())
+            for (const auto &part : runs[k].parts)
+                t[k].parts.push_back(median(part));
+    }
+    return {t[0], t[1]};
 }
 
 } // namespace
@@ -188,12 +237,18 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     std::vector<Line> lines;
     // Start-up first, before this process's own connection warms anything.
-    const StartTimes program = startTimes(QStringLiteral("--child-program"), folder, rounds);
-    const StartTimes bare = startTimes(QStringLiteral("--child-bare"), folder, rounds);
-    lines.push_back({"start to usable main window",
-                     {program.wall, program.cpu},
-                     {bare.wall, bare.cpu},
-                     "bare Qt program: same file, empty main window"});
+    // BENCH_ONLY=TEXT keeps only the lines whose name holds the text ("office" for the office's
+    // other work), for profiling one of them.
+    const QByteArray only = qgetenv("BENCH_ONLY");
+    const auto wanted = [&only](const char *name) { return only.isEmpty() || QByteArray(name).contains(only); };
+    StartTimes program, bare;
+    if (wanted("start"))
+        std::tie(program, bare) = startTimes(folder, std::max(rounds, 9));
+    if (wanted("start"))
+        lines.push_back({"start to usable main window",
+                         {program.wall, program.cpu},
+                         {bare.wall, bare.cpu},
+                         "bare Qt program: same file, empty main window"});
 
     PrintedMessages messages;
     SystemClock clock;
@@ -218,66 +273,73 @@ int main(int argc, char **argv)
     QApplication::processEvents();
 
     const QString rawWidening = QStringLiteral("SELECT k_nr FROM klient");
-    lines.push_back({"number widening at start", timeIt(rounds, [&] { widenRegisterNumbers(db); }),
-                     timeIt(rounds,
-                            [&] {
-                                raw.read(rawWidening);
-                                raw.read(QStringLiteral("SELECT a_nr FROM auto"));
-                                raw.read(QStringLiteral("SELECT p_nr FROM przyczep"));
-                            }),
-                     "raw read of the three number columns"});
-    lines.push_back({"active rentals grid", timeIt(rounds, [&] { desk.LoadActiveRentals(); }),
-                     timeIt(rounds, [&] { raw.read(ActiveRentals::statement(false)); }),
-                     "same rows, vehicle-first through the index"});
-    lines.push_back({"client pick list", timeIt(rounds, [&] { desk.FillKlienci(); }),
-                     timeIt(rounds, [&] { raw.read(ClientStore::pickListStatement()); }),
-                     "raw query of the same rows"});
-    lines.push_back(
-        {"car pick list", timeIt(rounds, [&] { desk.FillAuta(); }),
-         timeIt(rounds,
-                [&] {
-                    raw.read(QStringLiteral("SELECT a_id, a_marka, a_model, a_nr_rej FROM auto WHERE a_aktualny = 1"));
-                }),
-         "raw query of the same rows"});
+    if (wanted("number widening"))
+        lines.push_back({"number widening at start", timeIt(rounds, [&] { widenRegisterNumbers(db); }),
+                         timeIt(rounds,
+                                [&] {
+                                    raw.read(rawWidening);
+                                    raw.read(QStringLiteral("SELECT a_nr FROM auto"));
+                                    raw.read(QStringLiteral("SELECT p_nr FROM przyczep"));
+                                }),
+                         "raw read of the three number columns"});
+    if (wanted("active rentals"))
+        lines.push_back({"active rentals grid", timeIt(rounds, [&] { desk.LoadActiveRentals(); }),
+                         timeIt(rounds, [&] { raw.read(ActiveRentals::statement(false)); }),
+                         "same rows, vehicle-first through the index"});
+    if (wanted("client pick list"))
+        lines.push_back({"client pick list", timeIt(rounds, [&] { desk.FillKlienci(); }),
+                         timeIt(rounds, [&] { raw.read(ClientStore::pickListStatement()); }),
+                         "raw query of the same rows"});
+    if (wanted("car pick list"))
+        lines.push_back({"car pick list", timeIt(rounds, [&] { desk.FillAuta(); }),
+                         timeIt(rounds,
+                                [&] {
+                                    raw.read(QStringLiteral(
+                                        "SELECT a_id, a_marka, a_model, a_nr_rej FROM auto WHERE a_aktualny = 1"));
+                                }),
+                         "raw query of the same rows"});
     {
         TfKlienci list(ctx, &desk);
         list.show();
         QApplication::processEvents();
         QPushButton *search = list.findChild<QPushButton *>(QStringLiteral("bSzukaj"));
-        lines.push_back({"clients list (all clients)",
+        if (wanted("clients list"))
+            lines.push_back(
+                {"clients list (all clients)",
+                 timeIt(rounds,
+                        [&] {
+                            search->click();
+                            QApplication::processEvents();
+                        }),
+                 timeIt(rounds,
+                        [&] {
+                            raw.read(QStringLiteral("SELECT k_id, k_nr, k_nazwa FROM klient WHERE k_aktualny = 1 "
+                                                    "ORDER BY k_id"));
+                        }),
+                 "raw list query"});
+    }
+    if (wanted("clients list window"))
+        lines.push_back({"clients list window opened",
                          timeIt(rounds,
                                 [&] {
-                                    search->click();
+                                    TfKlienci list(ctx, &desk);
+                                    list.show();
                                     QApplication::processEvents();
                                 }),
                          timeIt(rounds,
                                 [&] {
-                                    raw.read(
-                                        QStringLiteral("SELECT k_id, k_nr, k_nazwa FROM klient WHERE k_aktualny = 1 "
-                                                       "ORDER BY k_id"));
+                                    raw.read(QStringLiteral(
+                                        "SELECT k_id, k_nr, k_nazwa FROM klient WHERE k_aktualny = 1 ORDER BY k_id"));
                                 }),
                          "raw list query"});
-    }
-    lines.push_back({"clients list window opened",
-                     timeIt(rounds,
-                            [&] {
-                                TfKlienci list(ctx, &desk);
-                                list.show();
-                                QApplication::processEvents();
-                            }),
-                     timeIt(rounds,
-                            [&] {
-                                raw.read(QStringLiteral(
-                                    "SELECT k_id, k_nr, k_nazwa FROM klient WHERE k_aktualny = 1 ORDER BY k_id"));
-                            }),
-                     "raw list query"});
 
     RentalDesk rentals(ctx);
     const QDate today = clock.today();
     const std::string month = RentalDesk::monthText(today).toStdString();
-    lines.push_back({"next contract number", timeIt(rounds * 20, [&] { rentals.nextContractNumber(today); }),
-                     timeIt(rounds * 20, [&] { raw.read(RentalDesk::lastContractNumberStatement(), {month}); }),
-                     "raw read through the index"});
+    if (wanted("next contract number"))
+        lines.push_back({"next contract number", timeIt(rounds * 20, [&] { rentals.nextContractNumber(today); }),
+                         timeIt(rounds * 20, [&] { raw.read(RentalDesk::lastContractNumberStatement(), {month}); }),
+                         "raw read through the index"});
 
     // Rent and return a car that is free, as the desk records them, and the same statements raw.
     const int car =
@@ -287,74 +349,77 @@ int main(int argc, char **argv)
             .toInt();
     const int client = 2;
     const int rate = db.readValue(QStringLiteral("SELECT s_id FROM stawka WHERE s_aktualny = 1 LIMIT 1")).toInt();
-    lines.push_back(
-        {"rent and return a car",
-         timeIt(rounds,
-                [&] {
-                    RentalEntry e;
-                    e.clientId = client;
-                    e.vehicleId = car;
-                    e.rateId = rate;
-                    e.days = 2;
-                    e.deposit = Money::fromGrosze(50000);
-                    e.due = Money::fromGrosze(74000);
-                    e.paid = Money::fromGrosze(74000);
-                    e.start = today;
-                    e.time = QTime(10, 0);
-                    const int id = rentals.recordRental(e, today);
-                    ReturnEntry r;
-                    r.rentalId = id;
-                    r.clientId = client;
-                    r.vehicleId = car;
-                    r.odometer = 0;
-                    r.totalDue = Money::fromGrosze(24000);
-                    r.totalPaid = Money::fromGrosze(24000);
-                    r.returnDate = today;
-                    rentals.recordReturn(r);
-                }),
-         timeIt(rounds,
-                [&] {
-                    const std::string m = month;
-                    raw.exec("SAVEPOINT rent");
-                    raw.value("SELECT 1 FROM wypozycz WHERE w_pojazd_id = ? AND w_czy_auto = 1 AND w_zwrocono = 0 "
-                              "LIMIT 1",
-                              {car});
-                    raw.value("SELECT a_licznik FROM auto WHERE a_id = ?", {car});
-                    raw.read(RentalDesk::lastContractNumberStatement(), {m});
-                    raw.exec("SAVEPOINT id");
-                    const sqlite3_int64 id = raw.value("SELECT NEXTID FROM LICZNIK WHERE TABELA = 'WYPOZYCZ'");
-                    raw.run("UPDATE LICZNIK SET NEXTID = NEXTID + 1 WHERE TABELA = 'WYPOZYCZ'", {});
-                    raw.exec("RELEASE id");
-                    raw.run("INSERT INTO wypozycz (w_id, w_k_id, w_pojazd_id, w_czy_auto, w_s_id, w_kaucja, "
-                            "w_naleznosc, w_wplata, w_licznik1, w_licznik2, w_zwrocono, w_nr_umowy) "
-                            "VALUES (?, ?, ?, 1, ?, 50000, 74000, 74000, 0, 0, 0, ?)",
-                            {id, client, car, rate, 1});
-                    raw.run("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) - ? WHERE k_id = ?", {0, client});
-                    raw.run("DELETE FROM oplaty WHERE o_w_id = ?", {id});
-                    raw.exec("RELEASE rent");
-                    raw.exec("SAVEPOINT back");
-                    raw.run("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) + coalesce((SELECT w_naleznosc - "
-                            "w_wplata FROM wypozycz WHERE w_id = ?), 0) - ?, k_ilosc_trans = "
-                            "coalesce(k_ilosc_trans, 0) + 1 WHERE k_id = ?",
-                            {id, 0, client});
-                    raw.run("UPDATE wypozycz SET w_licznik2 = 0, w_naleznosc = 24000, w_wplata = 24000, "
-                            "w_zwrocono = 1 WHERE w_id = ?",
-                            {id});
-                    raw.run("DELETE FROM oplaty WHERE o_w_id = ?", {id});
-                    raw.run("UPDATE auto SET a_licznik = max(coalesce(a_licznik, 0), ?), a_wplywy = "
-                            "coalesce(a_wplywy, 0) + ? WHERE a_id = ?",
-                            {0, 24000, car});
-                    raw.exec("RELEASE back");
-                }),
-         "the statements it needs, raw"});
+    if (wanted("rent and return"))
+        lines.push_back(
+            {"rent and return a car",
+             timeIt(rounds,
+                    [&] {
+                        RentalEntry e;
+                        e.clientId = client;
+                        e.vehicleId = car;
+                        e.rateId = rate;
+                        e.days = 2;
+                        e.deposit = Money::fromGrosze(50000);
+                        e.due = Money::fromGrosze(74000);
+                        e.paid = Money::fromGrosze(74000);
+                        e.start = today;
+                        e.time = QTime(10, 0);
+                        const int id = rentals.recordRental(e, today);
+                        ReturnEntry r;
+                        r.rentalId = id;
+                        r.clientId = client;
+                        r.vehicleId = car;
+                        r.odometer = 0;
+                        r.totalDue = Money::fromGrosze(24000);
+                        r.totalPaid = Money::fromGrosze(24000);
+                        r.returnDate = today;
+                        rentals.recordReturn(r);
+                    }),
+             timeIt(rounds,
+                    [&] {
+                        const std::string m = month;
+                        raw.exec("SAVEPOINT rent");
+                        raw.value("SELECT 1 FROM wypozycz WHERE w_pojazd_id = ? AND w_czy_auto = 1 AND w_zwrocono = 0 "
+                                  "LIMIT 1",
+                                  {car});
+                        raw.value("SELECT a_licznik FROM auto WHERE a_id = ?", {car});
+                        raw.read(RentalDesk::lastContractNumberStatement(), {m});
+                        raw.exec("SAVEPOINT id");
+                        const sqlite3_int64 id = raw.value("SELECT NEXTID FROM LICZNIK WHERE TABELA = 'WYPOZYCZ'");
+                        raw.run("UPDATE LICZNIK SET NEXTID = NEXTID + 1 WHERE TABELA = 'WYPOZYCZ'", {});
+                        raw.exec("RELEASE id");
+                        raw.run("INSERT INTO wypozycz (w_id, w_k_id, w_pojazd_id, w_czy_auto, w_s_id, w_kaucja, "
+                                "w_naleznosc, w_wplata, w_licznik1, w_licznik2, w_zwrocono, w_nr_umowy) "
+                                "VALUES (?, ?, ?, 1, ?, 50000, 74000, 74000, 0, 0, 0, ?)",
+                                {id, client, car, rate, 1});
+                        raw.run("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) - ? WHERE k_id = ?", {0, client});
+                        raw.run("DELETE FROM oplaty WHERE o_w_id = ?", {id});
+                        raw.exec("RELEASE rent");
+                        raw.exec("SAVEPOINT back");
+                        raw.run("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) + coalesce((SELECT w_naleznosc - "
+                                "w_wplata FROM wypozycz WHERE w_id = ?), 0) - ?, k_ilosc_trans = "
+                                "coalesce(k_ilosc_trans, 0) + 1 WHERE k_id = ?",
+                                {id, 0, client});
+                        raw.run("UPDATE wypozycz SET w_licznik2 = 0, w_naleznosc = 24000, w_wplata = 24000, "
+                                "w_zwrocono = 1 WHERE w_id = ?",
+                                {id});
+                        raw.run("DELETE FROM oplaty WHERE o_w_id = ?", {id});
+                        raw.run("UPDATE auto SET a_licznik = max(coalesce(a_licznik, 0), ?), a_wplywy = "
+                                "coalesce(a_wplywy, 0) + ? WHERE a_id = ?",
+                                {0, 24000, car});
+                        raw.exec("RELEASE back");
+                    }),
+             "the statements it needs, raw"});
 
     // The office's other work: reports, payments, reservations, the archive and the backup.
     QTemporaryDir scratch;
     PdfPrinting pdf(scratch.path());
     ctx.printing = &pdf;
-    const OfficeSubjects subjects = findSubjects(db);
-    for (Line &l : officeWork(ctx, raw, subjects, rounds, scratch.path()))
-        lines.push_back(std::move(l));
+    if (wanted("office")) {
+        const OfficeSubjects subjects = findSubjects(db);
+        for (Line &l : officeWork(ctx, raw, subjects, rounds, scratch.path()))
+            lines.push_back(std::move(l));
+    }
 
     const long peak = peakKb() / 1024;
     std::printf("\n%-44s %10s %10s %7s %10s %10s %7s  %s\n", "operation", "wall ms", "limit ms", "ratio", "CPU ms",
@@ -366,11 +431,11 @@ int main(int argc, char **argv)
     std::printf("\npeak memory: program start %ld MB (bare Qt %ld MB), this benchmark %ld MB\n", program.peak / 1024,
                 bare.peak / 1024, peak);
     if (program.parts.size() == 4)
-        std::printf("program start-up parts (wall ms): Qt application %.1f, before the splash %.1f, desk built while "
-                    "the splash is up %.1f, main window shown after it %.1f\n",
+        std::printf("program start-up parts (wall ms): Qt application %.1f, until the splash is made %.1f, desk built "
+                    "while the splash is up %.1f, main window shown after it %.1f\n",
                     program.parts[0], program.parts[1], program.parts[2], program.parts[3]);
-    std::printf("medians of %d rounds; start-up in a new process each round, its wall time without the splash's "
-                "fixed 750 ms\n",
+    std::printf("medians of %d rounds; start-up in a new process each round (at least 9), the program and the bare "
+                "one in turn, its wall time without the splash's fixed 750 ms from the splash's making\n",
                 rounds);
     return 0;
 }

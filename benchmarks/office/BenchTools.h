@@ -11,6 +11,8 @@
 #include <string>
 #include <sys/resource.h>
 #include <time.h>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -20,6 +22,15 @@ inline double cpuMs()
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// CPU time of this process's threads and of its children that have ended.
+inline double processAndChildrenCpuMs()
+{
+    double ms = cpuMs();
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return ms + (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
 inline long peakKb(int who = RUSAGE_SELF)
@@ -48,20 +59,58 @@ struct Timing {
     double wall = 0, cpu = 0;
 };
 
-inline Timing timeIt(int rounds, const std::function<void()> &f)
+// A measurement to make: the work, how many rounds, and whose CPU time counts: the calling
+// thread's, or with WHOLE_PROCESS every thread's and that of the child processes the work
+// started (for work that runs a program of its own).
+struct Measure {
+    int rounds = 1;
+    std::function<void()> work;
+    bool wholeProcess = false;
+};
+
+inline Measure timeIt(int rounds, std::function<void()> work, bool wholeProcess = false)
 {
-    f();
-    std::vector<double> walls, cpus;
-    QElapsedTimer e;
-    for (int i = 0; i < rounds; ++i) {
-        const double c0 = threadCpuMs();
-        e.start();
-        f();
-        walls.push_back(e.nsecsElapsed() / 1e6);
-        cpus.push_back(threadCpuMs() - c0);
-    }
-    return {median(walls), median(cpus)};
+    return {rounds, std::move(work), wholeProcess};
 }
+
+// Both measurements, their rounds in turn after one warm-up each, so that whatever else the
+// machine does weighs on both alike.
+inline std::pair<Timing, Timing> sideBySide(const Measure &a, const Measure &b)
+{
+    a.work();
+    b.work();
+    std::vector<double> walls[2], cpus[2];
+    QElapsedTimer e;
+    const Measure *m[2] = {&a, &b};
+    for (int i = 0; i < std::max(a.rounds, b.rounds); ++i) {
+        for (int k = 0; k < 2; ++k) {
+            if (i >= m[k]->rounds)
+                continue;
+            const auto cpu = m[k]->wholeProcess ? processAndChildrenCpuMs : threadCpuMs;
+            const double c0 = cpu();
+            e.start();
+            m[k]->work();
+            walls[k].push_back(e.nsecsElapsed() / 1e6);
+            cpus[k].push_back(cpu() - c0);
+        }
+    }
+    return {{median(walls[0]), median(cpus[0])}, {median(walls[1]), median(cpus[1])}};
+}
+
+// One line of the table: an operation and its limit.
+struct Line {
+    Line(std::string operation, Timing o, Timing l, std::string limitText)
+            : what(std::move(operation)), ours(o), limit(l), limitWhat(std::move(limitText))
+    {}
+    Line(std::string operation, const Measure &o, const Measure &l, std::string limitText)
+            : what(std::move(operation)), limitWhat(std::move(limitText))
+    {
+        std::tie(ours, limit) = sideBySide(o, l);
+    }
+    std::string what;
+    Timing ours, limit;
+    std::string limitWhat;
+};
 
 // The raw side: one SQLite connection on the same file, rows read into plain C++ values.
 class Raw {
@@ -70,6 +119,7 @@ public:
     {
         sqlite3_open_v2(file.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
         exec("PRAGMA synchronous = FULL");
+        exec("PRAGMA cache_size = -32768"); // the program's own connection keeps as many pages
     }
     ~Raw() { sqlite3_close(db_); }
     void exec(const char *sql) { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }

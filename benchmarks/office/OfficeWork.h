@@ -34,13 +34,6 @@
 
 namespace bench {
 
-// One line of the table: an operation and its limit.
-struct Line {
-    std::string what;
-    Timing ours, limit;
-    std::string limitWhat;
-};
-
 // The same lines painted with QPdfWriter and nothing else: the limit for a printed report.
 inline void paintAlone(const report::Rows &lines, const QStringList &fields, const QString &path)
 {
@@ -70,10 +63,10 @@ inline void paintAlone(const report::Rows &lines, const QStringList &fields, con
 
 // What the office's work is done on: found in the office itself.
 struct OfficeSubjects {
-    int busyClient = 0;         // the client with the most rentals
+    int busyClient = 0;         // the client with the most rentals in arrears
     int busyCar = 0;            // the car with the most returned rentals
     QDate reportFrom, reportTo; // the last whole year of returns
-    QDate week;                 // a Monday with reservations around it
+    QDate week;                 // the Monday before the middle current reservation
 };
 
 inline OfficeSubjects findSubjects(Database &db)
@@ -89,9 +82,9 @@ inline OfficeSubjects findSubjects(Database &db)
     const int year = last.isValid() ? last.year() - 1 : QDate::currentDate().year() - 1;
     s.reportFrom = QDate(year, 1, 1);
     s.reportTo = QDate(year, 12, 31);
-    const QDate middle =
-        fmt::fromSqlDate(db.readValue(QStringLiteral("SELECT r_data_od FROM rezerw WHERE r_aktualny = 1 ORDER BY "
-                                                     "r_data_od LIMIT 1 OFFSET (SELECT count(*) / 2 FROM rezerw)")));
+    const QDate middle = fmt::fromSqlDate(db.readValue(
+        QStringLiteral("SELECT r_data_od FROM rezerw WHERE r_aktualny = 1 ORDER BY "
+                       "r_data_od LIMIT 1 OFFSET (SELECT count(*) / 2 FROM rezerw WHERE r_aktualny = 1)")));
     const QDate day = middle.isValid() ? middle : QDate::currentDate();
     s.week = day.addDays(1 - day.dayOfWeek());
     return s;
@@ -191,9 +184,9 @@ inline std::vector<Line> officeWork(AppContext &ctx, Raw &raw, const OfficeSubje
                         "SELECT a_id, a_marka, a_model, a_nr_rej FROM auto WHERE a_aktualny = 1 ORDER BY a_nr, a_id"));
                     raw.read(QStringLiteral("SELECT r.r_pojazd_id, k.k_nazwa, k.k_firma, r.r_data_od, r.r_rano_1, "
                                             "r.r_data_do, r.r_rano_2 FROM rezerw r JOIN klient k ON k.k_id = r.r_k_id "
-                                            "WHERE r.r_czy_auto = 1 AND r.r_aktualny = 1 AND r.r_data_do >= ? AND "
+                                            "WHERE r.r_czy_auto = ? AND r.r_aktualny = 1 AND r.r_data_do >= ? AND "
                                             "r.r_data_od <= ? ORDER BY r.r_data_od, r.r_data_do"),
-                             {from, to});
+                             {"1", from, to});
                 }),
          "vehicles and the week's statement, raw"});
 
@@ -204,7 +197,7 @@ inline std::vector<Line> officeWork(AppContext &ctx, Raw &raw, const OfficeSubje
                        "W_DATA_ZWROTU, w.w_wplata AS W_WPLATA FROM wypozycz w JOIN klient k ON k.k_id = w.w_k_id "
                        "WHERE w.w_czy_auto = 1 AND w.w_pojazd_id = ? AND w.w_zwrocono = 1 "
                        "ORDER BY w.w_data_zwrotu DESC, w.w_id DESC");
-    const Timing archiveRaw = timeIt(rounds, [&] { raw.read(archiveSql, {car}); });
+    const Measure archiveRaw = timeIt(rounds, [&] { raw.read(archiveSql, {car}); });
     const size_t archiveRows = ArchiveStore(db).vehicleRentals(true, s.busyCar).size();
     lines.push_back({"car archive, rows (" + std::to_string(archiveRows) + " rentals)",
                      timeIt(rounds, [&] { ArchiveStore(db).vehicleRentals(true, s.busyCar); }), archiveRaw,
@@ -226,21 +219,25 @@ inline std::vector<Line> officeWork(AppContext &ctx, Raw &raw, const OfficeSubje
     const int backupRounds = std::max(1, std::min(rounds, 3));
     QString error;
     lines.push_back({"backup of the database folder",
-                     timeIt(backupRounds,
-                            [&] {
-                                QFile::remove(archive);
-                                backup::Routine routine(*ctx.messages, *ctx.clock);
-                                routine.makeArchive(folder, {backup::classifyLine(QStringLiteral("*.*"))}, archive, {},
-                                                    &error);
-                            }),
-                     timeIt(backupRounds,
-                            [&] {
-                                QFile::remove(zipped);
-                                QProcess zip;
-                                zip.setWorkingDirectory(folder);
-                                zip.start(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), zipped} + files);
-                                zip.waitForFinished(-1);
-                            }),
+                     timeIt(
+                         backupRounds,
+                         [&] {
+                             QFile::remove(archive);
+                             backup::Routine routine(*ctx.messages, *ctx.clock);
+                             routine.makeArchive(folder, {backup::classifyLine(QStringLiteral("*.*"))}, archive, {},
+                                                 &error);
+                         },
+                         true),
+                     timeIt(
+                         backupRounds,
+                         [&] {
+                             QFile::remove(zipped);
+                             QProcess zip;
+                             zip.setWorkingDirectory(folder);
+                             zip.start(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), zipped} + files);
+                             zip.waitForFinished(-1);
+                         },
+                         true),
                      "Info-ZIP zip -q of the same files"});
     return lines;
 }

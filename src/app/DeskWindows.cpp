@@ -10,8 +10,10 @@
 
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMargins>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
 
 DeskWindows::DeskWindows() = default;
 DeskWindows::~DeskWindows() = default;
@@ -28,14 +30,18 @@ void DeskWindows::build(AppContext &ctx, Messages &messages)
     // The desk starts without the settings window; it is made the first time it is opened.
     main->setSettingsOpener([this, &ctx] { settingsWindow(ctx).openModal(); });
     main->startDesk();
-    // Sized as it will be shown and painted once off the screen: the fonts, the style's pieces and
-    // the layouts are then ready, and showing it after the splash is only putting it up.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        main->resize(screen->availableSize());
+    // Sized as it will be shown maximized (the screen's free area less the frame, as far as the
+    // system tells it before the window is up) and painted once off the screen: the fonts, the
+    // style's pieces and the layouts are then ready, and showing it after the splash is only
+    // putting it up.
+    main->winId();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QMargins frame = main->windowHandle() ? main->windowHandle()->frameMargins() : QMargins();
+        main->resize(screen->availableSize().shrunkBy(frame));
+    }
     main->ensurePolished();
     main->layout()->activate();
     main->grab();
-    main->winId();
 }
 
 TfOpcje &DeskWindows::settingsWindow(AppContext &ctx)

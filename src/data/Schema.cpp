@@ -169,6 +169,8 @@ QStringList indexStatements()
         "INDEX IF NOT EXISTS wypozycz_pojazd ON wypozycz (w_czy_auto, w_pojazd_id, w_zwrocono)",
         // The next contract number of the month.
         "INDEX IF NOT EXISTS wypozycz_umowa ON wypozycz (w_nr_umowy_temp, w_nr_umowy)",
+        // The reports of a span read only the rentals returned in it, not the whole history.
+        "INDEX IF NOT EXISTS wypozycz_zwrot ON wypozycz (w_zwrocono, w_data_zwrotu)",
         "UNIQUE INDEX IF NOT EXISTS stawka_id ON stawka (s_id)",
         "INDEX IF NOT EXISTS oplaty_wyp ON oplaty (o_w_id)",
         "INDEX IF NOT EXISTS rezerw_pojazd ON rezerw (r_czy_auto, r_pojazd_id)",

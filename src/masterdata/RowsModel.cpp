@@ -19,7 +19,7 @@ void RowsModel::load(QSqlQuery &query)
     const int n = int(titles_.size());
     while (query.isActive() && query.next()) {
         ids_.append(query.value(0).toInt());
-        for (int c = 0; c < n; ++c) {
+        for (int c = 1; c < n; ++c) {
             text_ += query.value(c).toString().toUtf8();
             ends_.append(text_.size());
         }
@@ -36,7 +36,8 @@ void RowsModel::load(RowCursor &rows)
     const int n = int(titles_.size());
     while (rows.next()) {
         ids_.append(int(rows.integer(0)));
-        for (int c = 0; c < n; ++c) {
+        // The id is kept as a number only: its text is made when it is asked for.
+        for (int c = 1; c < n; ++c) {
             rows.appendUtf8(c, text_);
             ends_.append(text_.size());
         }
@@ -68,7 +69,9 @@ QVariant RowsModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= ids_.size() || index.column() >= titles_.size())
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
-        const qsizetype cell = index.row() * titles_.size() + index.column();
+        if (index.column() == 0)
+            return QString::number(ids_[index.row()]);
+        const qsizetype cell = index.row() * (titles_.size() - 1) + index.column() - 1;
         const qsizetype start = cell == 0 ? 0 : ends_[cell - 1];
         return QString::fromUtf8(text_.constData() + start, ends_[cell] - start);
     }

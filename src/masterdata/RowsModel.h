@@ -34,7 +34,7 @@ public:
 private:
     QStringList titles_;
     QVector<int> ids_;
-    QByteArray text_;         // every cell's text, row by row, as many per row as there are titles
+    QByteArray text_;         // every cell's text but the id's, row by row
     QVector<qsizetype> ends_; // where each cell's text ends in text_
 };
 

@@ -3,7 +3,7 @@
 #include "data/Formats.h"
 #include "reports/ReportRows.h"
 
-report::Rows PeriodicReport::lines(const QDate &from, const QDate &to) const
+QString PeriodicReport::statement()
 {
     // Every rental is a line of its own (UNION ALL, the rental's id selected): two equal
     // rentals never fold into one line.
@@ -21,9 +21,14 @@ report::Rows PeriodicReport::lines(const QDate &from, const QDate &to) const
         "FROM wypozycz w JOIN klient k ON k.k_id = w.w_k_id JOIN przyczep p ON p.p_id = w.w_pojazd_id "
         "WHERE w.w_czy_auto = 0 AND w.w_zwrocono = 1 AND w.w_data_zwrotu >= ? AND w.w_data_zwrotu <= ? "
         ") r ORDER BY W_DATA_ZWROTU, W_NR_UMOWY, W_ID");
+    return sql;
+}
+
+report::Rows PeriodicReport::lines(const QDate &from, const QDate &to) const
+{
     const QVariant od = fmt::sqlDate(from);
     const QVariant doDay = fmt::sqlDate(to);
-    return reportrows::read(db_, sql, {od, doDay, od, doDay});
+    return reportrows::read(db_, statement(), {od, doDay, od, doDay});
 }
 
 Money PeriodicReport::takings(const report::Rows &lines)

@@ -18,6 +18,8 @@ public:
     report::Rows lines(const QDate &from, const QDate &to) const;
     // The takings of the span: the sum of the lines, so the printed total always adds up.
     static Money takings(const report::Rows &lines);
+    // The statement behind the lines: the first and the last day, twice.
+    static QString statement();
 
 private:
     Database &db_;

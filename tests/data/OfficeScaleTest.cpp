@@ -7,6 +7,7 @@
 #include "desk/RentalDesk.h"
 #include "masterdata/ClientStore.h"
 #include "office/OfficeSeed.h"
+#include "reports/PeriodicReport.h"
 #include "support/TestProgram.h"
 
 #include <QSqlQuery>
@@ -187,6 +188,11 @@ TEST(StartupStep, FrequentStatementsUseTheirIndexes)
         {"active rentals of a client", ActiveRentals::statement(true), {1, 1}, {"SEARCH w USING", "stawka_id"}, true},
         {"next contract number", RentalDesk::lastContractNumberStatement(), {"05/2025"}, {"wypozycz_umowa"}, false},
         {"client pick list", ClientStore::pickListStatement(), {}, {"COVERING INDEX klient_lista"}, false},
+        {"periodic report",
+         PeriodicReport::statement(),
+         {"2024-01-01", "2024-12-31", "2024-01-01", "2024-12-31"},
+         {"wypozycz_zwrot"},
+         true},
     };
     for (const auto &c : cases) {
         const QString steps = plan(p, c.sql, c.values);
