@@ -103,7 +103,7 @@ struct Desk {
     }
 };
 
-struct Line {
+struct ServerLine {
     std::string what;
     Timing sqlite, server, raw;
 };
@@ -128,10 +128,11 @@ int main(int argc, char **argv)
         return 1;
     RawServer raw(server);
 
-    std::vector<Line> lines;
+    std::vector<ServerLine> lines;
     auto both = [&](const char *what, const std::function<void(Desk &)> &work, const QString &rawSql = {},
                     int times = 1) {
-        Line l{what, timeIt(rounds * times, [&] { work(file); }), timeIt(rounds * times, [&] { work(shared); }), {}};
+        ServerLine l{
+            what, timeIt(rounds * times, [&] { work(file); }), timeIt(rounds * times, [&] { work(shared); }), {}};
         if (!rawSql.isEmpty())
             l.raw = timeIt(rounds * times, [&] { raw.read(rawSql); });
         lines.push_back(l);
@@ -196,7 +197,7 @@ int main(int argc, char **argv)
 
     std::printf("\n%-32s %10s %10s %7s %10s %7s\n", "operation", "SQLite ms", "server ms", "ratio", "libpq ms",
                 "ratio");
-    for (const Line &l : lines) {
+    for (const ServerLine &l : lines) {
         std::printf("%-32s %10.2f %10.2f %6.2fx", l.what.c_str(), l.sqlite.wall, l.server.wall,
                     l.sqlite.wall > 0 ? l.server.wall / l.sqlite.wall : 0.0);
         if (l.raw.wall > 0)

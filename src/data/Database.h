@@ -149,6 +149,8 @@ class PreparedStatement {
 public:
     PreparedStatement(Database &db, const QString &sql);
     bool exec(const QVariantList &values);
+    // Rows the last run changed.
+    int rowsAffected() const { return query_.numRowsAffected(); }
 
 private:
     Database &db_;

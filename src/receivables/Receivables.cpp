@@ -106,25 +106,22 @@ PaymentSpread Receivables::spread(const QList<ArrearsRow> &rows, Money paid, con
 bool Receivables::book(int clientId, const QList<ArrearsRow> &rows, const PaymentSpread &spread)
 {
     Transaction tx(db_);
-    // The spread was made from the rows the window shows; another desk may have booked a payment
-    // or a return of this client since. Then nothing is booked and the window reads them again.
-    db_.lockRow(QStringLiteral("klient"), QStringLiteral("k_id"), clientId);
-    const QList<ArrearsRow> now = arrearsOf(clientId);
-    bool unchanged = now.size() == rows.size();
-    for (qsizetype i = 0; unchanged && i < rows.size(); ++i)
-        unchanged = now[i].rentalId == rows[i].rentalId && now[i].open == rows[i].open;
-    if (!unchanged && !tx.failed()) {
-        db_.raceLost(QStringLiteral("Zaległości klienta zmieniły się w tej chwili na innym stanowisku.\r"
-                                    "Wpłata nie została zapisana; sprawdź listę zaległości i wpisz ją ponownie."));
-        return false;
-    }
     db_.ExecuteSql(QStringLiteral("UPDATE klient SET k_saldo = k_saldo + ? WHERE k_id = ?"),
                    {spread.paid.toSql(), clientId});
-    // Hundreds of rows: one statement, prepared once.
-    PreparedStatement pay(db_, QStringLiteral("UPDATE wypozycz SET w_wplata = w_wplata + ? WHERE w_id = ?"));
-    for (int i = 0; i < rows.size() && i < spread.booked.size() && !tx.failed(); ++i)
-        if (!spread.booked[i].isZero())
-            pay.exec({spread.booked[i].toSql(), rows[i].rentalId});
+    // Hundreds of rows: one statement, prepared once. Each row is paid only while it still owes
+    // what the window showed: a payment or a return booked meanwhile on another desk leaves it
+    // changed, and then nothing is booked and the window reads the arrears again.
+    PreparedStatement pay(db_, QStringLiteral("UPDATE wypozycz SET w_wplata = w_wplata + ? WHERE w_id = ? "
+                                              "AND w_zwrocono = 1 AND w_naleznosc - w_wplata = ?"));
+    for (int i = 0; i < rows.size() && i < spread.booked.size() && !tx.failed(); ++i) {
+        if (spread.booked[i].isZero())
+            continue;
+        if (pay.exec({spread.booked[i].toSql(), rows[i].rentalId, rows[i].open.toSql()}) && pay.rowsAffected() != 1) {
+            db_.raceLost(QStringLiteral("Zaległości klienta zmieniły się w tej chwili na innym stanowisku.\r"
+                                        "Wpłata nie została zapisana; sprawdź listę zaległości i wpisz ją ponownie."));
+            return false;
+        }
+    }
     if (tx.commit())
         return true;
     db_.messages().error(QStringLiteral("Wpłata nie została zapisana."));

@@ -200,6 +200,32 @@ TEST(Desks, PaymentAndReturnOfOneClientAtOnceKeepTheBalance)
     EXPECT_EQ(p.value("SELECT COUNT(*) FROM wypozycz WHERE w_zwrocono = 0").toInt(), 0);
 }
 
+TEST(Desks, TheSameArrearsPaidFromTwoDesksAtOnceArePaidOnce)
+{
+    TestProgram p;
+    seedOffice(p, 1);
+    RentalDesk desk(p.ctx());
+    const QDate day = p.clock().today();
+    const int id = desk.recordRental(rentalOf(1, 1, day), day);
+    ASSERT_TRUE(desk.recordReturn({id, 1, 1, true, 1200, Money::fromDouble(550), Money::fromDouble(400), day, {}}));
+    const QList<ArrearsRow> rows = Receivables(p.db()).arrearsOf(1);
+    ASSERT_EQ(rows.size(), 1);
+    std::mutex m;
+    int booked = 0;
+    QStringList said;
+    atOnce(p, 2, [&](Desk &d, int) {
+        const bool ok = Receivables(*d.db).book(1, rows, Receivables::spread(rows, Money::fromDouble(150), day));
+        const std::lock_guard lock(m);
+        booked += ok ? 1 : 0;
+        said << d.messages.texts();
+    });
+    EXPECT_EQ(booked, 1);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("Zaległości klienta zmieniły się"))) << said[0].toStdString();
+    EXPECT_EQ(p.value("SELECT w_wplata FROM wypozycz WHERE w_id = ?", {id}).toLongLong(), 55000);
+    EXPECT_EQ(p.value("SELECT k_saldo FROM klient WHERE k_id = 1").toLongLong(), impliedBalance(p, 1));
+}
+
 TEST(Desks, ARentalReturnedOnAnotherDeskIsNotReturnedAgain)
 {
     TestProgram p;
