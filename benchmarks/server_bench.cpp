@@ -24,6 +24,7 @@
 #include <libpq-fe.h>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -131,10 +132,12 @@ int main(int argc, char **argv)
     std::vector<ServerLine> lines;
     auto both = [&](const char *what, const std::function<void(Desk &)> &work, const QString &rawSql = {},
                     int times = 1) {
-        ServerLine l{
-            what, timeIt(rounds * times, [&] { work(file); }), timeIt(rounds * times, [&] { work(shared); }), {}};
+        const int n = rounds * times;
+        // Both engines in turn, round by round; the server beside libpq the same way.
+        ServerLine l{what, {}, {}, {}};
+        std::tie(l.sqlite, l.server) = sideBySide(timeIt(n, [&] { work(file); }), timeIt(n, [&] { work(shared); }));
         if (!rawSql.isEmpty())
-            l.raw = timeIt(rounds * times, [&] { raw.read(rawSql); });
+            l.raw = sideBySide(timeIt(n, [&] { raw.read(rawSql); }), timeIt(0, [] {})).first;
         lines.push_back(l);
     };
 
@@ -146,15 +149,24 @@ int main(int argc, char **argv)
     both(
         "car pick list", [](Desk &d) { d.main->FillAuta(); },
         QStringLiteral("SELECT a_id, a_marka, a_model, a_nr_rej FROM auto WHERE a_aktualny = 1"));
-    both(
-        "clients list (all clients)",
-        [](Desk &d) {
-            TfKlienci list(d.ctx, d.main.get());
-            list.show();
-            list.findChild<QPushButton *>(QStringLiteral("bSzukaj"))->click();
-            QApplication::processEvents();
-        },
-        QStringLiteral("SELECT k_id, k_nr, k_nazwa FROM klient WHERE k_aktualny = 1 ORDER BY k_id"));
+    {
+        // The list window of each desk made once; its search brings every current client.
+        TfKlienci onFile(file.ctx, file.main.get()), onServer(shared.ctx, shared.main.get());
+        onFile.show();
+        onServer.show();
+        both(
+            "clients list (all clients)",
+            [&](Desk &d) {
+                (&d == &file ? onFile : onServer).findChild<QPushButton *>(QStringLiteral("bSzukaj"))->click();
+                QApplication::processEvents();
+            },
+            QStringLiteral("SELECT k_id, k_nr, k_nazwa FROM klient WHERE k_aktualny = 1 ORDER BY k_id"));
+    }
+    both("clients list window opened", [](Desk &d) {
+        TfKlienci list(d.ctx, d.main.get());
+        list.show();
+        QApplication::processEvents();
+    });
     const QDate today = file.clock.today();
     both(
         "next contract number", [&](Desk &d) { RentalDesk(d.ctx).nextContractNumber(today); }, {}, 20);

@@ -97,8 +97,9 @@ QString SqlDialect::indexNamesQuery() const
 
 QString SqlDialect::columnQuery() const
 {
-    return isServer() ? QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
-                                       "AND table_name = ? AND column_name = ?")
+    // The catalogue itself: the information schema's view of it costs far more to ask.
+    return isServer() ? QStringLiteral("SELECT 1 FROM pg_attribute WHERE attrelid = to_regclass(?) AND attname = ? "
+                                       "AND NOT attisdropped")
                       : QString();
 }
 

@@ -161,6 +161,11 @@ QStringList indexStatements()
         "INDEX IF NOT EXISTS klient_lista ON klient (k_aktualny, k_nazwa_klucz, k_id, k_nazwa)",
         // The clients list window, by id, also without the table.
         "INDEX IF NOT EXISTS klient_spis ON klient (k_aktualny, k_id, k_nr, k_nazwa)",
+        // What the start-up step looks for at every start: numbers shorter than eight digits and
+        // names without their sort key. Both are almost always none, and these indexes hold only
+        // those rows, so the step finds nothing at once instead of reading every client.
+        "INDEX IF NOT EXISTS klient_nr_krotki ON klient (k_nr) WHERE LENGTH(k_nr) < 8",
+        "INDEX IF NOT EXISTS klient_bez_klucza ON klient (k_id) WHERE k_nazwa_klucz IS NULL",
         "UNIQUE INDEX IF NOT EXISTS auto_id ON auto (a_id)",
         "UNIQUE INDEX IF NOT EXISTS przyczep_id ON przyczep (p_id)",
         "UNIQUE INDEX IF NOT EXISTS wypozycz_id ON wypozycz (w_id)",
