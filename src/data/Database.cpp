@@ -253,6 +253,16 @@ sqlite3 *Database::handle() const
     return handleOf(connection());
 }
 
+pg_conn *Database::serverHandle() const
+{
+    if (engine() != Engine::Postgres || !isOpen())
+        return nullptr;
+    const QVariant v = connection().driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "PGconn*") != 0)
+        return nullptr;
+    return *static_cast<pg_conn *const *>(v.data());
+}
+
 bool Database::registerFunctions()
 {
     sqlite3 *h = handleOf(connection());
@@ -290,8 +300,11 @@ void Database::raceLost(const QString &text)
 
 void Database::reportFailure(const QSqlError &error)
 {
-    const QString code = error.nativeErrorCode();
-    const QString text = engineText(error);
+    reportFailure(error.nativeErrorCode(), engineText(error));
+}
+
+void Database::reportFailure(const QString &code, const QString &text)
+{
     if (engine() == Engine::Postgres) {
         // The statements after a refused one in the same operation are refused too; the first
         // refusal has been reported.

@@ -16,6 +16,7 @@ class Messages;
 class QSqlError;
 struct sqlite3;
 struct sqlite3_stmt;
+struct pg_conn;
 
 // The one way to the tables, on the embedded file or on a database server. Statements carry
 // their values as bound parameters, never as pasted text. A statement the engine refuses is
@@ -103,7 +104,9 @@ private:
     void reportFailure(const QSqlError &error);
     bool openConnection(const DatabaseAddress &address, const QString &connectionName, QString *error);
     bool registerFunctions();
-    sqlite3 *handle() const; // the engine's own connection; null on other engines
+    sqlite3 *handle() const;       // the engine's own connection; null on other engines
+    pg_conn *serverHandle() const; // the server's own connection; null on other engines
+    void reportFailure(const QString &code, const QString &engineText);
     friend class RowCursor;
     // Prepared statements of the cursors, kept for the next time the same text is opened.
     void keepStatement(const QString &sql, sqlite3_stmt *statement);

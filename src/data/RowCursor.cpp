@@ -5,12 +5,58 @@
 #include <QMetaType>
 #include <QSqlRecord>
 #include <QVariant>
+#include <cstdlib>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <utility>
+#include <vector>
+
+namespace {
+
+// "?" placeholders as the server numbers them ("$1", "$2", ...), outside quoted text.
+QByteArray numberedPlaceholders(const QString &sql)
+{
+    QByteArray out;
+    const QByteArray in = sql.toUtf8();
+    out.reserve(in.size() + 16);
+    bool quoted = false;
+    int n = 0;
+    for (char c : in) {
+        if (c == '\'')
+            quoted = !quoted;
+        if (c == '?' && !quoted)
+            out += '$' + QByteArray::number(++n);
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
 
 RowCursor Database::openCursor(const QString &sql, const QVariantList &values)
 {
     RowCursor cursor;
+    if (PGconn *conn = serverHandle()) {
+        // The values go apart from the statement, as text the server converts.
+        QList<QByteArray> texts;
+        std::vector<const char *> params;
+        for (const QVariant &v : values) {
+            texts << (v.typeId() == QMetaType::Bool ? QByteArray(v.toBool() ? "1" : "0") : v.toString().toUtf8());
+            params.push_back(v.isNull() ? nullptr : texts.back().constData());
+        }
+        PGresult *r = PQexecParams(conn, numberedPlaceholders(sql).constData(), int(params.size()), nullptr,
+                                   params.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+            reportFailure(QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE)),
+                          QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)));
+            PQclear(r);
+            return cursor;
+        }
+        cursor.result_ = r;
+        cursor.columns_ = PQnfields(r);
+        return cursor;
+    }
     sqlite3 *h = handle();
     if (!h) {
         cursor.useQuery_ = true;
@@ -75,8 +121,9 @@ void Database::dropStatements()
 }
 
 RowCursor::RowCursor(RowCursor &&other) noexcept
-        : statement_(std::exchange(other.statement_, nullptr)), owner_(other.owner_), sql_(std::move(other.sql_)),
-          query_(std::move(other.query_)), useQuery_(other.useQuery_), columns_(other.columns_)
+        : statement_(std::exchange(other.statement_, nullptr)), result_(std::exchange(other.result_, nullptr)),
+          row_(other.row_), owner_(other.owner_), sql_(std::move(other.sql_)), query_(std::move(other.query_)),
+          useQuery_(other.useQuery_), columns_(other.columns_)
 {}
 
 RowCursor &RowCursor::operator=(RowCursor &&other) noexcept
@@ -84,6 +131,8 @@ RowCursor &RowCursor::operator=(RowCursor &&other) noexcept
     if (this != &other) {
         finish();
         statement_ = std::exchange(other.statement_, nullptr);
+        result_ = std::exchange(other.result_, nullptr);
+        row_ = other.row_;
         owner_ = other.owner_;
         sql_ = std::move(other.sql_);
         query_ = std::move(other.query_);
@@ -105,12 +154,17 @@ void RowCursor::finish()
     else if (statement_)
         sqlite3_finalize(statement_);
     statement_ = nullptr;
+    if (result_)
+        PQclear(result_);
+    result_ = nullptr;
 }
 
 bool RowCursor::next()
 {
     if (useQuery_)
         return query_.isActive() && query_.next();
+    if (result_)
+        return ++row_ < PQntuples(result_);
     if (!statement_)
         return false;
     if (sqlite3_step(statement_) == SQLITE_ROW)
@@ -125,6 +179,8 @@ qint64 RowCursor::integer(int column) const
 {
     if (useQuery_)
         return query_.value(column).toLongLong();
+    if (result_)
+        return std::strtoll(PQgetvalue(result_, row_, column), nullptr, 10);
     return statement_ ? sqlite3_column_int64(statement_, column) : 0;
 }
 
@@ -132,6 +188,10 @@ QString RowCursor::text(int column) const
 {
     if (useQuery_)
         return query_.value(column).toString();
+    if (result_)
+        return PQgetisnull(result_, row_, column)
+                   ? QString()
+                   : QString::fromUtf8(PQgetvalue(result_, row_, column), PQgetlength(result_, row_, column));
     if (!statement_)
         return {};
     const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(statement_, column));
@@ -142,6 +202,10 @@ void RowCursor::appendUtf8(int column, QByteArray &out) const
 {
     if (useQuery_) {
         out += query_.value(column).toString().toUtf8();
+        return;
+    }
+    if (result_) {
+        out.append(PQgetvalue(result_, row_, column), PQgetlength(result_, row_, column));
         return;
     }
     if (!statement_)

@@ -6,10 +6,12 @@
 
 class Database;
 struct sqlite3_stmt;
+struct pg_result;
 
 // The rows of a SELECT, one at a time: next() moves to the next row, the getters read the
 // current one. On SQLite it steps the engine's own statement and reads its UTF-8 text straight
-// into QString; on other engines it reads through QSqlQuery. Moves, never copies; never
+// into QString; on a PostgreSQL server it reads the rows of the server's own answer the same
+// way; on other engines it reads through QSqlQuery. Moves, never copies; never
 // outlives the Database that opened it.
 class RowCursor {
 public:
@@ -30,6 +32,8 @@ private:
     void finish();
 
     sqlite3_stmt *statement_ = nullptr;
+    pg_result *result_ = nullptr; // the server's answer, every row of it
+    int row_ = -1;
     Database *owner_ = nullptr; // takes the statement back for reuse
     QString sql_;
     QSqlQuery query_;
