@@ -12,7 +12,9 @@
 #include <QTimer>
 #include <QUuid>
 #include <algorithm>
+#include <libpq-fe.h>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -339,8 +341,79 @@ bool Database::execute(QSqlQuery &q, const QString &sql, const QVariantList &val
     return q.exec();
 }
 
+namespace {
+
+// "?" placeholders as the server numbers them ("$1", "$2", ...), outside quoted text.
+QByteArray numberedPlaceholders(const QString &sql)
+{
+    QByteArray out;
+    const QByteArray in = sql.toUtf8();
+    out.reserve(in.size() + 16);
+    bool quoted = false;
+    int n = 0;
+    for (char c : in) {
+        if (c == '\'')
+            quoted = !quoted;
+        if (c == '?' && !quoted)
+            out += '$' + QByteArray::number(++n);
+        else
+            out += c;
+    }
+    return out;
+}
+
+// A value of the server's answer, typed as the driver would type it.
+QVariant serverValue(const PGresult *r, int row, int column)
+{
+    enum : Oid { Bool = 16, Int8 = 20, Int2 = 21, Int4 = 23, Float4 = 700, Float8 = 701, Numeric = 1700 };
+    const Oid type = PQftype(r, column);
+    const QByteArray text = QByteArray::fromRawData(PQgetvalue(r, row, column), PQgetlength(r, row, column));
+    const bool null = PQgetisnull(r, row, column);
+    switch (type) {
+    case Bool: return null ? QVariant(QMetaType(QMetaType::Bool)) : QVariant(text == "t");
+    case Int8:
+    case Int2:
+    case Int4: return null ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(text.toLongLong());
+    case Numeric:
+        if (!null && !text.contains('.'))
+            return QVariant(text.toLongLong());
+        [[fallthrough]];
+    case Float4:
+    case Float8: return null ? QVariant(QMetaType(QMetaType::Double)) : QVariant(text.toDouble());
+    default: return null ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QString::fromUtf8(text));
+    }
+}
+
+} // namespace
+
+PGresult *Database::serverExec(const QString &sql, const QVariantList &values)
+{
+    PGconn *conn = serverHandle();
+    QList<QByteArray> texts;
+    std::vector<const char *> params;
+    for (const QVariant &v : values) {
+        texts << (v.typeId() == QMetaType::Bool ? QByteArray(v.toBool() ? "1" : "0") : v.toString().toUtf8());
+        params.push_back(v.isNull() ? nullptr : texts.back().constData());
+    }
+    PGresult *r = PQexecParams(conn, numberedPlaceholders(sql).constData(), int(params.size()), nullptr, params.data(),
+                               nullptr, nullptr, 0);
+    const ExecStatusType status = PQresultStatus(r);
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+        return r;
+    reportFailure(QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE)),
+                  r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY))
+                    : QString::fromUtf8(PQerrorMessage(conn)));
+    PQclear(r);
+    return nullptr;
+}
+
 bool Database::ExecuteSql(const QString &sql, const QVariantList &values)
 {
+    if (!values.isEmpty() && serverHandle()) {
+        PGresult *r = serverExec(sql, values);
+        PQclear(r);
+        return r != nullptr;
+    }
     QSqlQuery q(connection());
     if (!execute(q, sql, values)) {
         reportFailure(q.lastError());
@@ -362,6 +435,12 @@ QSqlQuery Database::OpenQuery(const QString &sql, const QVariantList &values)
 
 QVariant Database::readValue(const QString &sql, const QVariantList &values)
 {
+    if (serverHandle()) {
+        PGresult *r = serverExec(sql, values);
+        const QVariant v = r && PQntuples(r) > 0 && PQnfields(r) > 0 ? serverValue(r, 0, 0) : QVariant();
+        PQclear(r);
+        return v;
+    }
     QSqlQuery q = OpenQuery(sql, values);
     if (q.isActive() && q.next())
         return q.value(0);
@@ -462,23 +541,19 @@ int Database::NextId(const QString &name)
     // Raise first, then read what was raised: the raise holds the counter's row until the
     // operation ends, so two desks can never read the same value.
     Transaction tx(*this);
-    const QString raise = QStringLiteral("UPDATE LICZNIK SET NEXTID = NEXTID + 1 WHERE TABELA = ?");
-    QSqlQuery q(connection());
-    if (!execute(q, raise, {name})) {
-        reportFailure(q.lastError());
-        return 0;
-    }
-    if (q.numRowsAffected() == 0) {
+    const QString raise =
+        QStringLiteral("UPDATE LICZNIK SET NEXTID = NEXTID + 1 WHERE TABELA = ? RETURNING NEXTID - 1");
+    QVariant id = readValue(raise, {name});
+    if (!id.isValid() && !tx.failed()) {
         // A counter used for the first time starts at 1; a desk that made it at the same moment
         // leaves it to this one.
-        if (!ExecuteSql(QStringLiteral("INSERT INTO LICZNIK (TABELA, NEXTID) VALUES (?, 1) "
-                                       "ON CONFLICT (TABELA) DO NOTHING"),
-                        {name}) ||
-            !ExecuteSql(raise, {name}))
-            return 0;
+        ExecuteSql(QStringLiteral("INSERT INTO LICZNIK (TABELA, NEXTID) VALUES (?, 1) ON CONFLICT (TABELA) DO NOTHING"),
+                   {name});
+        id = readValue(raise, {name});
     }
-    const int id = readValue(QStringLiteral("SELECT NEXTID - 1 FROM LICZNIK WHERE TABELA = ?"), {name}).toInt();
-    return tx.commit() ? id : 0;
+    if (!id.isValid())
+        return 0;
+    return tx.commit() ? id.toInt() : 0;
 }
 
 Transaction::Transaction(Database &db) : db_(db), failuresAtStart_(db.failureCount())

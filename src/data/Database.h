@@ -14,6 +14,7 @@
 
 class Messages;
 class QSqlError;
+struct pg_result;
 struct sqlite3;
 struct sqlite3_stmt;
 struct pg_conn;
@@ -106,6 +107,10 @@ private:
     bool registerFunctions();
     sqlite3 *handle() const;       // the engine's own connection; null on other engines
     pg_conn *serverHandle() const; // the server's own connection; null on other engines
+    // Runs a statement on the server in one round trip, its values apart from its text. Returns
+    // the server's answer (to be cleared by the caller), or null when the statement was refused
+    // (already reported).
+    pg_result *serverExec(const QString &sql, const QVariantList &values);
     void reportFailure(const QString &code, const QString &engineText);
     friend class RowCursor;
     // Prepared statements of the cursors, kept for the next time the same text is opened.

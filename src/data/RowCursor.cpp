@@ -11,45 +11,12 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-// "?" placeholders as the server numbers them ("$1", "$2", ...), outside quoted text.
-QByteArray numberedPlaceholders(const QString &sql)
-{
-    QByteArray out;
-    const QByteArray in = sql.toUtf8();
-    out.reserve(in.size() + 16);
-    bool quoted = false;
-    int n = 0;
-    for (char c : in) {
-        if (c == '\'')
-            quoted = !quoted;
-        if (c == '?' && !quoted)
-            out += '$' + QByteArray::number(++n);
-        else
-            out += c;
-    }
-    return out;
-}
-
-} // namespace
-
 RowCursor Database::openCursor(const QString &sql, const QVariantList &values)
 {
     RowCursor cursor;
-    if (PGconn *conn = serverHandle()) {
-        // The values go apart from the statement, as text the server converts.
-        QList<QByteArray> texts;
-        std::vector<const char *> params;
-        for (const QVariant &v : values) {
-            texts << (v.typeId() == QMetaType::Bool ? QByteArray(v.toBool() ? "1" : "0") : v.toString().toUtf8());
-            params.push_back(v.isNull() ? nullptr : texts.back().constData());
-        }
-        PGresult *r = PQexecParams(conn, numberedPlaceholders(sql).constData(), int(params.size()), nullptr,
-                                   params.data(), nullptr, nullptr, 0);
-        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-            reportFailure(QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE)),
-                          QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)));
+    if (serverHandle()) {
+        PGresult *r = serverExec(sql, values);
+        if (!r || PQresultStatus(r) != PGRES_TUPLES_OK) {
             PQclear(r);
             return cursor;
         }
