@@ -96,6 +96,14 @@ int ClientStore::insert(const ClientRecord &record)
     const int id = db_.NextId(QStringLiteral("KLIENT"));
     if (id == 0)
         return 0;
+    // The dialog checked the number; the counter now held keeps another desk from adding a client
+    // meanwhile, so a number it took a moment ago is seen here.
+    if (!record.nr.isEmpty() && isNumberTaken(record.nr)) {
+        db_.raceLost(QStringLiteral("Klient o numerze %1 został przed chwilą dodany na innym stanowisku.\r"
+                                    "Klient nie został zapisany; dodaj go ponownie z innym numerem.")
+                         .arg(record.nr));
+        return 0;
+    }
     QVariantList values{id};
     values << valuesOf(record) << 1;
     db_.ExecuteSql(QStringLiteral("INSERT INTO klient (k_id, k_nr, k_firma, k_nazwa, k_adres, k_kod, k_miasto, k_nip, "

@@ -134,6 +134,14 @@ int VehicleStore::insert(const VehicleRecord &record)
     const int id = db_.NextId(isCar() ? QStringLiteral("AUTO") : QStringLiteral("PRZYCZEPA"));
     if (id == 0)
         return 0;
+    // The dialog checked the number; the counter now held keeps another desk from adding a vehicle
+    // of this kind meanwhile, so a number it took a moment ago is seen here.
+    if (!record.nr.isEmpty() && isNumberTaken(record.nr)) {
+        db_.raceLost(QStringLiteral("Pojazd o numerze %1 został przed chwilą dodany na innym stanowisku.\r"
+                                    "Pojazd nie został zapisany; dodaj go ponownie z innym numerem.")
+                         .arg(record.nr));
+        return 0;
+    }
     QStringList cols = writtenColumns();
     cols.prepend(column("id"));
     cols << column("aktualny");

@@ -4,6 +4,7 @@
 #include "data/NumberWidening.h"
 #include "desk/RentalDesk.h"
 #include "desk/TfMain.h"
+#include "masterdata/ClientStore.h"
 #include "receivables/Receivables.h"
 #include "reservations/Reservations.h"
 #include "support/TestProgram.h"
@@ -224,6 +225,23 @@ TEST(Desks, TheSameArrearsPaidFromTwoDesksAtOnceArePaidOnce)
     EXPECT_TRUE(said[0].startsWith(QStringLiteral("Zaległości klienta zmieniły się"))) << said[0].toStdString();
     EXPECT_EQ(p.value("SELECT w_wplata FROM wypozycz WHERE w_id = ?", {id}).toLongLong(), 55000);
     EXPECT_EQ(p.value("SELECT k_saldo FROM klient WHERE k_id = 1").toLongLong(), impliedBalance(p, 1));
+}
+
+TEST(Desks, OneClientNumberAddedFromTwoDesksAtOnceIsGivenOnce)
+{
+    TestProgram p;
+    std::mutex m;
+    QList<int> ids;
+    atOnce(p, 2, [&](Desk &d, int i) {
+        ClientRecord r;
+        r.nr = "00000042";
+        r.nazwa = i == 0 ? "Nowak Jan" : "Żak Anna";
+        const int id = ClientStore(*d.db).insert(r);
+        const std::lock_guard lock(m);
+        ids << id;
+    });
+    EXPECT_EQ(ids.count(0), 1);
+    EXPECT_EQ(p.value("SELECT COUNT(*) FROM klient WHERE k_nr = '00000042'").toInt(), 1);
 }
 
 TEST(Desks, ARentalReturnedOnAnotherDeskIsNotReturnedAgain)
