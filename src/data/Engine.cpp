@@ -109,6 +109,12 @@ QString SqlDialect::oneViewStatement() const
     return isServer() ? QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ") : QString();
 }
 
+QString SqlDialect::startUpLockStatement() const
+{
+    // A lock of the server's own, named by a number of ours, released when the transaction ends.
+    return isServer() ? QStringLiteral("SELECT pg_advisory_xact_lock(4242001)") : QString();
+}
+
 QString SqlDialect::indexQuery() const
 {
     return isServer() ? QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?")

@@ -58,6 +58,9 @@ public:
     QString columnQuery() const;
     // Starts a read of several statements that sees one state of the database throughout.
     QString oneViewStatement() const;
+    // Inside a transaction: waits until no other desk is bringing the tables up to date, and keeps
+    // others waiting until this transaction ends. Empty where the transaction alone does that.
+    QString startUpLockStatement() const;
 
 private:
     Engine engine_;

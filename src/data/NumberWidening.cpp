@@ -103,6 +103,9 @@ QString vehiclesOutTwiceText(Database &db)
 bool bringTablesUpToDate(Database &db)
 {
     Transaction tx(db);
+    // Desks starting at the same moment take turns: the second finds what the first added.
+    if (!db.dialect().startUpLockStatement().isEmpty())
+        db.readValue(db.dialect().startUpLockStatement());
     if (!db.hasColumn(QStringLiteral("klient"), QStringLiteral("k_nazwa_klucz")))
         db.ExecuteSql(QStringLiteral("ALTER TABLE klient ADD COLUMN k_nazwa_klucz ") +
                       db.dialect().columnType(QStringLiteral("SORTKEY")));

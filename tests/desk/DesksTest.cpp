@@ -244,6 +244,28 @@ TEST(Desks, OneClientNumberAddedFromTwoDesksAtOnceIsGivenOnce)
     EXPECT_EQ(p.value("SELECT COUNT(*) FROM klient WHERE k_nr = '00000042'").toInt(), 1);
 }
 
+TEST(Desks, TwoDesksStartingAtOnceBringTheTablesUpToDateOnce)
+{
+    TestProgram p;
+    seedOffice(p, 1);
+    // A database from before the newest indexes.
+    for (const char *index : {"klient_lista", "wypozycz_otwarte", "wypozycz_umowa_nr", "klient_nr_krotki"})
+        p.exec(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
+    std::mutex m;
+    QStringList said;
+    int done = 0;
+    atOnce(p, 2, [&](Desk &d, int) {
+        const bool ok = bringTablesUpToDate(*d.db);
+        const std::lock_guard lock(m);
+        done += ok ? 1 : 0;
+        said << d.messages.texts();
+    });
+    EXPECT_EQ(done, 2);
+    EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+    for (const char *index : {"klient_lista", "wypozycz_otwarte", "wypozycz_umowa_nr", "klient_nr_krotki"})
+        EXPECT_TRUE(p.db().hasIndex(QLatin1String(index))) << index;
+}
+
 TEST(Desks, ARentalReturnedOnAnotherDeskIsNotReturnedAgain)
 {
     TestProgram p;
