@@ -48,20 +48,6 @@ namespace {
 
 using namespace bench;
 
-// Answers every question with Yes and prints what would have been shown.
-class PrintedMessages : public Messages {
-public:
-    void show(Icon, const QString &text, const QString &) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    }
-    bool ask(const QString &text, bool, Icon, const QString &) override
-    {
-        std::fprintf(stderr, "question: %s\n", qPrintable(text));
-        return true;
-    }
-};
-
 // Notes when the splash is made: its first event (its timer, added as a child in its constructor)
 // comes as its fixed 750 ms start.
 class SplashWatch : public QObject {
@@ -342,39 +328,13 @@ int main(int argc, char **argv)
                          "raw read through the index"});
 
     // Rent and return a car that is free, as the desk records them, and the same statements raw.
-    const int car =
-        db.readValue(QStringLiteral("SELECT a_id FROM auto WHERE a_aktualny = 1 AND NOT EXISTS (SELECT 1 FROM "
-                                    "wypozycz WHERE w_czy_auto = 1 AND w_pojazd_id = a_id AND w_zwrocono = 0) "
-                                    "ORDER BY a_id LIMIT 1"))
-            .toInt();
+    const FreeCar free = freeCar(db);
+    const int car = free.car;
     const int client = 2;
-    const int rate = db.readValue(QStringLiteral("SELECT s_id FROM stawka WHERE s_aktualny = 1 LIMIT 1")).toInt();
+    const int rate = free.rate;
     if (wanted("rent and return"))
         lines.push_back(
-            {"rent and return a car",
-             timeIt(rounds,
-                    [&] {
-                        RentalEntry e;
-                        e.clientId = client;
-                        e.vehicleId = car;
-                        e.rateId = rate;
-                        e.days = 2;
-                        e.deposit = Money::fromGrosze(50000);
-                        e.due = Money::fromGrosze(74000);
-                        e.paid = Money::fromGrosze(74000);
-                        e.start = today;
-                        e.time = QTime(10, 0);
-                        const int id = rentals.recordRental(e, today);
-                        ReturnEntry r;
-                        r.rentalId = id;
-                        r.clientId = client;
-                        r.vehicleId = car;
-                        r.odometer = 0;
-                        r.totalDue = Money::fromGrosze(24000);
-                        r.totalPaid = Money::fromGrosze(24000);
-                        r.returnDate = today;
-                        rentals.recordReturn(r);
-                    }),
+            {"rent and return a car", timeIt(rounds, [&] { rentAndReturn(ctx, client, free, today); }),
              timeIt(rounds,
                     [&] {
                         const std::string m = month;

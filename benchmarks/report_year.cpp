@@ -5,6 +5,7 @@
 #include "data/AppContext.h"
 #include "data/Database.h"
 #include "masterdata/TfArchiwum.h"
+#include "office/OfficeWork.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Printing.h"
@@ -16,8 +17,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -78,36 +77,6 @@ void seed(Database &db, int rentals)
     t.commit();
 }
 
-// The same lines painted with QPdfWriter and nothing else: the floor for the report.
-double paintAlone(const report::Rows &lines, const QString &path)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(1200);
-    QPainter painter(&writer);
-    painter.setFont(QFont(QStringLiteral("Arial"), 10));
-    const double perMm = 1200 / 25.4;
-    const double lineHeight = 10.58 * perMm;
-    double y = 60 * perMm;
-    for (const report::Row &row : lines) {
-        if (y + lineHeight > 280 * perMm) {
-            writer.newPage();
-            y = 60 * perMm;
-        }
-        double x = 10 * perMm;
-        for (const char *field : {"K_NR", "KLIENT", "POJAZD", "NR_REJ", "W_WPLATA"}) {
-            painter.drawText(QRectF(x, y, 40 * perMm, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                             report::fieldValue(row, QLatin1String(field)).toString());
-            x += 40 * perMm;
-        }
-        y += lineHeight;
-    }
-    painter.end();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -142,7 +111,9 @@ int main(int argc, char **argv)
     const long reportPeak = peakKb();
 
     const report::Rows lines = PeriodicReport(db).lines(QDate(2025, 1, 1), QDate(2025, 12, 31));
-    const double aloneMs = paintAlone(lines, dir.filePath(QStringLiteral("alone.pdf")));
+    timer.restart();
+    bench::paintAlone(lines, {"K_NR", "KLIENT", "POJAZD", "NR_REJ", "W_WPLATA"}, dir.filePath("alone.pdf"));
+    const double aloneMs = double(timer.nsecsElapsed()) / 1e6;
     std::printf("periodic report of %lld lines to PDF: %.0f ms; QPdfWriter alone: %.0f ms; ratio %.2f\n",
                 qlonglong(lines.size()), reportMs, aloneMs, reportMs / aloneMs);
     std::printf("peak memory after the report: %.1f MB\n", double(reportPeak) / 1024.0);

@@ -13,6 +13,7 @@
 #include "masterdata/ClientStore.h"
 #include "masterdata/TfKlienci.h"
 #include "office/BenchTools.h"
+#include "office/OfficeWork.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "receivables/Receivables.h"
@@ -30,15 +31,6 @@
 namespace {
 
 using namespace bench;
-
-class PrintedMessages : public Messages {
-public:
-    void show(Icon, const QString &text, const QString &) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    }
-    bool ask(const QString &, bool, Icon, const QString &) override { return true; }
-};
 
 // The server read through libpq alone: every value of every row into plain C++ values.
 class RawServer {
@@ -183,29 +175,7 @@ int main(int argc, char **argv)
         r.book(busyClient, rows, Receivables::spread(rows, Money::fromGrosze(1), today));
     });
 
-    const QString freeCar = QStringLiteral("SELECT a_id FROM auto WHERE a_aktualny = 1 AND NOT EXISTS (SELECT 1 FROM "
-                                           "wypozycz WHERE w_czy_auto = 1 AND w_pojazd_id = a_id AND w_zwrocono = 0) "
-                                           "ORDER BY a_id LIMIT 1");
-    both("rent and return a car", [&](Desk &d) {
-        const int car = d.db.readValue(freeCar).toInt();
-        const int rate = d.db.readValue(QStringLiteral("SELECT s_id FROM stawka WHERE s_aktualny = 1 ORDER BY s_id "
-                                                       "LIMIT 1"))
-                             .toInt();
-        RentalDesk desk(d.ctx);
-        RentalEntry e;
-        e.clientId = 2;
-        e.vehicleId = car;
-        e.rateId = rate;
-        e.days = 2;
-        e.deposit = Money::fromGrosze(50000);
-        e.due = Money::fromGrosze(74000);
-        e.paid = Money::fromGrosze(74000);
-        e.start = today;
-        e.time = QTime(10, 0);
-        const int id = desk.recordRental(e, today);
-        ReturnEntry r{id, 2, car, true, 0, Money::fromGrosze(24000), Money::fromGrosze(24000), today, {}};
-        desk.recordReturn(r);
-    });
+    both("rent and return a car", [&](Desk &d) { rentAndReturn(d.ctx, 2, freeCar(d.db), today); });
 
     std::printf("\n%-32s %10s %10s %7s %10s %7s\n", "operation", "SQLite ms", "server ms", "ratio", "libpq ms",
                 "ratio");

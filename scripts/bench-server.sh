@@ -5,16 +5,8 @@
 # `drivana --copy-database` and runs server_bench. ROUNDS=N sets the rounds (7 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
-cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-rel --target drivana seed_office server_bench -j"$(nproc)"
-office="${OFFICE:-build-rel/BenchOffice}"
-if [ ! -f "$office/Baza/drivana.db" ]; then
-  mkdir -p "$office"
-  rm -rf "$office/Baza"
-  QT_QPA_PLATFORM=offscreen build-rel/Drivana/drivana --init-database "$office/Baza"
-  build-rel/seed_office "$office/Baza" "$@"
-fi
+. scripts/bench-office.sh
+bench_office server_bench "$@"
 pgdir=$(mktemp -d /tmp/drivana-bench-pg.XXXXXX)
 trap 'scripts/pg-cluster.sh stop "$pgdir"; rm -rf "$pgdir"' EXIT
 scripts/pg-cluster.sh start "$pgdir"

@@ -7,14 +7,6 @@
 # OFFICE=DIR uses another folder; BENCH_ONLY=TEXT runs only the lines whose name holds the text.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
-cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-rel --target drivana seed_office desk_bench -j"$(nproc)"
-office="${OFFICE:-build-rel/BenchOffice}"
-if [ ! -f "$office/Baza/drivana.db" ]; then
-  mkdir -p "$office"
-  rm -rf "$office/Baza"
-  QT_QPA_PLATFORM=offscreen build-rel/Drivana/drivana --init-database "$office/Baza"
-  build-rel/seed_office "$office/Baza" "$@"
-fi
+. scripts/bench-office.sh
+bench_office desk_bench "$@"
 exec build-rel/desk_bench "$office" "${ROUNDS:-7}"

@@ -13,6 +13,21 @@
 #include <tuple>
 #include <vector>
 
+OfficeSize OfficeSize::forTests()
+{
+    OfficeSize s;
+    s.clients = 80;
+    s.cars = 8;
+    s.trailers = 3;
+    s.closedRentals = 900;
+    s.openRentals = 6;
+    s.reservations = 200;
+    s.years = 2;
+    s.busyClientRentals = 60;
+    s.busyCarRentals = 200;
+    return s;
+}
+
 OfficeSize OfficeSize::demo()
 {
     OfficeSize s;

@@ -20,6 +20,8 @@ struct OfficeSize {
     int busyCarRentals = 5000;
 
     static OfficeSize demo();
+    // Small enough for a test to seed in a fraction of a second, with every kind of row.
+    static OfficeSize forTests();
 };
 
 struct SeedResult {

@@ -8,11 +8,13 @@
 #include "data/AppContext.h"
 #include "data/Database.h"
 #include "data/Formats.h"
+#include "desk/RentalDesk.h"
 #include "maintenance/Backup.h"
 #include "maintenance/BackupConfig.h"
 #include "masterdata/ArchiveStore.h"
 #include "masterdata/TfArchiwum.h"
 #include "office/BenchTools.h"
+#include "platform/Messages.h"
 #include "platform/report/Report.h"
 #include "receivables/Receivables.h"
 #include "reports/PeriodicReport.h"
@@ -29,10 +31,60 @@
 #include <QProcess>
 #include <QRectF>
 #include <QStringList>
+#include <QTime>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace bench {
+
+// Answers every question with Yes and prints what would have been shown.
+class PrintedMessages : public Messages {
+public:
+    void show(Icon, const QString &text, const QString &) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
+    bool ask(const QString &text, bool, Icon, const QString &) override
+    {
+        std::fprintf(stderr, "question: %s\n", qPrintable(text));
+        return true;
+    }
+};
+
+// A current car that is not out, and the first current rate: what a rent and return takes.
+struct FreeCar {
+    int car = 0;
+    int rate = 0;
+};
+
+inline FreeCar freeCar(Database &db)
+{
+    return {db.readValue(QStringLiteral("SELECT a_id FROM auto WHERE a_aktualny = 1 AND NOT EXISTS (SELECT 1 FROM "
+                                        "wypozycz WHERE w_czy_auto = 1 AND w_pojazd_id = a_id AND w_zwrocono = 0) "
+                                        "ORDER BY a_id LIMIT 1"))
+                .toInt(),
+            db.readValue(QStringLiteral("SELECT s_id FROM stawka WHERE s_aktualny = 1 ORDER BY s_id LIMIT 1")).toInt()};
+}
+
+// Rents the car to the client for two days and takes it back at once, as the desk records both.
+inline void rentAndReturn(AppContext &ctx, int client, const FreeCar &c, const QDate &today)
+{
+    RentalDesk desk(ctx);
+    RentalEntry e;
+    e.clientId = client;
+    e.vehicleId = c.car;
+    e.rateId = c.rate;
+    e.days = 2;
+    e.deposit = Money::fromGrosze(50000);
+    e.due = Money::fromGrosze(74000);
+    e.paid = Money::fromGrosze(74000);
+    e.start = today;
+    e.time = QTime(10, 0);
+    const int id = desk.recordRental(e, today);
+    const ReturnEntry r{id, client, c.car, true, 0, Money::fromGrosze(24000), Money::fromGrosze(24000), today, {}};
+    desk.recordReturn(r);
+}
 
 // The same lines painted with QPdfWriter and nothing else: the limit for a printed report.
 inline void paintAlone(const report::Rows &lines, const QStringList &fields, const QString &path)

@@ -73,7 +73,7 @@ Database::~Database()
     close();
 }
 
-bool Database::openConnection(const DatabaseAddress &address, const QString &name, QString *error)
+bool Database::openConnection(const DatabaseAddress &address, const QString &name, QString *error, bool makeFile)
 {
     QSqlDatabase db;
     if (address.isServer()) {
@@ -92,7 +92,8 @@ bool Database::openConnection(const DatabaseAddress &address, const QString &nam
     } else {
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(address.file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READWRITE"));
+        if (!makeFile)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READWRITE"));
     }
     if (!db.open()) {
         if (error)
@@ -182,31 +183,18 @@ bool Database::create(const DatabaseAddress &address, QString *error)
             *error = why;
     };
     {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(address.isServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
-        if (address.isServer()) {
-            db.setHostName(address.host);
-            db.setPort(address.port);
-            db.setDatabaseName(address.name);
-            db.setUserName(address.user);
-            db.setConnectOptions(QStringLiteral("connect_timeout=10"));
-        } else {
-            db.setDatabaseName(address.file);
-        }
         if (error)
             error->clear();
-        if (!db.open()) {
-            failWith(QStringLiteral("Nie można otworzyć bazy danych %1: %2")
-                         .arg(address.describe(), engineText(db.lastError()).trimmed()));
+        QString why;
+        if (!openConnection(address, name, &why, true)) {
+            failWith(why);
         } else {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
             QSqlQuery q(db);
-            if (address.isServer()) {
-                q.exec(QStringLiteral("SET client_min_messages = warning"));
-                // Never lay an office over another one, nor over a half of one.
-                if (q.exec(dialect.tablesQuery()) && q.next())
-                    failWith(QStringLiteral("Baza danych %1 nie jest pusta.").arg(address.describe()));
-                q.finish();
-            }
+            // Never lay an office over another one, nor over a half of one.
+            if (address.isServer() && q.exec(dialect.tablesQuery()) && q.next())
+                failWith(QStringLiteral("Baza danych %1 nie jest pusta.").arg(address.describe()));
+            q.finish();
             const bool began = ok && q.exec(QStringLiteral("BEGIN"));
             if (ok && !began)
                 failWith(engineText(q.lastError()));

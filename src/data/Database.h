@@ -103,7 +103,9 @@ private:
     bool execute(QSqlQuery &q, const QString &sql, const QVariantList &values);
     void reportFailure(const QString &engineText);
     void reportFailure(const QSqlError &error);
-    bool openConnection(const DatabaseAddress &address, const QString &connectionName, QString *error);
+    // Connects under the given name; on SQLite makes the file only when asked.
+    static bool openConnection(const DatabaseAddress &address, const QString &connectionName, QString *error,
+                               bool makeFile = false);
     bool registerFunctions();
     sqlite3 *handle() const;       // the engine's own connection; null on other engines
     pg_conn *serverHandle() const; // the server's own connection; null on other engines

@@ -15,21 +15,6 @@
 
 namespace {
 
-OfficeSize smallOffice()
-{
-    OfficeSize s;
-    s.clients = 80;
-    s.cars = 8;
-    s.trailers = 3;
-    s.closedRentals = 900;
-    s.openRentals = 6;
-    s.reservations = 200;
-    s.years = 2;
-    s.busyClientRentals = 60;
-    s.busyCarRentals = 200;
-    return s;
-}
-
 qint64 count(TestProgram &p, const char *sql)
 {
     return p.value(QString::fromUtf8(sql)).toLongLong();
@@ -50,7 +35,7 @@ TEST(SeededOffice, IsConsistentAndIsNeverWrittenOverAnOffice)
 {
     TestProgram p;
     const QDate today(2025, 5, 18);
-    const SeedResult r = seedOffice(p.folders().databaseFile(), smallOffice(), today);
+    const SeedResult r = seedOffice(p.folders().databaseFile(), OfficeSize::forTests(), today);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
 
     // Each of these counts what contradicts the rentals; every one must be 0.
@@ -126,7 +111,7 @@ TEST(SeededOffice, IsConsistentAndIsNeverWrittenOverAnOffice)
 
     // A second office never goes into the same database.
     const qint64 rentals = count(p, "SELECT count(*) FROM wypozycz");
-    const SeedResult again = seedOffice(p.folders().databaseFile(), smallOffice(), today, 7);
+    const SeedResult again = seedOffice(p.folders().databaseFile(), OfficeSize::forTests(), today, 7);
     EXPECT_FALSE(again.ok);
     EXPECT_TRUE(again.message.contains("zawiera już dane wypożyczalni")) << again.message.toStdString();
     EXPECT_EQ(count(p, "SELECT count(*) FROM wypozycz"), rentals);
@@ -175,7 +160,7 @@ TEST(StartupStep, AnExistingDatabaseGainsIndexesAndSortKeysAndKeepsEveryRow)
 TEST(StartupStep, FrequentStatementsUseTheirIndexes)
 {
     TestProgram p;
-    ASSERT_TRUE(seedOffice(p.folders().databaseFile(), smallOffice(), QDate(2025, 5, 18)).ok);
+    ASSERT_TRUE(seedOffice(p.folders().databaseFile(), OfficeSize::forTests(), QDate(2025, 5, 18)).ok);
     ASSERT_TRUE(widenRegisterNumbers(p.db()));
     const struct {
         const char *what;

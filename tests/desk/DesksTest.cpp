@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QSet>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <latch>
@@ -48,6 +49,37 @@ void atOnce(const TestProgram &p, int count, const std::function<void(Desk &, in
         });
     for (std::thread &t : threads)
         t.join();
+}
+
+// What each desk's work answered and what the desk said, in the order the desks finished.
+struct Answer {
+    int value;
+    QStringList said;
+};
+
+QList<Answer> answersAtOnce(const TestProgram &p, int count, const std::function<int(Desk &, int)> &work)
+{
+    std::mutex m;
+    QList<Answer> answers;
+    atOnce(p, count, [&](Desk &d, int i) {
+        const int value = work(d, i);
+        const std::lock_guard lock(m);
+        answers.append({value, d.messages.texts()});
+    });
+    return answers;
+}
+
+int countOf(const QList<Answer> &answers, const std::function<bool(int)> &which)
+{
+    return int(std::count_if(answers.begin(), answers.end(), [&](const Answer &a) { return which(a.value); }));
+}
+
+QStringList allSaid(const QList<Answer> &answers)
+{
+    QStringList said;
+    for (const Answer &a : answers)
+        said << a.said;
+    return said;
 }
 
 void seedOffice(TestProgram &p, int cars)
@@ -109,20 +141,14 @@ TEST(Desks, OneCarRentedFromTwoDesksAtOnceGoesOutOnce)
 {
     TestProgram p;
     seedOffice(p, 1);
-    std::mutex m;
-    QList<int> stored;
-    QStringList refusals;
-    atOnce(p, 2, [&](Desk &d, int i) {
-        const int id = RentalDesk(d.ctx).recordRental(rentalOf(i + 1, 1, d.clock.today()), d.clock.today());
-        const std::lock_guard lock(m);
-        if (id > 0)
-            stored << id;
-        refusals << d.messages.texts();
+    const auto answers = answersAtOnce(p, 2, [](Desk &d, int i) {
+        return RentalDesk(d.ctx).recordRental(rentalOf(i + 1, 1, d.clock.today()), d.clock.today());
     });
-    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(countOf(answers, [](int id) { return id > 0; }), 1);
     EXPECT_EQ(p.value("SELECT COUNT(*) FROM wypozycz WHERE w_zwrocono = 0").toInt(), 1);
-    ASSERT_EQ(refusals.size(), 1);
-    EXPECT_TRUE(refusals[0].contains(QStringLiteral("jest już wypożyczony"))) << refusals[0].toStdString();
+    const QStringList said = allSaid(answers);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].contains(QStringLiteral("jest już wypożyczony"))) << said[0].toStdString();
     // The desk that lost wrote nothing: no balance without a rental.
     for (int client : {1, 2})
         EXPECT_EQ(p.value("SELECT k_saldo FROM klient WHERE k_id = ?", {client}).toLongLong(),
@@ -153,20 +179,16 @@ TEST(Desks, OneHalfDayBookedFromTwoDesksAtOnceIsBookedOnce)
 {
     TestProgram p;
     seedOffice(p, 1);
-    std::mutex m;
-    QList<Reservations::Outcome> outcomes;
-    atOnce(p, 2, [&](Desk &d, int i) {
+    const auto answers = answersAtOnce(p, 2, [](Desk &d, int i) {
         Reservation r;
         r.clientId = i + 1;
         r.vehicleId = 1;
         r.from = r.to = QDate(2025, 6, 2);
         r.fromMorning = r.toMorning = true;
-        const auto outcome = Reservations(*d.db).book(r);
-        const std::lock_guard lock(m);
-        outcomes << outcome;
+        return int(Reservations(*d.db).book(r));
     });
-    EXPECT_EQ(outcomes.count(Reservations::Outcome::Stored), 1);
-    EXPECT_EQ(outcomes.count(Reservations::Outcome::Taken), 1);
+    EXPECT_EQ(countOf(answers, [](int o) { return o == int(Reservations::Outcome::Stored); }), 1);
+    EXPECT_EQ(countOf(answers, [](int o) { return o == int(Reservations::Outcome::Taken); }), 1);
     EXPECT_EQ(p.value("SELECT COUNT(*) FROM rezerw WHERE r_aktualny = 1").toInt(), 1);
 }
 
@@ -211,16 +233,11 @@ TEST(Desks, TheSameArrearsPaidFromTwoDesksAtOnceArePaidOnce)
     ASSERT_TRUE(desk.recordReturn({id, 1, 1, true, 1200, Money::fromDouble(550), Money::fromDouble(400), day, {}}));
     const QList<ArrearsRow> rows = Receivables(p.db()).arrearsOf(1);
     ASSERT_EQ(rows.size(), 1);
-    std::mutex m;
-    int booked = 0;
-    QStringList said;
-    atOnce(p, 2, [&](Desk &d, int) {
-        const bool ok = Receivables(*d.db).book(1, rows, Receivables::spread(rows, Money::fromDouble(150), day));
-        const std::lock_guard lock(m);
-        booked += ok ? 1 : 0;
-        said << d.messages.texts();
+    const auto answers = answersAtOnce(p, 2, [&](Desk &d, int) {
+        return int(Receivables(*d.db).book(1, rows, Receivables::spread(rows, Money::fromDouble(150), day)));
     });
-    EXPECT_EQ(booked, 1);
+    EXPECT_EQ(countOf(answers, [](int booked) { return booked != 0; }), 1);
+    const QStringList said = allSaid(answers);
     ASSERT_EQ(said.size(), 1);
     EXPECT_TRUE(said[0].startsWith(QStringLiteral("Zaległości klienta zmieniły się"))) << said[0].toStdString();
     EXPECT_EQ(p.value("SELECT w_wplata FROM wypozycz WHERE w_id = ?", {id}).toLongLong(), 55000);
@@ -230,17 +247,14 @@ TEST(Desks, TheSameArrearsPaidFromTwoDesksAtOnceArePaidOnce)
 TEST(Desks, OneClientNumberAddedFromTwoDesksAtOnceIsGivenOnce)
 {
     TestProgram p;
-    std::mutex m;
-    QList<int> ids;
-    atOnce(p, 2, [&](Desk &d, int i) {
+    const auto answers = answersAtOnce(p, 2, [](Desk &d, int i) {
         ClientRecord r;
         r.nr = "00000042";
         r.nazwa = i == 0 ? "Nowak Jan" : "Żak Anna";
-        const int id = ClientStore(*d.db).insert(r);
-        const std::lock_guard lock(m);
-        ids << id;
+        return ClientStore(*d.db).insert(r);
     });
-    EXPECT_EQ(ids.count(0), 1);
+    EXPECT_EQ(countOf(answers, [](int id) { return id == 0; }), 1);
+    EXPECT_EQ(allSaid(answers).size(), 1);
     EXPECT_EQ(p.value("SELECT COUNT(*) FROM klient WHERE k_nr = '00000042'").toInt(), 1);
 }
 
@@ -249,20 +263,13 @@ TEST(Desks, TwoDesksStartingAtOnceBringTheTablesUpToDateOnce)
     TestProgram p;
     seedOffice(p, 1);
     // A database from before the newest indexes.
-    for (const char *index : {"klient_lista", "wypozycz_otwarte", "wypozycz_umowa_nr", "klient_nr_krotki"})
+    const char *newest[] = {"klient_lista", "wypozycz_otwarte", "wypozycz_umowa_nr", "klient_nr_krotki"};
+    for (const char *index : newest)
         p.exec(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
-    std::mutex m;
-    QStringList said;
-    int done = 0;
-    atOnce(p, 2, [&](Desk &d, int) {
-        const bool ok = bringTablesUpToDate(*d.db);
-        const std::lock_guard lock(m);
-        done += ok ? 1 : 0;
-        said << d.messages.texts();
-    });
-    EXPECT_EQ(done, 2);
-    EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
-    for (const char *index : {"klient_lista", "wypozycz_otwarte", "wypozycz_umowa_nr", "klient_nr_krotki"})
+    const auto answers = answersAtOnce(p, 2, [](Desk &d, int) { return int(bringTablesUpToDate(*d.db)); });
+    EXPECT_EQ(countOf(answers, [](int ok) { return ok != 0; }), 2);
+    EXPECT_TRUE(allSaid(answers).isEmpty()) << allSaid(answers).join('|').toStdString();
+    for (const char *index : newest)
         EXPECT_TRUE(p.db().hasIndex(QLatin1String(index))) << index;
 }
 

@@ -13,21 +13,6 @@
 
 namespace {
 
-OfficeSize smallOffice()
-{
-    OfficeSize s;
-    s.clients = 60;
-    s.cars = 6;
-    s.trailers = 3;
-    s.closedRentals = 400;
-    s.openRentals = 5;
-    s.reservations = 100;
-    s.years = 2;
-    s.busyClientRentals = 40;
-    s.busyCarRentals = 100;
-    return s;
-}
-
 // Every row of every table in stored order, as text, one digest per table.
 QMap<QString, QByteArray> contents(const DatabaseAddress &address)
 {
@@ -70,13 +55,13 @@ TEST(Copying, TheSeededOfficeGoesThereAndBackWithNothingLost)
     QTemporaryDir dir;
     const DatabaseAddress office = DatabaseAddress::sqliteFile(dir.filePath("biuro.db"));
     ASSERT_TRUE(Database::create(office));
-    ASSERT_TRUE(seedOffice(office.file, smallOffice(), QDate(2025, 5, 18)).ok);
+    ASSERT_TRUE(seedOffice(office.file, OfficeSize::forTests(), QDate(2025, 5, 18)).ok);
     const DatabaseAddress there = p.newDatabase("kopia");
     const DatabaseAddress back = DatabaseAddress::sqliteFile(dir.filePath("z-powrotem.db"));
 
     QString report;
     ASSERT_TRUE(DatabaseCopy::copy(office, there, &report)) << report.toStdString();
-    EXPECT_TRUE(report.contains("wypozycz: 405")) << report.toStdString();
+    EXPECT_TRUE(report.contains("wypozycz: 906")) << report.toStdString();
     ASSERT_TRUE(DatabaseCopy::copy(there, back, &report)) << report.toStdString();
 
     const auto original = contents(office);
