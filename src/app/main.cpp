@@ -1,4 +1,5 @@
 #include "app/DatabaseSetup.h"
+#include "app/ImportCommand.h"
 #include "app/Program.h"
 #include "maintenance/DatabaseCopy.h"
 
@@ -25,6 +26,12 @@ int main(int argc, char **argv)
                                            DatabaseAddress::parse(QString::fromLocal8Bit(argv[3])), &report);
         QTextStream(ok ? stdout : stderr) << report.replace(QLatin1Char('\r'), QLatin1Char('\n')) << Qt::endl;
         return ok ? 0 : 1;
+    }
+    // Moving an office in from the old desktop database's tables.
+    if (argc >= 3 && std::strcmp(argv[1], "--import-tables") == 0) {
+        QCoreApplication app(argc, argv);
+        QStringList arguments = QCoreApplication::arguments();
+        return runImportCommand(arguments.mid(2));
     }
     return runProgram(argc, argv);
 }

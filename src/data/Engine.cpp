@@ -115,6 +115,12 @@ QString SqlDialect::startUpLockStatement() const
     return isServer() ? QStringLiteral("SELECT pg_advisory_xact_lock(4242001)") : QString();
 }
 
+QString SqlDialect::lockTablesStatement(const QStringList &tables) const
+{
+    return isServer() ? QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(tables.join(QStringLiteral(", ")))
+                      : QString();
+}
+
 QString SqlDialect::indexQuery() const
 {
     return isServer() ? QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?")

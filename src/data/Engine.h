@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Which engine keeps the office's tables: the embedded file (the default, one desk) or a
 // PostgreSQL server that several desks share.
@@ -61,6 +62,9 @@ public:
     // Inside a transaction: waits until no other desk is bringing the tables up to date, and keeps
     // others waiting until this transaction ends. Empty where the transaction alone does that.
     QString startUpLockStatement() const;
+    // Inside a transaction: keeps other desks from writing the tables until it ends, reading
+    // allowed. Empty where the transaction already holds the whole file.
+    QString lockTablesStatement(const QStringList &tables) const;
 
 private:
     Engine engine_;

@@ -5,6 +5,7 @@
 #include "maintenance/Restore.h"
 #include "maintenance/RestoreFlow.h"
 #include "maintenance/TfCopyBar.h"
+#include "maintenance/TfWczytajTabele.h"
 #include "settings/TfOpcje.h"
 
 void installMaintenance(TfMain &main, TfOpcje &settings, AppContext &ctx)
@@ -25,6 +26,7 @@ void installShutdown(TfMain &main, AppContext &ctx)
 void installSettingsActions(TfMain &main, TfOpcje &settings, AppContext &ctx)
 {
     settings.setRestoreAction([&ctx](QWidget *parent) { return backup::restoreWithQuestions(ctx, parent); });
+    settings.setImportAction([&ctx](QWidget *parent) { return paradoximport::importWithWindow(ctx, parent); });
     QObject::connect(&settings, &TfOpcje::dataRestored, &main, [&main] { main.startDesk(); });
     if (QWidget *variables = main.findChild<QWidget *>(QStringLiteral("TfZmienne")))
         settings.setVariablesOpener([variables] {

@@ -43,9 +43,23 @@ DateChecksTab::DateChecksTab(AppContext &ctx, QWidget *parent) : SettingsTab(par
     restoreLayout->addWidget(bPrzywroc, 0, Qt::AlignLeft);
     connect(bPrzywroc, &QPushButton::clicked, this, &DateChecksTab::bPrzywrocClick);
 
+    auto *importGroup = new QGroupBox(QStringLiteral("Dane z poprzedniego programu"), this);
+    auto *importLayout = new QVBoxLayout(importGroup);
+    auto *importNote = new QLabel(QStringLiteral("Klientów, pojazdy, wypożyczenia, stawki, opłaty, rezerwacje i "
+                                                 "ustawienia z tabel Paradox można wczytać do pustej bazy."),
+                                  importGroup);
+    importNote->setWordWrap(true);
+    auto *bWczytajTabele = new QPushButton(QStringLiteral("Wczytaj dane z tabel Paradox..."), importGroup);
+    bWczytajTabele->setObjectName(QStringLiteral("bWczytajTabele"));
+    bWczytajTabele->setAutoDefault(false);
+    importLayout->addWidget(importNote);
+    importLayout->addWidget(bWczytajTabele, 0, Qt::AlignLeft);
+    connect(bWczytajTabele, &QPushButton::clicked, this, &DateChecksTab::bWczytajTabeleClick);
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(dates);
     layout->addWidget(restoreGroup);
+    layout->addWidget(importGroup);
     layout->addStretch(1);
 }
 
@@ -69,5 +83,11 @@ bool DateChecksTab::save()
 void DateChecksTab::bPrzywrocClick()
 {
     if (restore_ && restore_(this))
+        emit dataRestored();
+}
+
+void DateChecksTab::bWczytajTabeleClick()
+{
+    if (import_ && import_(this))
         emit dataRestored();
 }

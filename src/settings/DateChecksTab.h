@@ -8,8 +8,8 @@
 struct AppContext;
 class QCheckBox;
 
-// "Opcje dodatkowe": which vehicle dates are checked at start-up, and restoring the data from a
-// backup archive.
+// "Opcje dodatkowe": which vehicle dates are checked at start-up, restoring the data from a
+// backup archive and importing an office's old tables.
 class DateChecksTab : public SettingsTab {
     Q_OBJECT
 public:
@@ -21,15 +21,19 @@ public:
 
     // What "Przywróć dane z kopii bezpieczeństwa..." does; true when the data was replaced.
     void setRestoreAction(std::function<bool(QWidget *)> restore) { restore_ = std::move(restore); }
+    // What "Wczytaj dane z tabel Paradox..." does; true when the data was imported.
+    void setImportAction(std::function<bool(QWidget *)> import) { import_ = std::move(import); }
 
 signals:
-    // The database and files were replaced by those of an archive.
+    // The database and files were replaced by those of an archive or of the old tables.
     void dataRestored();
 
 private:
     void bPrzywrocClick();
+    void bWczytajTabeleClick();
 
     AppContext &ctx_;
     QList<QCheckBox *> checks_; // in the order of the setting names
     std::function<bool(QWidget *)> restore_;
+    std::function<bool(QWidget *)> import_;
 };

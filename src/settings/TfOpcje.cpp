@@ -62,7 +62,8 @@ TfOpcje::TfOpcje(AppContext &ctx, QWidget *parent)
     addSettingsTab(new LetterheadTab(ctx_, files_, this));
     auto *dates = new DateChecksTab(ctx_, this);
     addSettingsTab(dates);
-    // The editors hold the templates of before the restore: close without saving them.
+    // The editors hold the rates, fees and templates of before the restore or import: close
+    // without saving them.
     connect(dates, &DateChecksTab::dataRestored, this, [this] {
         reject();
         emit dataRestored();
@@ -73,6 +74,12 @@ void TfOpcje::setRestoreAction(std::function<bool(QWidget *)> restore)
 {
     if (auto *dates = findChild<DateChecksTab *>())
         dates->setRestoreAction(std::move(restore));
+}
+
+void TfOpcje::setImportAction(std::function<bool(QWidget *)> import)
+{
+    if (auto *dates = findChild<DateChecksTab *>())
+        dates->setImportAction(std::move(import));
 }
 
 void TfOpcje::setVariablesOpener(std::function<void()> open)

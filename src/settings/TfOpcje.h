@@ -33,6 +33,7 @@ public:
     void setVariablesOpener(std::function<void()> open);
     // What "Przywróć dane z kopii bezpieczeństwa..." does; true when the data was replaced.
     void setRestoreAction(std::function<bool(QWidget *)> restore);
+    void setImportAction(std::function<bool(QWidget *)> import);
 
 signals:
     // The office's data was restored from a backup; the window has closed without saving.

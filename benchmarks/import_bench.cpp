@@ -1,0 +1,211 @@
+// Times the import of an office's old table files against pxlib reading the same files alone, and
+// the import into a PostgreSQL server beside the import into SQLite, each as a process of its own
+// so its peak memory is its own.
+// Usage: import_bench [--clients N] [--rentals N] [--rounds N] [--server postgresql://...]
+// The office is seeded at the given size (the default office without options), its tables written
+// in code page 852. With --server each round needs an empty database there: the address names a
+// database that the benchmark empties (drops the office's tables) before each round.
+#include "data/Database.h"
+#include "maintenance/ParadoxImport.h"
+#include "office/OfficeSeed.h"
+#include "office/ParadoxWriter.h"
+#include "platform/Messages.h"
+#include "platform/paradox/ParadoxTable.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include "platform/paradox/Pxlib.h"
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+// pxlib alone: every record of every table and every field's value, memos' leaders only (the
+// library cannot read the memo files).
+int readAlone(const QString &folder)
+{
+    qint64 values = 0;
+    for (const paradoximport::TableSpec &spec : paradoximport::tables()) {
+        FILE *fp = std::fopen(QFile::encodeName(QDir(folder).filePath(QLatin1String(spec.file))).constData(), "rb");
+        pxdoc_t *px = PX_new();
+        if (!fp || PX_open_fp(px, fp) < 0)
+            return 1;
+        const int fields = PX_get_num_fields(px);
+        pxfield_t *f = PX_get_fields(px);
+        std::vector<char> rec(size_t(PX_get_recordsize(px)));
+        for (int r = 0; r < PX_get_num_records(px); ++r) {
+            PX_get_record(px, r, rec.data());
+            char *at = rec.data();
+            for (int i = 0; i < fields; ++i, at += f[i - 1].px_flen) {
+                long l;
+                double d;
+                short s;
+                char b;
+                char *text = nullptr;
+                switch (f[i].px_ftype) {
+                case pxfAlpha:
+                    if (PX_get_data_alpha(px, at, f[i].px_flen, &text) > 0 && text)
+                        px->free(px, text);
+                    break;
+                case pxfLong:
+                case pxfAutoInc:
+                case pxfDate:
+                case pxfTime:
+                    PX_get_data_long(px, at, f[i].px_flen, &l);
+                    break;
+                case pxfShort:
+                    PX_get_data_short(px, at, f[i].px_flen, &s);
+                    break;
+                case pxfNumber:
+                case pxfCurrency:
+                case pxfTimestamp:
+                    PX_get_data_double(px, at, f[i].px_flen, &d);
+                    break;
+                case pxfLogical:
+                    PX_get_data_byte(px, at, f[i].px_flen, &b);
+                    break;
+                case pxfBCD:
+                    if (PX_get_data_bcd(px, reinterpret_cast<unsigned char *>(at), f[i].px_fdc, &text) > 0 && text)
+                        px->free(px, text);
+                    break;
+                default:
+                    break;
+                }
+                ++values;
+            }
+        }
+        PX_close(px);
+        PX_delete(px);
+        std::fclose(fp);
+    }
+    return values > 0 ? 0 : 1;
+}
+
+int importChild(const QString &folder, const QString &target, const QString &documents)
+{
+    paradoximport::Options o;
+    o.folder = folder;
+    o.databaseFolder = documents;
+    const auto outcome = paradoximport::importTo(DatabaseAddress::parse(target), o);
+    if (!outcome.ok)
+        std::fprintf(stderr, "%s\n", qPrintable(outcome.report));
+    return outcome.ok ? 0 : 1;
+}
+
+struct Run {
+    double ms = 0;
+    long peakKb = 0;
+};
+
+Run child(const QStringList &args)
+{
+    QElapsedTimer t;
+    t.start();
+    const int code = QProcess::execute(QCoreApplication::applicationFilePath(), args);
+    Run r;
+    r.ms = double(t.nsecsElapsed()) / 1e6;
+    // The peak of the largest child so far: each kind of run is measured after the smaller ones.
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    r.peakKb = u.ru_maxrss;
+    if (code != 0) {
+        std::fprintf(stderr, "%s failed\n", qPrintable(args.join(' ')));
+        std::exit(1);
+    }
+    return r;
+}
+
+bool emptyServer(const QString &address)
+{
+    CollectedMessages said;
+    Database db(said);
+    if (!db.open(DatabaseAddress::parse(address)))
+        return QFileInfo::exists(address) || Database::create(DatabaseAddress::parse(address));
+    for (const QString &t : {"klient", "auto", "przyczep", "wypozycz", "stawka", "oplaty", "rezerw", "slownik",
+                             "LICZNIK"})
+        db.ExecuteSql(QStringLiteral("DROP TABLE IF EXISTS %1").arg(t));
+    db.close();
+    return Database::create(DatabaseAddress::parse(address));
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.value(0) == QLatin1String("--read-alone"))
+        return readAlone(args.value(1));
+    if (args.value(0) == QLatin1String("--import"))
+        return importChild(args.value(1), args.value(2), args.value(3));
+
+    OfficeSize size;
+    int rounds = 3;
+    QString server;
+    for (qsizetype i = 0; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--clients"))
+            size.clients = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--rentals"))
+            size.closedRentals = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--rounds"))
+            rounds = std::max(1, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--server"))
+            server = args[i + 1];
+    }
+    size.busyCarRentals = std::min(size.busyCarRentals, size.closedRentals / 4);
+    size.busyClientRentals = std::min(size.busyClientRentals, size.closedRentals / 4);
+    QTemporaryDir dir;
+    const QString office = dir.filePath("biuro.db");
+    const QString tables = dir.filePath("STARE");
+    std::printf("Seeding %d clients, %d rentals...\n", size.clients, size.closedRentals);
+    if (!Database::create(office) || !seedOffice(office, size, QDate(2025, 5, 18)).ok)
+        return 1;
+    QString error;
+    if (!paradoxwriter::writeTables(office, tables, {}, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    std::vector<double> alone, sqlite, pg;
+    long alonePeak = 0, sqlitePeak = 0, pgPeak = 0;
+    for (int r = 0; r < rounds; ++r) {
+        const Run a = child({"--read-alone", tables});
+        alone.push_back(a.ms);
+        alonePeak = a.peakKb;
+        const QString target = dir.filePath(QStringLiteral("nowa-%1.db").arg(r));
+        QDir().mkpath(dir.filePath("Baza"));
+        const Run s = child({"--import", tables, target, dir.filePath("Baza")});
+        sqlite.push_back(s.ms);
+        sqlitePeak = s.peakKb;
+        QFile::remove(target);
+        if (!server.isEmpty()) {
+            if (!emptyServer(server)) {
+                std::fprintf(stderr, "cannot prepare %s\n", qPrintable(server));
+                return 1;
+            }
+            const Run p = child({"--import", tables, server, dir.filePath("Baza")});
+            pg.push_back(p.ms);
+            pgPeak = p.peakKb;
+        }
+    }
+    std::printf("%-34s %10s %8s %10s\n", "run (median of rounds)", "wall ms", "ratio", "peak MB");
+    std::printf("%-34s %10.0f %8s %10.1f\n", "pxlib reading alone", median(alone), "", alonePeak / 1024.0);
+    std::printf("%-34s %10.0f %7.2fx %10.1f\n", "import into SQLite", median(sqlite), median(sqlite) / median(alone),
+                sqlitePeak / 1024.0);
+    if (!pg.empty())
+        std::printf("%-34s %10.0f %7.2fx %10.1f   (ratio to SQLite)\n", "import into PostgreSQL", median(pg),
+                    median(pg) / median(sqlite), pgPeak / 1024.0);
+    return 0;
+}
