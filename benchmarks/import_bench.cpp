@@ -12,6 +12,7 @@
 #include "platform/Messages.h"
 #include "platform/paradox/ParadoxTable.h"
 
+#include "platform/paradox/Pxlib.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,7 +22,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include "platform/paradox/Pxlib.h"
 #include <sys/resource.h>
 #include <vector>
 
@@ -57,26 +57,17 @@ int readAlone(const QString &folder)
                 case pxfLong:
                 case pxfAutoInc:
                 case pxfDate:
-                case pxfTime:
-                    PX_get_data_long(px, at, f[i].px_flen, &l);
-                    break;
-                case pxfShort:
-                    PX_get_data_short(px, at, f[i].px_flen, &s);
-                    break;
+                case pxfTime: PX_get_data_long(px, at, f[i].px_flen, &l); break;
+                case pxfShort: PX_get_data_short(px, at, f[i].px_flen, &s); break;
                 case pxfNumber:
                 case pxfCurrency:
-                case pxfTimestamp:
-                    PX_get_data_double(px, at, f[i].px_flen, &d);
-                    break;
-                case pxfLogical:
-                    PX_get_data_byte(px, at, f[i].px_flen, &b);
-                    break;
+                case pxfTimestamp: PX_get_data_double(px, at, f[i].px_flen, &d); break;
+                case pxfLogical: PX_get_data_byte(px, at, f[i].px_flen, &b); break;
                 case pxfBCD:
                     if (PX_get_data_bcd(px, reinterpret_cast<unsigned char *>(at), f[i].px_fdc, &text) > 0 && text)
                         px->free(px, text);
                     break;
-                default:
-                    break;
+                default: break;
                 }
                 ++values;
             }
@@ -128,8 +119,8 @@ bool emptyServer(const QString &address)
     Database db(said);
     if (!db.open(DatabaseAddress::parse(address)))
         return QFileInfo::exists(address) || Database::create(DatabaseAddress::parse(address));
-    for (const QString &t : {"klient", "auto", "przyczep", "wypozycz", "stawka", "oplaty", "rezerw", "slownik",
-                             "LICZNIK"})
+    for (const QString &t :
+         {"klient", "auto", "przyczep", "wypozycz", "stawka", "oplaty", "rezerw", "slownik", "LICZNIK"})
         db.ExecuteSql(QStringLiteral("DROP TABLE IF EXISTS %1").arg(t));
     db.close();
     return Database::create(DatabaseAddress::parse(address));

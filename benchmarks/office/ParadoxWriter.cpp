@@ -6,6 +6,7 @@
 #include "platform/paradox/CodePages.h"
 #include "platform/paradox/ParadoxTable.h"
 
+#include "platform/paradox/Pxlib.h"
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <QTime>
 #include <QVector>
 #include <cstring>
-#include "platform/paradox/Pxlib.h"
 
 namespace paradoxwriter {
 
@@ -52,22 +52,14 @@ FieldType typeFor(const QString &column, Kind kind, bool varied)
     }
     switch (kind) {
     case Kind::Id:
-    case Kind::Integer:
-        return FieldType::Long;
-    case Kind::Money:
-        return FieldType::Money;
-    case Kind::Real:
-        return FieldType::Number;
-    case Kind::Logical:
-        return FieldType::Logical;
-    case Kind::Date:
-        return FieldType::Date;
-    case Kind::Time:
-        return FieldType::Time;
-    case Kind::Memo:
-        return FieldType::Memo;
-    case Kind::Text:
-        break;
+    case Kind::Integer: return FieldType::Long;
+    case Kind::Money: return FieldType::Money;
+    case Kind::Real: return FieldType::Number;
+    case Kind::Logical: return FieldType::Logical;
+    case Kind::Date: return FieldType::Date;
+    case Kind::Time: return FieldType::Time;
+    case Kind::Memo: return FieldType::Memo;
+    case Kind::Text: break;
     }
     return FieldType::Alpha;
 }
@@ -75,28 +67,20 @@ FieldType typeFor(const QString &column, Kind kind, bool varied)
 int lengthFor(FieldType type, int width)
 {
     switch (type) {
-    case FieldType::Alpha:
-        return width;
+    case FieldType::Alpha: return width;
     case FieldType::Short:
-    case FieldType::Date:
-        return type == FieldType::Short ? 2 : 4;
+    case FieldType::Date: return type == FieldType::Short ? 2 : 4;
     case FieldType::Long:
     case FieldType::AutoIncrement:
-    case FieldType::Time:
-        return 4;
+    case FieldType::Time: return 4;
     case FieldType::Money:
     case FieldType::Number:
-    case FieldType::Timestamp:
-        return 8;
-    case FieldType::Logical:
-        return 1;
-    case FieldType::Bcd:
-        return 17;
+    case FieldType::Timestamp: return 8;
+    case FieldType::Logical: return 1;
+    case FieldType::Bcd: return 17;
     case FieldType::Memo:
-    case FieldType::FormattedMemo:
-        return kMemoLength;
-    default:
-        break;
+    case FieldType::FormattedMemo: return kMemoLength;
+    default: break;
     }
     return width;
 }
@@ -181,30 +165,21 @@ public:
                 }
                 break;
             }
-            case FieldType::Short:
-                PX_put_data_short(doc_, at, c.length, short(v.toInt()));
-                break;
+            case FieldType::Short: PX_put_data_short(doc_, at, c.length, short(v.toInt())); break;
             case FieldType::Long:
-            case FieldType::AutoIncrement:
-                PX_put_data_long(doc_, at, c.length, v.toInt());
-                break;
-            case FieldType::Money:
-                PX_put_data_double(doc_, at, c.length, double(v.toLongLong()) / 100.0);
-                break;
-            case FieldType::Number:
-                PX_put_data_double(doc_, at, c.length, v.toDouble());
-                break;
+            case FieldType::AutoIncrement: PX_put_data_long(doc_, at, c.length, v.toInt()); break;
+            case FieldType::Money: PX_put_data_double(doc_, at, c.length, double(v.toLongLong()) / 100.0); break;
+            case FieldType::Number: PX_put_data_double(doc_, at, c.length, v.toDouble()); break;
             case FieldType::Bcd: {
                 const qint64 g = v.toLongLong();
-                QByteArray text = QByteArray::number(g / 100) + '.' + QByteArray::number(qAbs(g % 100)).rightJustified(2, '0');
+                QByteArray text =
+                    QByteArray::number(g / 100) + '.' + QByteArray::number(qAbs(g % 100)).rightJustified(2, '0');
                 if (g < 0 && g > -100)
                     text.prepend('-');
                 PX_put_data_bcd(doc_, at, 2, text.data());
                 break;
             }
-            case FieldType::Logical:
-                PX_put_data_byte(doc_, at, c.length, char(v.toInt() != 0 ? 1 : 0));
-                break;
+            case FieldType::Logical: PX_put_data_byte(doc_, at, c.length, char(v.toInt() != 0 ? 1 : 0)); break;
             case FieldType::Date:
                 PX_put_data_long(doc_, at, c.length, int(v.toDate().toJulianDay() - kJulianDayOfDayZero));
                 break;
@@ -216,8 +191,7 @@ public:
                 PX_put_data_double(doc_, at, c.length,
                                    double(v.toDate().toJulianDay() - kJulianDayOfDayZero) * 86400000.0);
                 break;
-            default:
-                break;
+            default: break;
             }
         }
         if (PX_put_record(doc_, record_.data()) < 0) {
@@ -341,7 +315,8 @@ bool writeTables(const QString &databaseFile, const QString &folder, const Optio
         }
         if (table == QLatin1String("oplaty")) {
             const QVariant fee = db.readValue(QStringLiteral("SELECT MIN(sl_id) FROM slownik WHERE sl_grupa = 'o'"));
-            const qint64 gone = db.readValue(QStringLiteral("SELECT COALESCE(MAX(w_id), 0) FROM wypozycz")).toLongLong();
+            const qint64 gone =
+                db.readValue(QStringLiteral("SELECT COALESCE(MAX(w_id), 0) FROM wypozycz")).toLongLong();
             for (int i = 0; i < options.cancelledRentalFees; ++i)
                 if (!write({fee, gone + 5000 + i}))
                     return false;

@@ -42,7 +42,8 @@ int runImportCommand(const QStringList &arguments)
     const QString title = Messages::applicationTitle();
     const AliasConfig alias(folders.programFolder + QStringLiteral("aliases.cfg"));
     options.programFolder = folders.programFolder;
-    options.databaseFolder = alias.exists(title) ? QDir::fromNativeSeparators(alias.path(title)) : folders.databaseFolder;
+    options.databaseFolder =
+        alias.exists(title) ? QDir::fromNativeSeparators(alias.path(title)) : folders.databaseFolder;
     DatabaseAddress target;
     if (plain.size() == 2) {
         target = DatabaseAddress::parse(plain[1]);

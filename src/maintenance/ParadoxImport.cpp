@@ -33,12 +33,24 @@ const QVector<TableSpec> &tables()
          "klient.db",
          "k_id",
          "KLIENT",
-         {{"k_id", K::Id, 0},           {"k_nr", K::Text, 8},         {"k_firma", K::Text, 80},
-          {"k_nazwa", K::Text, 80},     {"k_adres", K::Text, 100},    {"k_kod", K::Text, 10},
-          {"k_miasto", K::Text, 30},    {"k_nip", K::Text, 15},       {"k_telefon", K::Text, 60},
-          {"k_nr_pj", K::Text, 15},     {"k_organ_pj", K::Text, 80},  {"k_nr_do", K::Text, 15},
-          {"k_organ_do", K::Text, 80},  {"k_saldo", K::Money, 0},     {"k_ost_wyp", K::Date, 0},
-          {"k_ilosc_trans", K::Integer, 0}, {"k_rabat", K::Real, 0},  {"k_pesel", K::Text, 15},
+         {{"k_id", K::Id, 0},
+          {"k_nr", K::Text, 8},
+          {"k_firma", K::Text, 80},
+          {"k_nazwa", K::Text, 80},
+          {"k_adres", K::Text, 100},
+          {"k_kod", K::Text, 10},
+          {"k_miasto", K::Text, 30},
+          {"k_nip", K::Text, 15},
+          {"k_telefon", K::Text, 60},
+          {"k_nr_pj", K::Text, 15},
+          {"k_organ_pj", K::Text, 80},
+          {"k_nr_do", K::Text, 15},
+          {"k_organ_do", K::Text, 80},
+          {"k_saldo", K::Money, 0},
+          {"k_ost_wyp", K::Date, 0},
+          {"k_ilosc_trans", K::Integer, 0},
+          {"k_rabat", K::Real, 0},
+          {"k_pesel", K::Text, 15},
           {"k_aktualny", K::Logical, 0}}},
         {"auto",
          "auto.db",
@@ -80,14 +92,30 @@ const QVector<TableSpec> &tables()
          "przyczep.db",
          "p_id",
          "PRZYCZEPA",
-         {{"p_id", K::Id, 0},           {"p_nr", K::Text, 8},          {"p_grupa", K::Text, 16},
-          {"p_nr_rej", K::Text, 20},    {"p_model", K::Text, 40},      {"p_masa_c", K::Text, 20},
-          {"p_ladownosc", K::Text, 20}, {"p_szerokosc", K::Text, 20},  {"p_wysokosc", K::Text, 20},
-          {"p_dlugosc", K::Text, 20},   {"p_ogumienie", K::Text, 40},  {"p_zawieszenie", K::Text, 40},
-          {"p_liczba_osi", K::Text, 10}, {"p_nr_zk", K::Text, 30},     {"p_ac", K::Date, 0},
-          {"p_oc", K::Date, 0},         {"p_btp", K::Date, 0},         {"p_zk", K::Date, 0},
-          {"p_hamulec", K::Logical, 0}, {"p_wplywy", K::Money, 0},     {"p_nr_dr", K::Text, 20},
-          {"p_uwagi", K::Memo, 0},      {"p_data", K::Date, 0},        {"p_aktualny", K::Logical, 0}}},
+         {{"p_id", K::Id, 0},
+          {"p_nr", K::Text, 8},
+          {"p_grupa", K::Text, 16},
+          {"p_nr_rej", K::Text, 20},
+          {"p_model", K::Text, 40},
+          {"p_masa_c", K::Text, 20},
+          {"p_ladownosc", K::Text, 20},
+          {"p_szerokosc", K::Text, 20},
+          {"p_wysokosc", K::Text, 20},
+          {"p_dlugosc", K::Text, 20},
+          {"p_ogumienie", K::Text, 40},
+          {"p_zawieszenie", K::Text, 40},
+          {"p_liczba_osi", K::Text, 10},
+          {"p_nr_zk", K::Text, 30},
+          {"p_ac", K::Date, 0},
+          {"p_oc", K::Date, 0},
+          {"p_btp", K::Date, 0},
+          {"p_zk", K::Date, 0},
+          {"p_hamulec", K::Logical, 0},
+          {"p_wplywy", K::Money, 0},
+          {"p_nr_dr", K::Text, 20},
+          {"p_uwagi", K::Memo, 0},
+          {"p_data", K::Date, 0},
+          {"p_aktualny", K::Logical, 0}}},
         {"stawka",
          "stawka.db",
          "s_id",
@@ -187,24 +215,15 @@ QString canonical(const QString &path)
 QString kindText(paradox::Value::Kind kind)
 {
     switch (kind) {
-    case paradox::Value::Integer:
-        return QStringLiteral("liczba całkowita");
-    case paradox::Value::Number:
-        return QStringLiteral("liczba");
-    case paradox::Value::Decimal:
-        return QStringLiteral("liczba BCD");
-    case paradox::Value::Logical:
-        return QStringLiteral("wartość logiczna");
-    case paradox::Value::Text:
-        return QStringLiteral("tekst");
-    case paradox::Value::Date:
-        return QStringLiteral("data");
-    case paradox::Value::Time:
-        return QStringLiteral("czas");
-    case paradox::Value::Timestamp:
-        return QStringLiteral("data i czas");
-    case paradox::Value::Blank:
-        break;
+    case paradox::Value::Integer: return QStringLiteral("liczba całkowita");
+    case paradox::Value::Number: return QStringLiteral("liczba");
+    case paradox::Value::Decimal: return QStringLiteral("liczba BCD");
+    case paradox::Value::Logical: return QStringLiteral("wartość logiczna");
+    case paradox::Value::Text: return QStringLiteral("tekst");
+    case paradox::Value::Date: return QStringLiteral("data");
+    case paradox::Value::Time: return QStringLiteral("czas");
+    case paradox::Value::Timestamp: return QStringLiteral("data i czas");
+    case paradox::Value::Blank: break;
     }
     return QStringLiteral("pusta wartość");
 }
@@ -214,19 +233,14 @@ QVariant newRowValue(const ColumnSpec &c)
 {
     switch (c.kind) {
     case Kind::Text:
-    case Kind::Memo:
-        return QString();
+    case Kind::Memo: return QString();
     case Kind::Money:
-    case Kind::Integer:
-        return qlonglong(0);
-    case Kind::Real:
-        return 0.0;
-    case Kind::Logical:
-        return qlonglong(QByteArray(c.name).endsWith("_aktualny") ? 1 : 0);
+    case Kind::Integer: return qlonglong(0);
+    case Kind::Real: return 0.0;
+    case Kind::Logical: return qlonglong(QByteArray(c.name).endsWith("_aktualny") ? 1 : 0);
     case Kind::Id:
     case Kind::Date:
-    case Kind::Time:
-        break;
+    case Kind::Time: break;
     }
     return QVariant();
 }
@@ -258,9 +272,8 @@ struct Totals {
 class Importer {
 public:
     Importer(Database &db, const Options &options, const Progress &progress)
-        : db_(db), options_(options), progress_(progress), dir_(options.folder)
-    {
-    }
+            : db_(db), options_(options), progress_(progress), dir_(options.folder)
+    {}
 
     Outcome run(Database *scratchFor);
 
@@ -363,8 +376,10 @@ QString Importer::rowName(const TableSpec &spec, int row, const QVariant &id) co
 {
     const QString file = QFileInfo(files_.value(QLatin1String(spec.table))).fileName();
     if (spec.idColumn && !id.isNull())
-        return QStringLiteral("%1, wiersz %2 (%3 = %4)").arg(file).arg(row + 1).arg(QLatin1String(spec.idColumn),
-                                                                                   id.toString());
+        return QStringLiteral("%1, wiersz %2 (%3 = %4)")
+            .arg(file)
+            .arg(row + 1)
+            .arg(QLatin1String(spec.idColumn), id.toString());
     return QStringLiteral("%1, wiersz %2").arg(file).arg(row + 1);
 }
 
@@ -390,8 +405,10 @@ QVariant Importer::convert(const paradox::Value &v, const ColumnSpec &c, int cod
         if (!bad.isEmpty()) {
             QStringList hex;
             for (const uchar b : bad)
-                hex << QStringLiteral("0x%1").arg(b, 2, 16, QLatin1Char('0')).toUpper().replace(QLatin1String("0X"),
-                                                                                                  QLatin1String("0x"));
+                hex << QStringLiteral("0x%1")
+                           .arg(b, 2, 16, QLatin1Char('0'))
+                           .toUpper()
+                           .replace(QLatin1String("0X"), QLatin1String("0x"));
             note(QStringLiteral("%1, kolumna %2: bajty %3 nie mają znaku w stronie kodowej %4; zapisano je jako „�”.")
                      .arg(where, column, hex.join(QStringLiteral(", ")))
                      .arg(codePage));
@@ -404,30 +421,22 @@ QVariant Importer::convert(const paradox::Value &v, const ColumnSpec &c, int cod
     case Kind::Text:
     case Kind::Memo:
         switch (v.kind) {
-        case V::Text:
-            return text();
+        case V::Text: return text();
         case V::Integer:
-        case V::Logical:
-            return QString::number(v.integer);
-        case V::Number:
-            return QString::number(v.number, 'g', 15);
-        case V::Decimal:
-            return QString::fromLatin1(v.text);
+        case V::Logical: return QString::number(v.integer);
+        case V::Number: return QString::number(v.number, 'g', 15);
+        case V::Decimal: return QString::fromLatin1(v.text);
         case V::Date:
-        case V::Timestamp:
-            return v.date.toString(Qt::ISODate);
-        case V::Time:
-            return v.time.toString(QStringLiteral("HH:mm:ss"));
-        case V::Blank:
-            break;
+        case V::Timestamp: return v.date.toString(Qt::ISODate);
+        case V::Time: return v.time.toString(QStringLiteral("HH:mm:ss"));
+        case V::Blank: break;
         }
         return cannot();
     case Kind::Id:
     case Kind::Integer:
         switch (v.kind) {
         case V::Integer:
-        case V::Logical:
-            return qlonglong(v.integer);
+        case V::Logical: return qlonglong(v.integer);
         case V::Number:
             if (v.number != std::floor(v.number) || std::fabs(v.number) > 9e15) {
                 note(QStringLiteral("%1, kolumna %2: %3 nie jest liczbą całkowitą; zaokrąglono.")
@@ -439,29 +448,23 @@ QVariant Importer::convert(const paradox::Value &v, const ColumnSpec &c, int cod
             if (const auto n = wholeNumber(v.kind == V::Text ? text() : QString::fromLatin1(v.text)))
                 return qlonglong(*n);
             return cannot();
-        default:
-            return cannot();
+        default: return cannot();
         }
     case Kind::Money:
         switch (v.kind) {
-        case V::Number:
-            return Money::fromDouble(v.number).toSql();
-        case V::Integer:
-            return Money::fromGrosze(v.integer * 100).toSql();
+        case V::Number: return Money::fromDouble(v.number).toSql();
+        case V::Integer: return Money::fromGrosze(v.integer * 100).toSql();
         case V::Decimal:
         case V::Text:
             if (const auto m = Money::parse(v.kind == V::Text ? text() : QString::fromLatin1(v.text)))
                 return m->toSql();
             return cannot();
-        default:
-            return cannot();
+        default: return cannot();
         }
     case Kind::Real:
         switch (v.kind) {
-        case V::Number:
-            return v.number;
-        case V::Integer:
-            return double(v.integer);
+        case V::Number: return v.number;
+        case V::Integer: return double(v.integer);
         case V::Decimal:
         case V::Text: {
             bool ok = false;
@@ -471,16 +474,13 @@ QVariant Importer::convert(const paradox::Value &v, const ColumnSpec &c, int cod
                                  .toDouble(&ok);
             return ok ? QVariant(d) : cannot();
         }
-        default:
-            return cannot();
+        default: return cannot();
         }
     case Kind::Logical:
         switch (v.kind) {
         case V::Logical:
-        case V::Integer:
-            return qlonglong(v.integer != 0 ? 1 : 0);
-        case V::Number:
-            return qlonglong(v.number != 0 ? 1 : 0);
+        case V::Integer: return qlonglong(v.integer != 0 ? 1 : 0);
+        case V::Number: return qlonglong(v.number != 0 ? 1 : 0);
         case V::Text: {
             const QString t = text().trimmed().toUpper();
             if (t == QLatin1String("T") || t == QLatin1String("TRUE") || t == QLatin1String("Y") ||
@@ -491,14 +491,12 @@ QVariant Importer::convert(const paradox::Value &v, const ColumnSpec &c, int cod
                 return qlonglong(0);
             return cannot();
         }
-        default:
-            return cannot();
+        default: return cannot();
         }
     case Kind::Date:
         switch (v.kind) {
         case V::Date:
-        case V::Timestamp:
-            return v.date;
+        case V::Timestamp: return v.date;
         case V::Text: {
             const QString t = text().trimmed();
             for (const char *format : {"yyyy-MM-dd", "dd.MM.yyyy", "dd-MM-yyyy", "dd/MM/yyyy"}) {
@@ -508,18 +506,14 @@ QVariant Importer::convert(const paradox::Value &v, const ColumnSpec &c, int cod
             }
             return cannot();
         }
-        default:
-            return cannot();
+        default: return cannot();
         }
     case Kind::Time:
         switch (v.kind) {
         case V::Time:
-        case V::Timestamp:
-            return v.time.toString(QStringLiteral("HH:mm:ss"));
-        case V::Text:
-            return text().trimmed();
-        default:
-            return cannot();
+        case V::Timestamp: return v.time.toString(QStringLiteral("HH:mm:ss"));
+        case V::Text: return text().trimmed();
+        default: return cannot();
         }
     }
     return cannot();
@@ -604,8 +598,8 @@ bool Importer::importTable(const TableSpec &spec)
         names << QStringLiteral("k_nazwa_klucz"); // our own sort key, made from the name
     const int width = int(names.size());
     auto insertText = [&](int rows) {
-        const QString one = QLatin1Char('(') + QStringList(width, QStringLiteral("?")).join(QLatin1Char(',')) +
-                            QLatin1Char(')');
+        const QString one =
+            QLatin1Char('(') + QStringList(width, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
         return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
             .arg(tableName, names.join(QStringLiteral(", ")), QStringList(rows, one).join(QLatin1Char(',')));
     };
@@ -613,9 +607,9 @@ bool Importer::importTable(const TableSpec &spec)
 
     Totals &totals = totals_[tableName];
     const int idAt = spec.idColumn ? int(names.indexOf(QLatin1String(spec.idColumn))) : -1;
-    const int sumAt = clients ? int(names.indexOf(QLatin1String("k_saldo")))
-                              : int(names.indexOf(QLatin1String(tableName == QLatin1String("auto") ? "a_wplywy"
-                                                                                                   : "p_wplywy")));
+    const int sumAt =
+        clients ? int(names.indexOf(QLatin1String("k_saldo")))
+                : int(names.indexOf(QLatin1String(tableName == QLatin1String("auto") ? "a_wplywy" : "p_wplywy")));
     const bool rentals = tableName == QLatin1String("wypozycz");
     const int returnedAt = rentals ? int(names.indexOf(QLatin1String("w_zwrocono"))) : -1;
     const int numberAt = clients ? int(names.indexOf(QLatin1String("k_nr"))) : -1;
@@ -634,8 +628,7 @@ bool Importer::importTable(const TableSpec &spec)
         const QString where = QStringLiteral("%1, wiersz %2").arg(file).arg(r + 1);
         for (qsizetype c = 0; c < spec.columns.size(); ++c) {
             const int at = source[c];
-            pending << (at < 0 ? newRowValue(spec.columns[c])
-                               : convert(values[at], spec.columns[c], codePage, where));
+            pending << (at < 0 ? newRowValue(spec.columns[c]) : convert(values[at], spec.columns[c], codePage, where));
         }
         if (clients)
             pending << SortKey::polish(pending[base + nameAt].toString());
@@ -702,10 +695,8 @@ bool Importer::importTable(const TableSpec &spec)
         fail(QStringLiteral("Zapis tabeli %1 nie powiódł się; nic nie zapisano.").arg(tableName));
         return false;
     }
-    tableLines_ << QStringLiteral("%1 → %2: %3 wierszy (strona kodowa %4)")
-                       .arg(file, tableName)
-                       .arg(totals.rows)
-                       .arg(codePage);
+    tableLines_
+        << QStringLiteral("%1 → %2: %3 wierszy (strona kodowa %4)").arg(file, tableName).arg(totals.rows).arg(codePage);
     return true;
 }
 
@@ -766,21 +757,21 @@ void Importer::namedFindings()
         return number.isNull() ? QStringLiteral("bez numeru umowy")
                                : QStringLiteral("umowa %1/%2").arg(number.toString(), month.toString());
     };
-    QSqlQuery q = db_.OpenQuery(QStringLiteral(
-        "SELECT w.w_id, w.w_czy_auto, w.w_pojazd_id, w.w_nr_umowy, w.w_nr_umowy_temp FROM wypozycz w "
-        "WHERE w.w_zwrocono = 0 AND EXISTS (SELECT 1 FROM wypozycz d WHERE d.w_zwrocono = 0 "
-        "AND d.w_czy_auto = w.w_czy_auto AND d.w_pojazd_id = w.w_pojazd_id AND d.w_id <> w.w_id) "
-        "ORDER BY w.w_czy_auto DESC, w.w_pojazd_id, w.w_id"));
+    QSqlQuery q = db_.OpenQuery(
+        QStringLiteral("SELECT w.w_id, w.w_czy_auto, w.w_pojazd_id, w.w_nr_umowy, w.w_nr_umowy_temp FROM wypozycz w "
+                       "WHERE w.w_zwrocono = 0 AND EXISTS (SELECT 1 FROM wypozycz d WHERE d.w_zwrocono = 0 "
+                       "AND d.w_czy_auto = w.w_czy_auto AND d.w_pojazd_id = w.w_pojazd_id AND d.w_id <> w.w_id) "
+                       "ORDER BY w.w_czy_auto DESC, w.w_pojazd_id, w.w_id"));
     while (q.next())
         note(QStringLiteral("wypozycz, w_id = %1 (%2): %3 o identyfikatorze %4 jest wypożyczony więcej niż raz.")
                  .arg(q.value(0).toString(), contract(q.value(3), q.value(4)),
                       q.value(1).toInt() != 0 ? QStringLiteral("samochód") : QStringLiteral("przyczepa"),
                       q.value(2).toString()));
-    q = db_.OpenQuery(QStringLiteral(
-        "SELECT w.w_id, w.w_nr_umowy, w.w_nr_umowy_temp FROM wypozycz w WHERE w.w_nr_umowy IS NOT NULL "
-        "AND EXISTS (SELECT 1 FROM wypozycz d WHERE d.w_nr_umowy = w.w_nr_umowy "
-        "AND d.w_nr_umowy_temp = w.w_nr_umowy_temp AND d.w_id <> w.w_id) "
-        "ORDER BY w.w_nr_umowy_temp, w.w_nr_umowy, w.w_id"));
+    q = db_.OpenQuery(
+        QStringLiteral("SELECT w.w_id, w.w_nr_umowy, w.w_nr_umowy_temp FROM wypozycz w WHERE w.w_nr_umowy IS NOT NULL "
+                       "AND EXISTS (SELECT 1 FROM wypozycz d WHERE d.w_nr_umowy = w.w_nr_umowy "
+                       "AND d.w_nr_umowy_temp = w.w_nr_umowy_temp AND d.w_id <> w.w_id) "
+                       "ORDER BY w.w_nr_umowy_temp, w.w_nr_umowy, w.w_id"));
     while (q.next())
         note(QStringLiteral("wypozycz, w_id = %1: numer umowy %2 wydano w tym miesiącu więcej niż raz.")
                  .arg(q.value(0).toString(), contract(q.value(1), q.value(2)).mid(6)));
@@ -789,21 +780,20 @@ void Importer::namedFindings()
     while (q.next())
         note(QStringLiteral("wypozycz, w_id = %1: klient o identyfikatorze %2 nie istnieje.")
                  .arg(q.value(0).toString(), q.value(1).toString()));
-    q = db_.OpenQuery(QStringLiteral(
-        "SELECT w.w_id, w.w_czy_auto, w.w_pojazd_id FROM wypozycz w WHERE "
-        "(w.w_czy_auto = 1 AND NOT EXISTS (SELECT 1 FROM auto a WHERE a.a_id = w.w_pojazd_id)) OR "
-        "(w.w_czy_auto <> 1 AND NOT EXISTS (SELECT 1 FROM przyczep p WHERE p.p_id = w.w_pojazd_id)) "
-        "ORDER BY w.w_id"));
+    q = db_.OpenQuery(
+        QStringLiteral("SELECT w.w_id, w.w_czy_auto, w.w_pojazd_id FROM wypozycz w WHERE "
+                       "(w.w_czy_auto = 1 AND NOT EXISTS (SELECT 1 FROM auto a WHERE a.a_id = w.w_pojazd_id)) OR "
+                       "(w.w_czy_auto <> 1 AND NOT EXISTS (SELECT 1 FROM przyczep p WHERE p.p_id = w.w_pojazd_id)) "
+                       "ORDER BY w.w_id"));
     while (q.next())
         note(QStringLiteral("wypozycz, w_id = %1: %2 o identyfikatorze %3 nie istnieje.")
                  .arg(q.value(0).toString(),
                       q.value(1).toInt() == 1 ? QStringLiteral("samochód") : QStringLiteral("przyczepa"),
                       q.value(2).toString()));
     q.finish();
-    const qint64 cancelledFees =
-        db_.readValue(QStringLiteral("SELECT COUNT(*) FROM oplaty o WHERE NOT EXISTS "
-                                     "(SELECT 1 FROM wypozycz w WHERE w.w_id = o.o_w_id)"))
-            .toLongLong();
+    const qint64 cancelledFees = db_.readValue(QStringLiteral("SELECT COUNT(*) FROM oplaty o WHERE NOT EXISTS "
+                                                              "(SELECT 1 FROM wypozycz w WHERE w.w_id = o.o_w_id)"))
+                                     .toLongLong();
     if (cancelledFees > 0)
         note(QStringLiteral("Opłaty anulowanych wypożyczeń (wiersze oplaty bez wypożyczenia): %1; to zwykły stan, "
                             "zapisano je.")
@@ -826,7 +816,8 @@ bool Importer::verify()
             wrong << QStringLiteral("tabela %1 ma %2 wierszy zamiast %3").arg(t).arg(there).arg(totals_.value(t).rows);
         if (spec.idColumn) {
             const qint64 max =
-                db_.readValue(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(QLatin1String(spec.idColumn), t))
+                db_.readValue(
+                       QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(QLatin1String(spec.idColumn), t))
                     .toLongLong();
             if (max != totals_.value(t).maxId)
                 wrong << QStringLiteral("najwyższy %1 to %2 zamiast %3")
@@ -846,10 +837,12 @@ bool Importer::verify()
         Money::fromSql(db_.readValue(QStringLiteral("SELECT COALESCE(SUM(p_wplywy), 0) FROM przyczep")));
     if (takings != takingsRead)
         wrong << QStringLiteral("suma wpływów pojazdów %1 zamiast %2").arg(takings.toString(), takingsRead.toString());
-    const qint64 open = db_.readValue(QStringLiteral("SELECT COUNT(*) FROM wypozycz WHERE w_zwrocono = 0")).toLongLong();
+    const qint64 open =
+        db_.readValue(QStringLiteral("SELECT COUNT(*) FROM wypozycz WHERE w_zwrocono = 0")).toLongLong();
     if (open != totals_.value(QStringLiteral("wypozycz")).open)
-        wrong << QStringLiteral("otwartych wypożyczeń %1 zamiast %2").arg(open).arg(
-                     totals_.value(QStringLiteral("wypozycz")).open);
+        wrong << QStringLiteral("otwartych wypożyczeń %1 zamiast %2")
+                     .arg(open)
+                     .arg(totals_.value(QStringLiteral("wypozycz")).open);
     if (!wrong.isEmpty()) {
         fail(QStringLiteral("Zapisane dane nie zgadzają się z odczytanymi (%1); nic nie zapisano.")
                  .arg(wrong.join(QStringLiteral("; "))));

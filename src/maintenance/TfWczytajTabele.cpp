@@ -30,7 +30,7 @@ paradoximport::Options optionsFor(const AppContext &ctx, const QString &folder, 
 } // namespace
 
 TfWczytajTabele::TfWczytajTabele(AppContext &ctx, QWidget *parent, std::function<QString()> chooseFolder)
-    : QDialog(parent), ctx_(ctx), chooseFolder_(std::move(chooseFolder))
+        : QDialog(parent), ctx_(ctx), chooseFolder_(std::move(chooseFolder))
 {
     setObjectName(QStringLiteral("TfWczytajTabele"));
     setWindowTitle(QStringLiteral("Wczytaj dane z tabel Paradox"));
@@ -48,7 +48,6 @@ TfWczytajTabele::TfWczytajTabele(AppContext &ctx, QWidget *parent, std::function
     mOpis_ = new QPlainTextEdit(this);
     mOpis_->setObjectName(QStringLiteral("mOpis"));
     mOpis_->setReadOnly(true);
-    mOpis_->setLineWrapMode(QPlainTextEdit::NoWrap);
     pbPostep_ = new QProgressBar(this);
     pbPostep_->setObjectName(QStringLiteral("pbPostep"));
     pbPostep_->setRange(0, 100);
@@ -79,9 +78,10 @@ TfWczytajTabele::TfWczytajTabele(AppContext &ctx, QWidget *parent, std::function
 
 void TfWczytajTabele::bWybierzClick()
 {
-    const QString folder = chooseFolder_ ? chooseFolder_()
-                                         : QFileDialog::getExistingDirectory(
-                                               this, QStringLiteral("Folder z tabelami Paradox"), eFolder_->text());
+    const QString folder =
+        chooseFolder_
+            ? chooseFolder_()
+            : QFileDialog::getExistingDirectory(this, QStringLiteral("Folder z tabelami Paradox"), eFolder_->text());
     if (!folder.isEmpty())
         setFolder(folder);
 }
@@ -110,10 +110,12 @@ void TfWczytajTabele::bWczytajClick()
     const paradoximport::Outcome outcome =
         paradoximport::importInto(*ctx_.db, optionsFor(ctx_, eFolder_->text(), false), progress);
     mOpis_->setPlainText(outcome.ok && !outcome.reportFile.isEmpty()
-                             ? outcome.report + QStringLiteral("\n\nRaport zapisano w pliku %1.").arg(outcome.reportFile)
+                             ? outcome.report +
+                                   QStringLiteral("\n\nRaport zapisano w pliku %1.").arg(outcome.reportFile)
                              : outcome.report);
     if (!outcome.ok) {
-        ctx_.messages->error(QStringLiteral("Nie wczytano danych.\r") + outcome.report.section(QLatin1Char('\n'), 0, 0));
+        ctx_.messages->error(QStringLiteral("Nie wczytano danych.\r") +
+                             outcome.report.section(QLatin1Char('\n'), 0, 0));
         return;
     }
     pbPostep_->setValue(100);

@@ -6,6 +6,7 @@
 #include "documents/TfKopie.h"
 #include "documents/TfZmienne.h"
 #include "maintenance/TfCopyBar.h"
+#include "maintenance/TfWczytajTabele.h"
 #include "masterdata/TfArchiwum.h"
 #include "masterdata/TfKlienci.h"
 #include "masterdata/TfKlient.h"
@@ -62,6 +63,7 @@ TEST(ScreenFit, EveryWindowFitsA1280By768Screen)
         {"TfArchiwumKlient", [&] { return new TfArchiwumKlient(ctx, 1); }},
         {"TfArchiwumAP", [&] { return new TfArchiwumAP(ctx, true, 1); }},
         {"TfCopyBar", [&] { return new TfCopyBar(); }},
+        {"TfWczytajTabele", [&] { return new TfWczytajTabele(ctx); }},
     };
     const int titleAndFrame = 40;
     for (const auto &[name, make] : windows) {

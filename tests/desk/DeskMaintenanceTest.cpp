@@ -3,7 +3,11 @@
 #include "maintenance/HelpFile.h"
 #include "maintenance/Restore.h"
 #include "maintenance/RestoreFlow.h"
+#include "maintenance/TfWczytajTabele.h"
+#include "office/OfficeSeed.h"
+#include "office/ParadoxWriter.h"
 #include "settings/TfOpcje.h"
+#include "support/Modal.h"
 #include "support/TestProgram.h"
 
 #include <QAction>
@@ -11,7 +15,10 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -84,6 +91,53 @@ TEST(DeskMaintenance, RestoringDataReloadsTheDesk)
     EXPECT_EQ(w.settings.openModal(), QDialog::Rejected);
     EXPECT_EQ(clients->count(), 1);
     EXPECT_EQ(clients->itemText(0), "Nowak Jan");
+}
+
+TEST(DeskMaintenance, OldTablesAreOfferedOnlyToAnEmptyOfficeAndReloadTheDesk)
+{
+    QTemporaryDir old;
+    const QString office = old.filePath("stare.db"), tables = old.filePath("TABELE");
+    ASSERT_TRUE(Database::create(office));
+    ASSERT_TRUE(seedOffice(office, OfficeSize::forTests(), QDate(2025, 5, 18)).ok);
+    QString error;
+    ASSERT_TRUE(paradoxwriter::writeTables(office, tables, {}, &error)) << error.toStdString();
+
+    Wired w;
+    w.settings.setImportAction(
+        [&](QWidget *parent) { return paradoximport::importWithWindow(w.p.ctx(), parent, [&] { return tables; }); });
+    // An office with data is told why, and keeps its data.
+    w.p.exec("INSERT INTO klient (k_id, k_nr, k_nazwa, k_saldo, k_aktualny) VALUES (1, '00000001', 'Nowak Jan', 0, 1)");
+    w.settings.findChild<QPushButton *>("bWczytajTabele")->click();
+    ASSERT_EQ(w.p.messages().shown.size(), 1);
+    EXPECT_TRUE(w.p.messages().texts().value(0).startsWith("Dane z tabel Paradox można wczytać tylko do pustej bazy"));
+    w.p.exec("DELETE FROM klient");
+    w.main.startDesk();
+
+    QString survey;
+    int progress = 0;
+    whenModal("TfWczytajTabele", [&](QWidget *window) {
+        window->findChild<QPushButton *>("bWybierz")->click();
+        survey = window->findChild<QPlainTextEdit *>("mOpis")->toPlainText();
+        auto *load = window->findChild<QPushButton *>("bWczytaj");
+        EXPECT_TRUE(load->isEnabled());
+        load->click();
+        progress = window->findChild<QProgressBar *>("pbPostep")->value();
+        window->findChild<QPushButton *>("bZamknij")->click();
+    });
+    QTimer::singleShot(0, &w.settings, [&] {
+        w.settings.findChild<QPushButton *>("bWczytajTabele")->click();
+        if (w.settings.isVisible())
+            w.settings.reject();
+    });
+    w.settings.openModal();
+    EXPECT_TRUE(survey.contains("klient.db: 80 wierszy, strona kodowa 852")) << survey.toStdString();
+    EXPECT_TRUE(survey.contains("Próba wczytania (nic nie zapisano)")) << survey.toStdString();
+    EXPECT_EQ(progress, 100);
+    EXPECT_TRUE(w.p.messages().texts().last().startsWith("Dane biura zostały wczytane."));
+    // The desk shows the imported office.
+    EXPECT_EQ(w.main.findChild<QComboBox *>("cbKlienci")->count(),
+              w.p.value("SELECT COUNT(*) FROM klient WHERE k_aktualny = 1").toInt());
+    EXPECT_GT(w.p.value("SELECT COUNT(*) FROM klient").toInt(), 0);
 }
 
 TEST(DeskMaintenance, HelpOpensTheManualWhenItIsThere)

@@ -34,7 +34,7 @@ QMap<QString, QStringList> contents(Database &db)
             for (int c = 0; c < names.size(); ++c) {
                 const QVariant v = q.value(c);
                 const bool text = QByteArray(t.columns[c].type) == "TEXT";
-                row << (v.isNull() ? (text ? QString() : QStringLiteral("<null>"))
+                row << (v.isNull()                        ? (text ? QString() : QStringLiteral("<null>"))
                         : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15)
                                                           : v.toString());
             }
@@ -60,7 +60,10 @@ struct OldOffice {
         db = std::make_unique<Database>(said);
         EXPECT_TRUE(db->open(file));
     }
-    void exec(const QString &sql, const QVariantList &values = {}) { ASSERT_TRUE(db->ExecuteSql(sql, values)) << sql.toStdString(); }
+    void exec(const QString &sql, const QVariantList &values = {})
+    {
+        ASSERT_TRUE(db->ExecuteSql(sql, values)) << sql.toStdString();
+    }
     bool write(const paradoxwriter::Options &options = {})
     {
         QString error;
@@ -172,7 +175,8 @@ TEST(ParadoxImport, DamagedInputIsNamedAndNothingIsWritten)
         ASSERT_TRUE(f.resize(size));
     };
     const Case cases[] = {
-        {"truncated table", [&](const QString &f) { cut(f + "/wypozycz.db", QFileInfo(f + "/wypozycz.db").size() / 2); },
+        {"truncated table",
+         [&](const QString &f) { cut(f + "/wypozycz.db", QFileInfo(f + "/wypozycz.db").size() / 2); },
          "Plik wypozycz.db: plik jest obcięty"},
         {"wrong header",
          [](const QString &f) {
@@ -279,7 +283,8 @@ TEST(ParadoxImport, WhatBreaksOurRulesIsImportedAndNamed)
     ASSERT_TRUE(outcome.ok) << outcome.report.toStdString();
     const QString report = outcome.report;
     for (const QString &line :
-         {QStringLiteral("wypozycz, w_id = %1 (umowa").arg(maxRental), QStringLiteral("jest wypożyczony więcej niż raz"),
+         {QStringLiteral("wypozycz, w_id = %1 (umowa").arg(maxRental),
+          QStringLiteral("jest wypożyczony więcej niż raz"),
           QStringLiteral("wypozycz, w_id = %1: numer umowy %2/%3 wydano w tym miesiącu więcej niż raz.")
               .arg(b)
               .arg(number.toString(), month.toString()),

@@ -1,10 +1,10 @@
 #include "platform/paradox/ParadoxTable.h"
 
+#include "platform/paradox/Pxlib.h"
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 #include <cstring>
-#include "platform/paradox/Pxlib.h"
 
 namespace {
 
@@ -121,11 +121,9 @@ bool Table::open(const QString &path, QString *error)
     }
     file.fp = nullptr; // closed with the table from now on
     const pxhead_t *head = doc_->px_head;
-    const bool dataFile =
-        head->px_filetype == pxfFileTypIndexDB || head->px_filetype == pxfFileTypNonIndexDB;
+    const bool dataFile = head->px_filetype == pxfFileTypIndexDB || head->px_filetype == pxfFileTypNonIndexDB;
     const qint64 blockSize = qint64(head->px_maxtablesize) * 1024;
-    if (!dataFile || head->px_numfields <= 0 || head->px_recordsize <= 0 || blockSize <= 0 ||
-        head->px_numrecords < 0) {
+    if (!dataFile || head->px_numfields <= 0 || head->px_recordsize <= 0 || blockSize <= 0 || head->px_numrecords < 0) {
         *error = fail(QStringLiteral("uszkodzony nagłówek, plik nie jest tabelą danych."));
         close();
         return false;
@@ -351,8 +349,7 @@ bool Table::read(int row, QVector<Value> *values, QString *error)
             }
             break;
         }
-        default:
-            break; // pictures and binary fields carry nothing the office's tables hold
+        default: break; // pictures and binary fields carry nothing the office's tables hold
         }
     }
     return true;
