@@ -1,5 +1,5 @@
 #include "desk/TfMain.h"
-#include "platform/widgets/OptionalDateEdit.h"
+#include "platform/widgets/DateBox.h"
 #include "reservations/ReservationDialogs.h"
 #include "reservations/ReservationsFixture.h"
 #include "reservations/TfRezerwacje.h"
@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -135,7 +134,7 @@ TEST(CalendarWindow, BookingsMadeChangedAndCancelledFromTheCells)
 TEST(CalendarWindow, DialogsCheckWhatWasChosen)
 {
     BookingOffice o;
-    TfRezerwacjeDaty dates(BookingOffice::monday());
+    TfRezerwacjeDaty dates(o.p.ctx(), BookingOffice::monday());
     EXPECT_EQ(dates.deDo->date(), BookingOffice::monday());
     EXPECT_FALSE(dates.cbODRano->isChecked());
     dates.deOD->setDate(BookingOffice::monday().addDays(3));
@@ -153,7 +152,7 @@ TEST(CalendarWindow, DialogsCheckWhatWasChosen)
     TfRezerwacje w(o.p.ctx(), true, BookingOffice::monday());
     whenModal("TfRezerwacjeInit", [](QWidget *d) {
         auto *i = static_cast<TfRezerwacjeInit *>(d);
-        i->deDzis->setValue(QDate(2025, 6, 4));
+        i->deDzis->setDate(QDate(2025, 6, 4));
         i->bOK->click();
     });
     w.bDalej->click();
