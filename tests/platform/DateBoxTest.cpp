@@ -1,5 +1,5 @@
-#include "platform/Clock.h"
 #include "platform/widgets/DateBox.h"
+#include "platform/Clock.h"
 #include "platform/widgets/FocusExit.h"
 #include "support/ScriptedMessages.h"
 
@@ -108,16 +108,11 @@ TEST(DateBox, TypedDateIsTheDateStoredWhereverTheCursorStood)
         QDate start;
         QDate stored;
     } cases[] = {
-        {0, "15.03.2027", {2027, 6, 24}, {2027, 3, 15}},
-        {4, "15.03.2027", {2027, 6, 24}, {2027, 3, 15}},
-        {7, "15.03.2027", {2027, 6, 24}, {2027, 3, 15}},
-        {10, "15.03.2027", {2027, 6, 24}, {2027, 3, 15}},
-        {-1, "01.11.2026", {2026, 12, 13}, {2026, 11, 1}},
-        {3, "04.01.2027", {2026, 12, 13}, {2027, 1, 4}},
-        {5, "04012027", {2026, 12, 13}, {2027, 1, 4}},
-        {-1, "4.1.27", {2026, 12, 13}, {2027, 1, 4}},
-        {2, "15.03", {2027, 6, 24}, {2027, 3, 15}},
-        {-1, "29.02.28", {2027, 6, 24}, {2028, 2, 29}},
+        {0, "15.03.2027", {2027, 6, 24}, {2027, 3, 15}},   {4, "15.03.2027", {2027, 6, 24}, {2027, 3, 15}},
+        {7, "15.03.2027", {2027, 6, 24}, {2027, 3, 15}},   {10, "15.03.2027", {2027, 6, 24}, {2027, 3, 15}},
+        {-1, "01.11.2026", {2026, 12, 13}, {2026, 11, 1}}, {3, "04.01.2027", {2026, 12, 13}, {2027, 1, 4}},
+        {5, "04012027", {2026, 12, 13}, {2027, 1, 4}},     {-1, "4.1.27", {2026, 12, 13}, {2027, 1, 4}},
+        {2, "15.03", {2027, 6, 24}, {2027, 3, 15}},        {-1, "29.02.28", {2027, 6, 24}, {2028, 2, 29}},
     };
     for (const auto &c : cases) {
         Form f(false, c.start);
@@ -142,12 +137,8 @@ TEST(DateBox, TextThatIsNoDateIsRefusedOnceAndTheLastGoodDateKept)
         const char *typed; // "" : the whole text deleted
         bool refused;
     } cases[] = {
-        {false, "29.02.2027", true},
-        {false, "31.04.2027", true},
-        {false, "1503202", true},
-        {false, "", true},
-        {true, "", false},
-        {true, "15.3", false},
+        {false, "29.02.2027", true}, {false, "31.04.2027", true}, {false, "1503202", true},
+        {false, "", true},           {true, "", false},           {true, "15.3", false},
     };
     for (const auto &c : cases) {
         Form f(c.emptyAllowed);

@@ -84,7 +84,7 @@ QString DateBox::textFor(const QDate &date)
 }
 
 DateBox::DateBox(const Clock &clock, Messages &messages, QWidget *parent)
-    : QAbstractSpinBox(parent), clock_(clock), messages_(messages)
+        : QAbstractSpinBox(parent), clock_(clock), messages_(messages)
 {
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     setKeyboardTracking(false);
@@ -162,7 +162,8 @@ void DateBox::refuse()
 void DateBox::setCalendarPopup(bool enabled)
 {
     if (enabled && !calendarAction_) {
-        calendarAction_ = lineEdit()->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+        calendarAction_ =
+            lineEdit()->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
         calendarAction_->setObjectName(QStringLiteral("calendarButton"));
         connect(calendarAction_, &QAction::triggered, this, &DateBox::showCalendar);
     }
