@@ -256,7 +256,7 @@ QString RentalDesk::rentalLabel(int rentalId) const
         return {};
     QStringList parts;
     if (!q.value(0).isNull())
-        parts << QStringLiteral("umowa nr ") + q.value(0).toString() + QLatin1Char('/') + q.value(1).toString();
+        parts << QStringLiteral("Umowa nr ") + q.value(0).toString() + QLatin1Char('/') + q.value(1).toString();
     parts << q.value(2).toString() << q.value(3).toString();
     parts.removeAll(QString());
     return parts.join(QStringLiteral(", "));

@@ -350,7 +350,7 @@ TEST(DeskOperations, ReturnAndCancelActOnTheSelectedRentalAndItsOwnClient)
     whenModal("TfZwrot", [](QWidget *w) {
         auto *d = static_cast<TfZwrot *>(w);
         // The dialog names the rental being returned, above the day it was rented.
-        EXPECT_EQ(d->lWypozyczenie->text(), "umowa nr 1/05/2025, WA 1234, Kowalska Anna");
+        EXPECT_EQ(d->lWypozyczenie->text(), "Umowa nr 1/05/2025, WA 1234, Kowalska Anna");
         EXPECT_TRUE(d->lCzas->text().startsWith("Wypożyczono dnia 17.05.2025")) << d->lCzas->text().toStdString();
         d->bZatwierdz->click();
     });
@@ -368,7 +368,7 @@ TEST(DeskOperations, ReturnAndCancelActOnTheSelectedRentalAndItsOwnClient)
     ASSERT_EQ(grid->model()->rowCount(), 1);
     grid->selectRow(0);
     // The question keeps its words and names the rental on a second line.
-    const QString question = "Czy chcesz anulować wypożyczenie?\rumowa nr 2/05/2025, WB 1, Nowak Jan";
+    const QString question = "Czy chcesz anulować wypożyczenie?\rUmowa nr 2/05/2025, WB 1, Nowak Jan";
     o.p.messages().answer(false, question);
     o.find<QPushButton>("bAnulowanie")->click();
     EXPECT_EQ(o.p.value("SELECT COUNT(*) FROM wypozycz").toInt(), 2);

@@ -8,10 +8,14 @@
 #include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QStringList>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionSpinBox>
 
 #include <algorithm>
@@ -162,14 +166,26 @@ void DateBox::refuse()
 void DateBox::setCalendarPopup(bool enabled)
 {
     if (enabled && !calendarAction_) {
-        calendarAction_ =
-            lineEdit()->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+        calendarAction_ = lineEdit()->addAction(dropDownArrow(), QLineEdit::TrailingPosition);
         calendarAction_->setObjectName(QStringLiteral("calendarButton"));
         connect(calendarAction_, &QAction::triggered, this, &DateBox::showCalendar);
     }
     if (calendarAction_)
         calendarAction_->setVisible(enabled);
     updateGeometry();
+}
+
+QIcon DateBox::dropDownArrow() const
+{
+    // The arrow a drop-down list shows, so that the calendar opens from what looks like one.
+    QPixmap arrow(12, 12);
+    arrow.fill(Qt::transparent);
+    QPainter painter(&arrow);
+    QStyleOption option;
+    option.initFrom(this);
+    option.rect = arrow.rect();
+    style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, this);
+    return QIcon(arrow);
 }
 
 void DateBox::showCalendar()

@@ -9,6 +9,7 @@
 class Clock;
 class Messages;
 class QCalendarWidget;
+class QIcon;
 
 // What a date box's text means once it is committed.
 struct TypedDate {
@@ -79,6 +80,7 @@ private:
     void take(const QDate &date);
     void refuse();
     void chosenInCalendar(const QDate &date);
+    QIcon dropDownArrow() const;
 
     const Clock &clock_;
     Messages &messages_;
