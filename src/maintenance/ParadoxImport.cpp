@@ -930,6 +930,12 @@ Outcome Importer::run(Database *scratchFor)
             db_.ExecuteSql(lock);
         if (!db_.dialect().startUpLockStatement().isEmpty())
             db_.readValue(db_.dialect().startUpLockStatement());
+        // Another desk may have written between the first look and the lock.
+        if (scratchFor == nullptr && holdsOffice(db_)) {
+            out.report = QStringLiteral("Baza danych %1 zawiera już dane biura; nic nie zapisano.")
+                             .arg(db_.address().describe());
+            return out;
+        }
         // The settings, rates and counters of a new database give way to the office's own.
         for (const QString &t : names)
             db_.ExecuteSql(QStringLiteral("DELETE FROM %1").arg(t));
