@@ -6,10 +6,12 @@
 #include "data/Database.h"
 #include "desk/TfMain.h"
 #include "platform/Clock.h"
+#include "platform/FileAccess.h"
 #include "platform/Messages.h"
 #include "reports/ReportActions.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -21,6 +23,9 @@ int runProgram(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Drivana"));
     QApplication::setOrganizationName(QStringLiteral("Welkor Software"));
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    // Everything the program writes (documents, archives, the database's journal) is as private
+    // as the office's folder.
+    fileaccess::restrictNewFiles(QCoreApplication::applicationDirPath());
     QTranslator qtTranslations;
     if (qtTranslations.load(QLocale(QLocale::Polish, QLocale::Poland), QStringLiteral("qtbase"), QStringLiteral("_"),
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
