@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/DeskWindows.h"
+#include "app/Desktop.h"
 #include "app/Startup.h"
 #include "data/AppContext.h"
 #include "data/Database.h"
@@ -12,24 +13,18 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <memory>
 
 int runProgram(int argc, char **argv)
 {
+    prepareDesktopEnvironment();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Drivana"));
     QApplication::setOrganizationName(QStringLiteral("Welkor Software"));
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    setUpDesktop(app);
     // Everything the program writes (documents, archives, the database's journal) is as private
     // as the office's folder.
     fileaccess::restrictNewFiles(QCoreApplication::applicationDirPath());
-    QTranslator qtTranslations;
-    if (qtTranslations.load(QLocale(QLocale::Polish, QLocale::Poland), QStringLiteral("qtbase"), QStringLiteral("_"),
-                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslations);
 
     DialogMessages dialogs;
     HeldMessages messages(dialogs);
