@@ -234,10 +234,18 @@ TEST_F(BackupFixture, FilesWithNamesAnArchiveCannotHoldArePackedUnderSafeNamesAn
     ASSERT_NE(f, nullptr);
     std::fputs("stara strona kodowa", f);
     std::fclose(f);
-    config("*.txt\n*.rtf\nDane\\*.*\n");
+    // And a folder so named, reached by a subfolder line.
+    const QByteArray oddFolder = QFile::encodeName(db()) + "Teczki/\xb3odz";
+    ASSERT_TRUE(QDir().mkpath(db() + "Teczki"));
+    ASSERT_EQ(mkdir(oddFolder.constData(), 0700), 0);
+    f = std::fopen((oddFolder + "/umowa.txt").constData(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    config("*.txt\n*.rtf\nDane\\*.*\nTeczki\\*\\\n");
     ASSERT_TRUE(close());
 
-    EXPECT_EQ(namesIn(archive()), QStringList({"Dane/a_b.txt", "_.txt", "umowa_2025.rtf", "zwykly.txt"}));
+    EXPECT_EQ(namesIn(archive()),
+              QStringList({"Dane/a_b.txt", "Teczki/_odz/umowa.txt", "_.txt", "umowa_2025.rtf", "zwykly.txt"}));
     QTemporaryDir out;
     QString error;
     ASSERT_TRUE(backup::extractZip(archive(), out.path(), &error)) << error.toStdString();
@@ -249,6 +257,7 @@ TEST_F(BackupFixture, FilesWithNamesAnArchiveCannotHoldArePackedUnderSafeNamesAn
     EXPECT_TRUE(said.contains("umowa:2025.rtf → umowa_2025.rtf")) << said.toStdString();
     EXPECT_TRUE(said.contains("Dane/a\\b.txt → Dane/a_b.txt")) << said.toStdString();
     EXPECT_TRUE(said.contains(" → _.txt")) << said.toStdString();
+    EXPECT_TRUE(said.contains(" → Teczki/_odz/umowa.txt")) << said.toStdString();
     EXPECT_FALSE(said.contains("zwykly"));
 }
 
