@@ -350,6 +350,35 @@ TEST_F(BackupFixture, ArchivesAndRestoredDataAreTheOwnersAlone)
     EXPECT_EQ(mode(db() + "umowaA.rtf"), privateFile);
 }
 
+TEST(BackupNames, AnEntryHoldingMoreThanItsDeclaredSizeIsNotUnpackedPastIt)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("duzy.txt"), QByteArray(100000, 'a'));
+    const QString zip = dir.filePath("klamie.zip");
+    QString error;
+    ASSERT_TRUE(backup::writeZip(zip, {{dir.filePath("duzy.txt"), QStringLiteral("duzy.txt")}}, {}, &error));
+    // The archive's two headers say the entry unpacks to 10 bytes; its data unpacks to 100,000.
+    QByteArray data = readFile(zip);
+    const auto patch = [&data](qsizetype at) {
+        const char ten[4] = {10, 0, 0, 0};
+        data.replace(at, 4, QByteArray(ten, 4));
+    };
+    ASSERT_EQ(data.left(4), QByteArray("PK\x03\x04"));
+    patch(22);
+    const qsizetype central = data.indexOf(QByteArray("PK\x01\x02"));
+    ASSERT_GT(central, 0);
+    patch(central + 24);
+    writeFile(zip, data);
+
+    QList<backup::EntryInfo> entries;
+    ASSERT_TRUE(backup::listZip(zip, &entries, &error)) << error.toStdString();
+    EXPECT_EQ(entries.value(0).size, 10);
+    const QString out = dir.filePath("rozpakowane");
+    QDir().mkpath(out);
+    EXPECT_FALSE(backup::extractZip(zip, out, &error));
+    EXPECT_LE(QFileInfo(out + "/duzy.txt").size(), 10);
+}
+
 TEST(BackupNames, UnsafeNamesAreRefused)
 {
     for (const char *bad : {"", "/etc/passwd", "../x", "a/../../x", "a//b", "C:/x", "a\\b", "./a"})
