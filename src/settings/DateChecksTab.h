@@ -7,9 +7,10 @@
 
 struct AppContext;
 class QCheckBox;
+class QSpinBox;
 
-// "Opcje dodatkowe": which vehicle dates are checked at start-up, restoring the data from a
-// backup archive and importing an office's old tables.
+// "Opcje dodatkowe": which vehicle dates are checked at start-up, how long the backup archives
+// are kept, restoring the data from a backup archive and importing an office's old tables.
 class DateChecksTab : public SettingsTab {
     Q_OBJECT
 public:
@@ -34,6 +35,8 @@ private:
 
     AppContext &ctx_;
     QList<QCheckBox *> checks_; // in the order of the setting names
+    QSpinBox *seKopieDni_ = nullptr;
+    QSpinBox *seKopieMiesiace_ = nullptr;
     std::function<bool(QWidget *)> restore_;
     std::function<bool(QWidget *)> import_;
 };
