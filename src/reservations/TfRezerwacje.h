@@ -48,7 +48,8 @@ private:
     void setCell(int row, int col, const QString &text);
     void layoutColumns();
     // The client and the span of a new reservation; false when a dialog was abandoned.
-    bool askReservation(int vehicleId, Reservation *r);
+    // Asks for the client and the days and books them (or changes the booking of the day chosen).
+    void storeReservation(bool change);
     void reportRefusal(int outcome);
 
     AppContext &ctx_;
