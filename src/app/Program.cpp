@@ -1,30 +1,30 @@
 #include "app/Program.h"
 
 #include "app/DeskWindows.h"
+#include "app/Desktop.h"
 #include "app/Startup.h"
 #include "data/AppContext.h"
 #include "data/Database.h"
 #include "desk/TfMain.h"
 #include "platform/Clock.h"
+#include "platform/FileAccess.h"
 #include "platform/Messages.h"
 #include "reports/ReportActions.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
+#include <QCoreApplication>
 #include <memory>
 
 int runProgram(int argc, char **argv)
 {
+    prepareDesktopEnvironment();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Drivana"));
     QApplication::setOrganizationName(QStringLiteral("Welkor Software"));
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    QTranslator qtTranslations;
-    if (qtTranslations.load(QLocale(QLocale::Polish, QLocale::Poland), QStringLiteral("qtbase"), QStringLiteral("_"),
-                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslations);
+    setUpDesktop(app);
+    // Everything the program writes (documents, archives, the database's journal) is as private
+    // as the office's folder.
+    fileaccess::restrictNewFiles(QCoreApplication::applicationDirPath());
 
     DialogMessages dialogs;
     HeldMessages messages(dialogs);

@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/Formats.h"
 #include "platform/Messages.h"
+#include "platform/widgets/DateBox.h"
 #include "platform/widgets/Named.h"
 #include "reservations/ReservationDialogs.h"
 #include "reservations/Reservations.h"
@@ -12,7 +13,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -221,10 +221,12 @@ void TfRezerwacje::storeReservation(bool change)
     QDate day;
     if (!selectedDay(&vehicleId, &day))
         return;
-    TfRezerwacjeKlient client(ctx_, this);
+    // A change proposes the client who holds the day.
+    const int proposed = change ? Reservations(*ctx_.db).heldBy(isCar_, vehicleId, day) : 0;
+    TfRezerwacjeKlient client(ctx_, this, proposed);
     if (client.exec() != QDialog::Accepted)
         return;
-    TfRezerwacjeDaty dates(firstDay_, this);
+    TfRezerwacjeDaty dates(ctx_, day, this);
     std::optional<Reservations::Outcome> outcome;
     execUntilStored(dates, *ctx_.db, [&] {
         Reservation r;

@@ -47,8 +47,8 @@ private:
     bool selectedDay(int *vehicleId, QDate *day) const;
     void setCell(int row, int col, const QString &text);
     void layoutColumns();
-    // The client and the span of a new reservation; false when a dialog was abandoned.
-    // Asks for the client and the days and books them (or changes the booking of the day chosen).
+    // Asks for the client and the days, starting at the chosen day, and books them (or changes the
+    // booking of the day chosen, its client proposed).
     void storeReservation(bool change);
     void reportRefusal(int outcome);
 
