@@ -37,31 +37,42 @@ QString decode(const QByteArray &data)
     return text;
 }
 
-// The regular files of a folder whose names are no UTF-8, as the system spells them.
-QList<QByteArray> undecodableFiles(const QString &folder)
+// The entries of a folder, as the system spells them: regular files or folders, only those whose
+// names are no UTF-8 or all.
+QList<QByteArray> rawEntries(const QByteArray &path, bool folders, bool onlyUndecodable)
 {
     QList<QByteArray> names;
 #ifdef Q_OS_UNIX
-    const QByteArray path = QFile::encodeName(folder);
     DIR *dir = opendir(path.constData());
     if (!dir)
         return names;
     while (const dirent *e = readdir(dir)) {
         const QByteArray name(e->d_name);
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        [[maybe_unused]] const QString decoded = utf8.decode(name); // the decoder runs when its result is taken
-        if (!utf8.hasError())
+        if (name == "." || name == "..")
             continue;
+        if (onlyUndecodable) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            [[maybe_unused]] const QString decoded = utf8.decode(name); // the decoder runs when its result is taken
+            if (!utf8.hasError())
+                continue;
+        }
         struct stat st;
-        if (stat((path + '/' + name).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        if (stat((path + '/' + name).constData(), &st) == 0 && (folders ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)))
             names.append(name);
     }
     closedir(dir);
     std::sort(names.begin(), names.end());
 #else
-    Q_UNUSED(folder);
+    Q_UNUSED(path);
+    Q_UNUSED(folders);
+    Q_UNUSED(onlyUndecodable);
 #endif
     return names;
+}
+
+QList<QByteArray> undecodableFiles(const QString &folder)
+{
+    return rawEntries(QFile::encodeName(folder), false, true);
 }
 
 bool hasWildcard(const QString &s)
@@ -165,6 +176,14 @@ void EntryCollector::addLine(const ConfigLine &line)
         const QStringList folders = dir.entryList(kFolders, QDir::Name);
         for (const QString &d : folders)
             addFilesOf(dir.filePath(d), {}, true);
+        // A subfolder whose name is no UTF-8 cannot be opened by its shown name: its files are
+        // taken by the names the system gives them.
+        const QByteArray local = QFile::encodeName(QDir::cleanPath(dir.absolutePath()));
+        for (const QByteArray &d : rawEntries(local, true, true)) {
+            const QString shownFolder = dir.filePath(QString::fromUtf8(d));
+            for (const QByteArray &f : rawEntries(local + '/' + d, false, false))
+                addFile(shownFolder + QLatin1Char('/') + QString::fromUtf8(f), true, local + '/' + d + '/' + f);
+        }
         return;
     }
     case LineKind::Plain: addPattern(line.text, keepFolders); return;

@@ -217,9 +217,25 @@ bool extractZip(const QString &path, const QString &folder, QString *error)
             *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(out), f.errorString());
             return false;
         }
+        // Never more than the directory says the entry holds: the sizes were checked against the
+        // disk before anything was unpacked.
+        zip_stat_t st;
+        zip_stat_init(&st);
+        const bool sized = zip_stat_index(a.za, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE);
+        const qint64 declared = sized ? qint64(st.size) : 0;
+        qint64 written = 0;
         QString readError;
         const bool ok = readEntry(
-            a.za, zip_uint64_t(i), [&f](const char *data, qint64 n) { return f.write(data, n) == n; }, &readError);
+            a.za, zip_uint64_t(i),
+            [&](const char *data, qint64 n) {
+                written += n;
+                if (written > declared) {
+                    readError = QStringLiteral("więcej danych, niż podaje archiwum");
+                    return false;
+                }
+                return f.write(data, n) == n;
+            },
+            &readError);
         if (!ok || !f.flush()) {
             *error = QStringLiteral("%1: %2").arg(names[int(i)], readError.isEmpty() ? f.errorString() : readError);
             return false;

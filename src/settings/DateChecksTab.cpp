@@ -57,7 +57,7 @@ DateChecksTab::DateChecksTab(AppContext &ctx, QWidget *parent) : SettingsTab(par
     keep->addWidget(
         new QLabel(QStringLiteral("oraz ostatnie archiwum każdego miesiąca przez (miesięcy):"), restoreGroup), 1, 0);
     keep->addWidget(seKopieMiesiace_, 1, 1);
-    keep->addWidget(new QLabel(QStringLiteral("0 – przechowuj wszystkie archiwa"), restoreGroup), 2, 0, 1, 2);
+    keep->addWidget(new QLabel(QStringLiteral("0 – bez ograniczenia czasu"), restoreGroup), 2, 0, 1, 2);
     keep->setColumnStretch(2, 1);
     restoreLayout->addLayout(keep);
     restoreLayout->addWidget(bPrzywroc, 0, Qt::AlignLeft);

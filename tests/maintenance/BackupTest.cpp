@@ -234,10 +234,18 @@ TEST_F(BackupFixture, FilesWithNamesAnArchiveCannotHoldArePackedUnderSafeNamesAn
     ASSERT_NE(f, nullptr);
     std::fputs("stara strona kodowa", f);
     std::fclose(f);
-    config("*.txt\n*.rtf\nDane\\*.*\n");
+    // And a folder so named, reached by a subfolder line.
+    const QByteArray oddFolder = QFile::encodeName(db()) + "Teczki/\xb3odz";
+    ASSERT_TRUE(QDir().mkpath(db() + "Teczki"));
+    ASSERT_EQ(mkdir(oddFolder.constData(), 0700), 0);
+    f = std::fopen((oddFolder + "/umowa.txt").constData(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    config("*.txt\n*.rtf\nDane\\*.*\nTeczki\\*\\\n");
     ASSERT_TRUE(close());
 
-    EXPECT_EQ(namesIn(archive()), QStringList({"Dane/a_b.txt", "_.txt", "umowa_2025.rtf", "zwykly.txt"}));
+    EXPECT_EQ(namesIn(archive()),
+              QStringList({"Dane/a_b.txt", "Teczki/_odz/umowa.txt", "_.txt", "umowa_2025.rtf", "zwykly.txt"}));
     QTemporaryDir out;
     QString error;
     ASSERT_TRUE(backup::extractZip(archive(), out.path(), &error)) << error.toStdString();
@@ -249,6 +257,7 @@ TEST_F(BackupFixture, FilesWithNamesAnArchiveCannotHoldArePackedUnderSafeNamesAn
     EXPECT_TRUE(said.contains("umowa:2025.rtf → umowa_2025.rtf")) << said.toStdString();
     EXPECT_TRUE(said.contains("Dane/a\\b.txt → Dane/a_b.txt")) << said.toStdString();
     EXPECT_TRUE(said.contains(" → _.txt")) << said.toStdString();
+    EXPECT_TRUE(said.contains(" → Teczki/_odz/umowa.txt")) << said.toStdString();
     EXPECT_FALSE(said.contains("zwykly"));
 }
 
@@ -339,6 +348,35 @@ TEST_F(BackupFixture, ArchivesAndRestoredDataAreTheOwnersAlone)
     EXPECT_EQ(mode(restore.safetyArchive()), privateFile);
     EXPECT_EQ(mode(program.folders().databaseFile()), privateFile);
     EXPECT_EQ(mode(db() + "umowaA.rtf"), privateFile);
+}
+
+TEST(BackupNames, AnEntryHoldingMoreThanItsDeclaredSizeIsNotUnpackedPastIt)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("duzy.txt"), QByteArray(100000, 'a'));
+    const QString zip = dir.filePath("klamie.zip");
+    QString error;
+    ASSERT_TRUE(backup::writeZip(zip, {{dir.filePath("duzy.txt"), QStringLiteral("duzy.txt")}}, {}, &error));
+    // The archive's two headers say the entry unpacks to 10 bytes; its data unpacks to 100,000.
+    QByteArray data = readFile(zip);
+    const auto patch = [&data](qsizetype at) {
+        const char ten[4] = {10, 0, 0, 0};
+        data.replace(at, 4, QByteArray(ten, 4));
+    };
+    ASSERT_EQ(data.left(4), QByteArray("PK\x03\x04"));
+    patch(22);
+    const qsizetype central = data.indexOf(QByteArray("PK\x01\x02"));
+    ASSERT_GT(central, 0);
+    patch(central + 24);
+    writeFile(zip, data);
+
+    QList<backup::EntryInfo> entries;
+    ASSERT_TRUE(backup::listZip(zip, &entries, &error)) << error.toStdString();
+    EXPECT_EQ(entries.value(0).size, 10);
+    const QString out = dir.filePath("rozpakowane");
+    QDir().mkpath(out);
+    EXPECT_FALSE(backup::extractZip(zip, out, &error));
+    EXPECT_LE(QFileInfo(out + "/duzy.txt").size(), 10);
 }
 
 TEST(BackupNames, UnsafeNamesAreRefused)
