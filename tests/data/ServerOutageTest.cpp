@@ -2,6 +2,8 @@
 #include "data/Database.h"
 #include "desk/RentalDesk.h"
 #include "desk/TfMain.h"
+#include "maintenance/Backup.h"
+#include "maintenance/Restore.h"
 #include "receivables/Receivables.h"
 #include "support/Modal.h"
 #include "support/TestProgram.h"
@@ -333,4 +335,27 @@ TEST(ServerOutage, TheDeskKeepsWhatWasTypedForTheOperatorToConfirmAgain)
     EXPECT_TRUE(said[0].startsWith("Utracono połączenie z serwerem bazy danych.")) << said[0].toStdString();
     EXPECT_EQ(o.p.value("SELECT COUNT(*) FROM klient WHERE k_nazwa = 'Kowalska Anna'").toInt(), 1);
     EXPECT_EQ(state->text(), "Serwer bazy danych: połączono");
+}
+
+TEST(ServerOutage, AnExitBackupWithoutTheServerNamesItsReason)
+{
+    OwnServer server;
+    if (!server.available())
+        GTEST_SKIP() << "no PostgreSQL server installed";
+    Office o;
+    QFile config(o.p.folders().programFolder + "drivanatodo.cfg");
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("*.*\n");
+    config.close();
+    ASSERT_TRUE(server.run("stop"));
+    EXPECT_FALSE(backup::backupOnExit(o.p.ctx()));
+    // The backup's own reads of the settings have said once that the server is gone; the backup's
+    // failure then names what it could not do.
+    const QStringList said = o.p.messages().texts();
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.last().startsWith(backup::Routine::failureText() +
+                                       "\rNie udało się odczytać tabel z serwera bazy danych.\rNie można otworzyć bazy "
+                                       "danych"))
+        << said.join('|').toStdString();
+    ASSERT_TRUE(server.run("start")); // for the test's own database to be dropped
 }
