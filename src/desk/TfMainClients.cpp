@@ -46,7 +46,7 @@ void TfMain::connectMasterData()
 
 void TfMain::FillKlienci()
 {
-    PickList::fill(cbKlienci, ClientStore(*ctx_.db).pickList());
+    PickList::fill(cbKlienci, ClientStore(*ctx_.db).pickPages());
 }
 
 void TfMain::cbKlienciChange()

@@ -49,6 +49,9 @@ public:
     Money totalOf(int clientId) const;
     // Every client with arrears, in Polish alphabetical order of the name.
     QList<Debtor> debtors() const;
+    // The statements of arrearsOf() (the client's id) and debtors() (no values).
+    static QString arrearsStatement();
+    static QString debtorsStatement();
 
     // Spreads the amount over the rows in their order; the last row may take less than its
     // open amount and every later row takes nothing.
