@@ -5,6 +5,8 @@
 #include "data/Database.h"
 #include "data/Registry.h"
 #include "desk/TfMain.h"
+#include "maintenance/Leftovers.h"
+#include "platform/FileAccess.h"
 #include "platform/Messages.h"
 
 #include <QCoreApplication>
@@ -13,6 +15,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QStandardPaths>
+#include <QTextStream>
 #include <QUrl>
 
 namespace {
@@ -26,6 +30,8 @@ StartupOptions StartupOptions::forThisProgram()
     StartupOptions o;
     o.programFolder = QCoreApplication::applicationDirPath();
     o.lockFilePath = QDir::temp().filePath(title + QStringLiteral(".lock"));
+    o.userLockFilePath = QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
+                             .filePath(title + QStringLiteral(".lock"));
     o.driverAvailable = QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"));
     return o;
 }
@@ -53,7 +59,8 @@ bool Startup::run(const std::function<void()> &whileSplashIsUp)
     WriteToHKCU(title, QStringLiteral("Version"), TfMain::versionText(), messages_);
     WriteToHKCU(title, QStringLiteral("Path"), folders_.programFolder, messages_);
 
-    QDir().mkpath(folders_.workingFolder);
+    // The working folder receives the printed documents: the owner's alone.
+    fileaccess::makePrivateFolder(folders_.workingFolder);
 
     AliasConfig alias(aliasFile());
     if (!alias.EnsureAlias(false, true, false, folders_.programFolder + QStringLiteral("Baza/"), title, messages_)) {
@@ -71,6 +78,10 @@ bool Startup::run(const std::function<void()> &whileSplashIsUp)
 
     if (!markInstance())
         return false;
+    protectOfficeFolders();
+    // What backups and restores killed on the way left; a run going on in another copy of the
+    // program on a shared folder keeps its files.
+    backup::removeLeftovers(folders_.databaseFolder, folders_.databaseFolder + QStringLiteral("Backups"));
     if (options_.showSplash)
         showSplash(whileSplashIsUp);
     else if (whileSplashIsUp)
@@ -156,9 +167,29 @@ QString Startup::unwritableDatabasePath(const QString &folder, const QString &da
     return {};
 }
 
+void Startup::protectOfficeFolders()
+{
+    // Folders made by earlier versions, or by hand, may be open to every account on the computer.
+    for (const QString &folder : {folders_.databaseFolder, folders_.workingFolder}) {
+        if (!fileaccess::isOpenToOthers(folder) || !fileaccess::tightenFolder(folder))
+            continue;
+        const QString line = QStringLiteral("Folder %1 i jego pliki były dostępne dla wszystkich użytkowników "
+                                            "komputera; teraz ma do nich dostęp tylko %2.")
+                                 .arg(QDir::toNativeSeparators(folder), fileaccess::isGroupShared(folder)
+                                                                            ? QStringLiteral("właściciel i jego grupa")
+                                                                            : QStringLiteral("właściciel"));
+        if (options_.report)
+            options_.report(line);
+        else
+            QTextStream(stderr) << line << Qt::endl;
+    }
+}
+
 bool Startup::markInstance()
 {
-    lock_ = std::make_unique<QLockFile>(options_.lockFilePath);
+    // A file office is one desk per machine; a server office one desk per user.
+    const bool perUser = db_ && db_->engine() == Engine::Postgres && !options_.userLockFilePath.isEmpty();
+    lock_ = std::make_unique<QLockFile>(perUser ? options_.userLockFilePath : options_.lockFilePath);
     // A marker left by a copy that crashed is taken over: its process no longer runs.
     lock_->setStaleLockTime(0);
     if (!lock_->tryLock(0)) {
