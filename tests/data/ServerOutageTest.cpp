@@ -2,6 +2,8 @@
 #include "data/Database.h"
 #include "desk/RentalDesk.h"
 #include "desk/TfMain.h"
+#include "maintenance/Backup.h"
+#include "maintenance/Restore.h"
 #include "receivables/Receivables.h"
 #include "support/Modal.h"
 #include "support/TestProgram.h"
@@ -234,6 +236,45 @@ TEST(ServerOutage, ACommitWhoseAnswerIsLostIsLookedUpAndNotStoredTwice)
     EXPECT_EQ(o.p.value("SELECT COUNT(*) FROM wypozycz").toInt(), 1);
 }
 
+TEST(ServerOutage, ACommitLeftInDoubtIsLookedUpBeforeTheRetryStoresAnything)
+{
+    OwnServer server;
+    if (!server.available())
+        GTEST_SKIP() << "no PostgreSQL server installed";
+    Office o;
+    ScriptedMessages other;
+    std::unique_ptr<Database> watcher = o.p.secondDesk(other);
+    // The server stores the rental, its answer is lost and the server stops before the desk can ask.
+    o.p.db().setCommitSentHook([&](int socket) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!watcher->readValue("SELECT 1 FROM wypozycz").isValid() && waited.elapsed() < 10000)
+            QThread::msleep(20);
+        watcher.reset();
+        int pair[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+        ::close(pair[1]);
+        ::dup2(pair[0], socket);
+        ::close(pair[0]);
+        server.run("stop");
+    });
+    EXPECT_EQ(o.rent(), 0);
+    o.p.db().setCommitSentHook({});
+    ASSERT_EQ(o.p.messages().texts().size(), 1);
+    EXPECT_TRUE(o.p.messages().texts()[0].contains("Nie wiadomo, czy została zapisana"))
+        << o.p.messages().texts()[0].toStdString();
+
+    // The operator confirms it again once the server is back: it was stored, so nothing more is.
+    ASSERT_TRUE(server.run("start"));
+    nextAction();
+    o.p.messages().clear();
+    EXPECT_EQ(o.rent(), 0);
+    EXPECT_EQ(o.p.messages().texts(),
+              QStringList{"Operacja przerwana utratą połączenia z serwerem została jednak zapisana.\rListy zostaną "
+                          "odświeżone; sprawdź dane, zanim zapiszesz ją ponownie."});
+    EXPECT_EQ(o.p.value("SELECT COUNT(*) FROM wypozycz").toInt(), 1);
+}
+
 TEST(ServerOutage, APasswordFileOthersMayReadIsNamedWithTheFix)
 {
     OwnServer server;
@@ -333,4 +374,25 @@ TEST(ServerOutage, TheDeskKeepsWhatWasTypedForTheOperatorToConfirmAgain)
     EXPECT_TRUE(said[0].startsWith("Utracono połączenie z serwerem bazy danych.")) << said[0].toStdString();
     EXPECT_EQ(o.p.value("SELECT COUNT(*) FROM klient WHERE k_nazwa = 'Kowalska Anna'").toInt(), 1);
     EXPECT_EQ(state->text(), "Serwer bazy danych: połączono");
+}
+
+TEST(ServerOutage, AnExitBackupWithoutTheServerNamesItsReason)
+{
+    OwnServer server;
+    if (!server.available())
+        GTEST_SKIP() << "no PostgreSQL server installed";
+    Office o;
+    QFile config(o.p.folders().programFolder + "drivanatodo.cfg");
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("*.*\n");
+    config.close();
+    ASSERT_TRUE(server.run("stop"));
+    EXPECT_FALSE(backup::backupOnExit(o.p.ctx()));
+    const QStringList said = o.p.messages().texts();
+    ASSERT_EQ(said.size(), 1) << said.join('|').toStdString();
+    EXPECT_TRUE(said.last().startsWith(backup::Routine::failureText() +
+                                       "\rNie udało się odczytać tabel z serwera bazy danych.\rNie można otworzyć bazy "
+                                       "danych"))
+        << said.join('|').toStdString();
+    ASSERT_TRUE(server.run("start")); // for the test's own database to be dropped
 }
