@@ -326,8 +326,8 @@ void TfMain::layoutRentalColumns(int width)
 
 void TfMain::miPomocClick()
 {
-    // The manual in the program folder, in the default browser; without it nothing happens.
-    help::openHelp(ctx_.folders.programFolder);
+    // The manual shipped with the program, in the default browser; without it nothing happens.
+    help::openHelp(ctx_.folders.sharedFolder);
 }
 
 void TfMain::Button1Click()
