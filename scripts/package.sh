@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 out=${DRIVANA_PACKAGE_BUILD:-build-pkg}
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 eval "$(dpkg-buildflags --export=sh)"
 # CMake reads no CPPFLAGS: the fortify flags go with the compiler's own.
 export CXXFLAGS="${CXXFLAGS:-} ${CPPFLAGS:-}"
