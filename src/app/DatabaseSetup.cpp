@@ -1,27 +1,11 @@
 #include "app/DatabaseSetup.h"
 
 #include "data/Database.h"
+#include "platform/FileAccess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <sys/stat.h>
-
-namespace {
-QFileDevice::Permissions newFilePermissions()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    QFileDevice::Permissions result = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
-    if (!(mask & S_IRGRP))
-        result |= QFile::ReadGroup;
-    if (!(mask & S_IWGRP))
-        result |= QFile::WriteGroup;
-    if (!(mask & S_IROTH))
-        result |= QFile::ReadOther;
-    return result;
-}
-} // namespace
 
 int initialiseDatabaseFolder(const QString &folder, QString *report, const QString &templatesFolder)
 {
@@ -35,7 +19,9 @@ int initialiseDatabaseFolder(const QString &folder, QString *report, const QStri
     // interrupted build never leaves a half-made database folder behind.
     const QString staging = dir.absolutePath() + QStringLiteral(".new");
     QDir(staging).removeRecursively();
-    if (!QDir().mkpath(staging)) {
+    // The office's personal data: the folder is the owner's (and his group's where the office
+    // folder is shared with one), and so is every file in it.
+    if (!fileaccess::makePrivateFolder(staging)) {
         *report = QStringLiteral("Nie można utworzyć folderu %1.").arg(staging);
         return 1;
     }
@@ -45,17 +31,12 @@ int initialiseDatabaseFolder(const QString &folder, QString *report, const QStri
         QDir(staging).removeRecursively();
         return 1;
     }
-    // The engine makes its file writable by its owner only; an office shared by a group needs the
-    // group to write them (its journal takes the database file's permissions).
-    const QFileDevice::Permissions writable = newFilePermissions();
-    QFile::setPermissions(staging + QLatin1Char('/') + Database::fileName(), writable);
-    // Default documents shipped with the program, writable as any new file of this user is (an
-    // office shared by a group stays writable by the group).
+    // Default documents shipped with the program.
     const QDir defaults(templatesFolder);
     for (const QString &name : defaults.entryList(QDir::Files)) {
         const QString target = staging + QLatin1Char('/') + name;
         QFile::copy(defaults.filePath(name), target);
-        QFile::setPermissions(target, writable);
+        fileaccess::protectFile(target);
     }
     if (!QDir().rename(staging, dir.absolutePath())) {
         *report = QStringLiteral("Nie można utworzyć folderu %1.").arg(dir.absolutePath());

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
-#include <sys/stat.h>
 
 namespace office {
 
@@ -88,12 +87,6 @@ bool isNetworkFileSystem(const QString &type)
 QString fileSystemType(const QString &path)
 {
     return QString::fromLatin1(QStorageInfo(path).fileSystemType());
-}
-
-void shareWithGroup()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask & ~mode_t(S_IWGRP | S_IRGRP));
 }
 
 QString missingText(const QString &folder)

@@ -49,10 +49,6 @@ void addMissingDefaults(const QString &folder, const Installation &installation)
 bool isNetworkFileSystem(const QString &type);
 QString fileSystemType(const QString &path);
 
-// The office of the whole computer is shared by the accounts of one group: what the program
-// writes there must stay writable by the group.
-void shareWithGroup();
-
 QString missingText(const QString &folder);
 QString notAnOfficeText(const QString &folder);
 QString alreadyAnOfficeText(const QString &folder);

@@ -5,6 +5,8 @@
 #include "data/Database.h"
 #include "data/Registry.h"
 #include "desk/TfMain.h"
+#include "maintenance/Leftovers.h"
+#include "platform/FileAccess.h"
 #include "platform/Messages.h"
 
 #include <QCoreApplication>
@@ -14,6 +16,8 @@
 #include <QProcess>
 #include <QSettings>
 #include <QSqlDatabase>
+#include <QStandardPaths>
+#include <QTextStream>
 #include <QUrl>
 
 namespace {
@@ -27,6 +31,8 @@ StartupOptions StartupOptions::forThisProgram()
     StartupOptions o;
     o.programFolder = QCoreApplication::applicationDirPath();
     o.lockFilePath = QDir::temp().filePath(title + QStringLiteral(".lock"));
+    o.userLockFilePath = QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
+                             .filePath(title + QStringLiteral(".lock"));
     o.driverAvailable = QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"));
     o.installation = Installation::forProgramFolder(o.programFolder);
     o.homeFolder = QDir::homePath();
@@ -61,7 +67,8 @@ bool Startup::run(const std::function<void()> &whileSplashIsUp)
     WriteToHKCU(title, QStringLiteral("Version"), TfMain::versionText(), messages_);
     WriteToHKCU(title, QStringLiteral("Path"), folders_.programFolder, messages_);
 
-    QDir().mkpath(folders_.workingFolder);
+    // The working folder receives the printed documents: the owner's alone.
+    fileaccess::makePrivateFolder(folders_.workingFolder);
 
     AliasConfig alias(aliasFile());
     if (!alias.EnsureAlias(false, true, false, folders_.programFolder + QStringLiteral("Baza/"), title, messages_)) {
@@ -79,6 +86,10 @@ bool Startup::run(const std::function<void()> &whileSplashIsUp)
 
     if (!markInstance())
         return false;
+    protectOfficeFolders();
+    // What backups and restores killed on the way left; a run going on in another copy of the
+    // program on a shared folder keeps its files.
+    backup::removeLeftovers(folders_.databaseFolder, folders_.databaseFolder + QStringLiteral("Backups"));
     if (!tablesToImport_.isEmpty() && !importTables())
         return false;
     if (options_.showSplash)
@@ -111,8 +122,9 @@ bool Startup::findOffice(QString *folder)
     case office::Lookup::State::Found: *folder = found.folder; break;
     }
     exitCode_ = 0;
-    if (*folder == installation.computerOffice)
-        office::shareWithGroup();
+    // What the program makes is private to the office's owner, or to its group where the office is
+    // shared with one (as the computer's office is).
+    fileaccess::restrictNewFiles(*folder);
     office::addMissingDefaults(*folder, installation);
     return true;
 }
@@ -145,8 +157,7 @@ bool Startup::firstStart(QString *folder)
                 messages_.warn(QStringLiteral("Proszę podać folder z tabelami biura."));
                 continue;
             }
-            if (path == installation.computerOffice)
-                office::shareWithGroup();
+            fileaccess::restrictNewFiles(path);
             QString error;
             if (!office::make(path, installation, &error)) {
                 messages_.error(error);
@@ -265,9 +276,29 @@ QString Startup::unwritableDatabasePath(const QString &folder, const QString &da
     return {};
 }
 
+void Startup::protectOfficeFolders()
+{
+    // Folders made by earlier versions, or by hand, may be open to every account on the computer.
+    for (const QString &folder : {folders_.databaseFolder, folders_.workingFolder}) {
+        if (!fileaccess::isOpenToOthers(folder) || !fileaccess::tightenFolder(folder))
+            continue;
+        const QString line = QStringLiteral("Folder %1 i jego pliki były dostępne dla wszystkich użytkowników "
+                                            "komputera; teraz ma do nich dostęp tylko %2.")
+                                 .arg(QDir::toNativeSeparators(folder), fileaccess::isGroupShared(folder)
+                                                                            ? QStringLiteral("właściciel i jego grupa")
+                                                                            : QStringLiteral("właściciel"));
+        if (options_.report)
+            options_.report(line);
+        else
+            QTextStream(stderr) << line << Qt::endl;
+    }
+}
+
 bool Startup::markInstance()
 {
-    lock_ = std::make_unique<QLockFile>(options_.lockFilePath);
+    // A file office is one desk per machine; a server office one desk per user.
+    const bool perUser = db_ && db_->engine() == Engine::Postgres && !options_.userLockFilePath.isEmpty();
+    lock_ = std::make_unique<QLockFile>(perUser ? options_.userLockFilePath : options_.lockFilePath);
     // A marker left by a copy that crashed is taken over: its process no longer runs.
     lock_->setStaleLockTime(0);
     if (!lock_->tryLock(0)) {

@@ -16,8 +16,14 @@ class Messages;
 struct StartupOptions {
     QString programFolder; // the executable's folder
     QString lockFilePath;  // the instance marker; by default in the system's temporary folder
+    // The marker of an office on a server, where several desks may share one computer (a terminal
+    // server, two operators' accounts): one copy per user, in the user's runtime folder.
+    QString userLockFilePath;
     bool showSplash = true;
     bool driverAvailable = true; // whether the database engine could be loaded
+    // Where the lines the start writes for the record go (a folder tightened); the error output
+    // when not set.
+    std::function<void(const QString &)> report;
 
     // An installed program works on an office folder rather than on its own folder.
     Installation installation;
@@ -64,6 +70,7 @@ private:
     bool importTables();
     bool bindDatabase();
     bool markInstance();
+    void protectOfficeFolders();
     void showSplash(const std::function<void()> &whileSplashIsUp);
 
     Messages &messages_;

@@ -273,8 +273,10 @@ TEST(InstalledStartup, AFileOfficeOnANetworkFileSystemIsRefused)
 TEST(InstalledStartup, TheComputersOfficeIsMadeWritableForItsGroup)
 {
     InstalledProgram p;
+    // As the package leaves it: the group's, which hands itself on to what is made in it.
     ASSERT_TRUE(QDir().mkpath(p.computerOffice()));
-    const mode_t before = ::umask(022);
+    ASSERT_EQ(::chmod(QFile::encodeName(p.computerOffice()).constData(), 02775), 0);
+    const mode_t before = ::umask(077);
     p.answers << p.request(office::Request::Kind::NewOffice, p.computerOffice());
     {
         Startup s(p.messages, p.options());
@@ -283,8 +285,11 @@ TEST(InstalledStartup, TheComputersOfficeIsMadeWritableForItsGroup)
         EXPECT_EQ(p.proposals[0].newFolder, p.computerOffice()); // this account may make it there
     }
     ::umask(before);
-    for (const char *file : {"Baza/drivana.db", "Baza/umowaA.rtf"})
-        EXPECT_TRUE(QFile::permissions(p.computerOffice() + file) & QFile::WriteGroup) << file;
+    for (const char *path : {"Baza", "Baza/drivana.db", "Baza/umowaA.rtf", "tempDrivana", "aliases.cfg"}) {
+        const QFile::Permissions rights = QFile::permissions(p.computerOffice() + path);
+        EXPECT_TRUE(rights & QFile::WriteGroup) << path;
+        EXPECT_FALSE(rights & (QFile::ReadOther | QFile::WriteOther)) << path;
+    }
 }
 
 TEST(InstalledStartup, ImportedTablesGoIntoANewOfficeThatIsTakenAwayWhenTheyFail)

@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -213,6 +214,69 @@ TEST(DatabaseSetup, MakesANewFolderOnceAndNeverOverwrites)
     EXPECT_EQ(db.readValue("SELECT COUNT(*) FROM klient").toInt(), 1);
 }
 
+namespace {
+// The owner's, the group's and the others' rights as "0750" (Qt adds the current user's as well).
+QString modeOf(const QString &path)
+{
+    const QFileDevice::Permissions p = QFileInfo(path).permissions();
+    const auto digit = [p](QFileDevice::Permission r, QFileDevice::Permission w, QFileDevice::Permission x) {
+        return QString::number((p.testFlag(r) ? 4 : 0) + (p.testFlag(w) ? 2 : 0) + (p.testFlag(x) ? 1 : 0));
+    };
+    return "0" + digit(QFileDevice::ReadOwner, QFileDevice::WriteOwner, QFileDevice::ExeOwner) +
+           digit(QFileDevice::ReadGroup, QFileDevice::WriteGroup, QFileDevice::ExeGroup) +
+           digit(QFileDevice::ReadOther, QFileDevice::WriteOther, QFileDevice::ExeOther);
+}
+} // namespace
+
+TEST(OfficeFiles, ANewOfficeIsTheOwnersOrItsSharedGroupsAlone)
+{
+    const struct {
+        const char *office; // the folder the database folder is made in
+        const char *folder;
+        const char *file;
+    } cases[] = {
+        {"0755", "0700", "0600"}, {"0700", "0700", "0600"}, {"0775", "0770", "0660"}, {"2770", "0770", "0660"}};
+    for (const auto &c : cases) {
+        QTemporaryDir d;
+        ASSERT_EQ(chmod(QFile::encodeName(d.path()).constData(), mode_t(QByteArray(c.office).toUInt(nullptr, 8))), 0);
+        QString report;
+        ASSERT_EQ(initialiseDatabaseFolder(d.filePath("Baza"), &report), 0) << report.toStdString();
+        EXPECT_EQ(modeOf(d.filePath("Baza")), c.folder) << c.office;
+        EXPECT_EQ(modeOf(d.filePath("Baza/drivana.db")), c.file) << c.office;
+        EXPECT_EQ(modeOf(d.filePath("Baza/umowaA.rtf")), c.file) << c.office;
+        // The copy of a database keeps it so.
+        EXPECT_TRUE(Database::create(d.filePath("Baza/kopia.db")));
+        EXPECT_EQ(modeOf(d.filePath("Baza/kopia.db")), c.file) << c.office;
+    }
+}
+
+TEST(Startup, AFolderOpenToEveryoneIsTightenedOnceAndSaidInALine)
+{
+    ProgramFolder f;
+    const QString baza = f.path() + "Baza";
+    QFile::setPermissions(baza, QFileDevice::Permissions(0x7555));                 // drwxr-xr-x
+    QFile::setPermissions(baza + "/drivana.db", QFileDevice::Permissions(0x6444)); // -rw-r--r--
+    QStringList lines;
+    StartupOptions o = f.options();
+    o.report = [&lines](const QString &line) { lines << line; };
+    ScriptedMessages m;
+    {
+        Startup s(m, o);
+        ASSERT_TRUE(s.run());
+    }
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(QDir::toNativeSeparators(baza))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith("tylko właściciel.")) << lines[0].toStdString();
+    EXPECT_EQ(modeOf(baza), "0700");
+    EXPECT_EQ(modeOf(baza + "/drivana.db"), "0600");
+    EXPECT_EQ(modeOf(f.path() + "tempDrivana"), "0700");
+    // Once is enough: the next start finds nothing to say.
+    Startup again(m, o);
+    ASSERT_TRUE(again.run());
+    EXPECT_EQ(lines.size(), 1);
+    EXPECT_TRUE(m.shown.isEmpty());
+}
+
 TEST(Registry, WritesByTypeAndRefusesOthers)
 {
     ScriptedMessages m;
@@ -377,4 +441,49 @@ TEST(ServerStartup, TheAliasNamesTheServerAndAWrongUserIsANetworkError)
     ASSERT_EQ(m.shown.size(), 1);
     EXPECT_TRUE(m.shown[0].text.startsWith(Startup::networkErrorText() + "\r"));
     EXPECT_TRUE(m.shown[0].text.contains("nieznany")) << m.shown[0].text.toStdString();
+}
+
+namespace {
+
+// The options of one user's start on the same computer: the machine's marker is shared, the
+// user's runtime folder is the user's own.
+StartupOptions asUser(const ProgramFolder &f, const QTemporaryDir &runtime)
+{
+    StartupOptions o = f.options();
+    o.userLockFilePath = runtime.filePath("Drivana.lock");
+    return o;
+}
+
+} // namespace
+
+TEST(Startup, OnAFileOfficeOneCopyRunsPerMachineWhoeverTheUser)
+{
+    ProgramFolder f;
+    QTemporaryDir userA, userB;
+    ScriptedMessages m1, m2;
+    Startup first(m1, asUser(f, userA));
+    ASSERT_TRUE(first.run());
+    Startup second(m2, asUser(f, userB));
+    EXPECT_FALSE(second.run());
+    EXPECT_TRUE(m2.saw("Program jest już uruchomiony."));
+}
+
+TEST(ServerStartup, OnAServerOfficeOneCopyRunsPerUser)
+{
+    if (!TestProgram::serverTests())
+        GTEST_SKIP() << "needs the test server";
+    TestProgram office;
+    ProgramFolder f;
+    pointAliasAt(f.path() + "aliases.cfg", office.address());
+    QTemporaryDir userA, userB;
+    ScriptedMessages m1, m2, m3;
+    Startup first(m1, asUser(f, userA));
+    ASSERT_TRUE(first.run()) << m1.texts().join('|').toStdString();
+    // A second operator's account on the same computer (or a terminal server) gets a desk too.
+    Startup second(m2, asUser(f, userB));
+    EXPECT_TRUE(second.run()) << m2.texts().join('|').toStdString();
+    // The first operator still runs one copy.
+    Startup again(m3, asUser(f, userA));
+    EXPECT_FALSE(again.run());
+    EXPECT_TRUE(m3.saw("Program jest już uruchomiony."));
 }

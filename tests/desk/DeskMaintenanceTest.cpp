@@ -84,6 +84,15 @@ TEST(DeskMaintenance, RestoringDataReloadsTheDesk)
     EXPECT_EQ(w.settings.openModal(), QDialog::Rejected);
     EXPECT_EQ(clients->count(), 1);
     EXPECT_EQ(clients->itemText(0), "Nowak Jan");
+    // On a server the question says that every desk's data since the archive goes.
+    QString question;
+    for (const auto &shown : w.p.messages().shown)
+        if (shown.question && shown.text.startsWith("Czy przywrócić dane"))
+            question = shown.text;
+    EXPECT_EQ(question.contains("zostaną zastąpione dane wszystkich stanowisk biura, także wszystko, co zapisały one "
+                                "od "),
+              w.p.onServer())
+        << question.toStdString();
 }
 
 TEST(DeskMaintenance, HelpOpensTheManualWhenItIsThere)
@@ -108,6 +117,24 @@ TEST(DeskMaintenance, HelpOpensTheManualWhenItIsThere)
     help->trigger();
     EXPECT_EQ(urls.opened, QList<QUrl>({QUrl::fromLocalFile(page), QUrl::fromLocalFile(page)}));
     EXPECT_TRUE(w.p.messages().shown.isEmpty());
+}
+
+TEST(DeskMaintenance, HelpSaysWhenNoProgramCanShowTheManual)
+{
+    Wired w;
+    const QString page = help::helpFilePath(w.p.folders().programFolder);
+    QDir().mkpath(QFileInfo(page).path());
+    QFile f(page);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    // No handler of our own and no opener on the path: the system has nothing to show it with.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray(w.p.folders().workingFolder.toLocal8Bit()));
+    w.main.findChild<QAction *>("miPomoc")->trigger();
+    qputenv("PATH", path);
+    EXPECT_EQ(w.p.messages().texts(), QStringList({help::cannotOpenText(page)}));
+    EXPECT_TRUE(w.p.messages().texts().value(0).startsWith("Nie można otworzyć podręcznika..."));
+    EXPECT_TRUE(w.p.messages().texts().value(0).contains(page));
 }
 
 } // namespace
