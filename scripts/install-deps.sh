@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-dev
   postgresql libqt6sql6-psql libpq-dev
   pxlib-dev
+  dpkg-dev lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-int initialiseDatabaseFolder(const QString &folder, QString *report)
+int initialiseDatabaseFolder(const QString &folder, QString *report, const QString &templatesFolder)
 {
     QDir dir(folder);
     if (dir.exists()) {
@@ -32,7 +32,7 @@ int initialiseDatabaseFolder(const QString &folder, QString *report)
         return 1;
     }
     // Default documents shipped with the program.
-    const QDir defaults(QStringLiteral(":/defaults"));
+    const QDir defaults(templatesFolder);
     for (const QString &name : defaults.entryList(QDir::Files)) {
         const QString target = staging + QLatin1Char('/') + name;
         QFile::copy(defaults.filePath(name), target);

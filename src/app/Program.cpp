@@ -2,10 +2,12 @@
 
 #include "app/DeskWindows.h"
 #include "app/Desktop.h"
+#include "app/OfficeChoiceDialog.h"
 #include "app/Startup.h"
 #include "data/AppContext.h"
 #include "data/Database.h"
 #include "desk/TfMain.h"
+#include "maintenance/TfWczytajTabele.h"
 #include "platform/Clock.h"
 #include "platform/FileAccess.h"
 #include "platform/Messages.h"
@@ -33,7 +35,25 @@ int runProgram(int argc, char **argv)
     std::unique_ptr<Database> db;
     DeskWindows windows;
 
-    Startup startup(messages, StartupOptions::forThisProgram());
+    StartupOptions options = StartupOptions::forThisProgram();
+    // The old tables chosen in the first-start window are read into the office just made, in the
+    // import window, so the operator sees what they hold and the report before the desk opens.
+    options.importTables = [&dialogs, &clock](const QString &tablesFolder, Database &office,
+                                              const RuntimeFolders &officeFolders) {
+        AppContext importCtx;
+        importCtx.folders = officeFolders;
+        importCtx.db = &office;
+        importCtx.messages = &dialogs;
+        importCtx.clock = &clock;
+        TfWczytajTabele window(importCtx);
+        window.setFolder(tablesFolder);
+        window.exec();
+        return window.imported();
+    };
+    options.askForOffice = [&options](const office::Request &proposal) {
+        return OfficeChoiceDialog::ask(proposal, bool(options.importTables));
+    };
+    Startup startup(messages, options);
     const bool started = startup.run([&] {
         ctx.folders = startup.folders();
         ctx.db = startup.database();
