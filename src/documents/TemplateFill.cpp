@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <cmath>
 
 const QStringList &templatePlaceholders()
 {
@@ -137,9 +136,8 @@ QString placeholderValue(const QString &placeholder, const TemplateData &data)
     case 28: value = money(d.totalDue); break;
     case 29: value = money(d.totalPaid); break;
     case 30:
-        // Kilometres are whole: "300", not "300,00"; a fraction a rate may hold is still shown.
-        value = d.kmLimit == std::floor(d.kmLimit) ? fmt::polish().toString(qlonglong(d.kmLimit))
-                                                   : fmt::grouped2(d.kmLimit);
+        // Offices' templates follow it with their own unit ("300,00 km"), so the two decimals stay.
+        value = fmt::grouped2(d.kmLimit);
         break;
     case 31: value = columnText(w, "w_trasa"); break;
     case 32: {

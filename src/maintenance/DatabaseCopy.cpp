@@ -12,15 +12,6 @@
 
 namespace {
 
-// Keeps what the engines said, for the report of a copy run without windows.
-class CollectedMessages : public Messages {
-public:
-    void show(Icon, const QString &text, const QString & = {}) override { texts << text; }
-    bool ask(const QString &, bool, Icon, const QString &) override { return false; }
-    QString said() const { return texts.join(QLatin1Char('\n')).replace(QLatin1Char('\r'), QLatin1Char(' ')); }
-    QStringList texts;
-};
-
 // Rows written per statement: far fewer round trips to a server than one row at a time.
 constexpr int kBatch = 200;
 

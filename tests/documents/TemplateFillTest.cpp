@@ -61,7 +61,7 @@ TEST(TemplateFill, ReplacesEveryPlaceholderOfTheTemplate)
          QString::fromUtf8("Zwykły tekst\nw dwóch wierszach")},
         {"unknown brackets kept", true, "[UWAGI] [data] [DATA [DATA]]", "[UWAGI] [data] [DATA 18.05.2025]"},
         {"money grouped", true, "[STAWKA]", grouped("1_234,50 zł")},
-        {"limit in whole kilometres", true, "[LIMIT]", "300"},
+        {"limit with two decimals", true, "[LIMIT]", "300,00"},
         {"date of renting", true, "[DATA WYPOZYCZENIA]", "16.05.2025"},
         {"reading at renting", true, "[LICZNIK PRZY WYPOZYCZENIU]", "12000"},
         {"return-only value in a contract", true, "[KWOTA DO ZWROTU]", QString::fromUtf8("0,00 zł")},
