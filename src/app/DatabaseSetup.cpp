@@ -23,8 +23,9 @@ bool writeDefaultSettings(const QString &folder, QString *error)
     bool ok = true;
     for (int k = 0; k < 4 && ok; ++k) {
         const DocumentKind kind = DocumentKind(k);
-        ok = settings.replaceGroup(SettingsDictionary::group(kind),
-                                   {{SettingsDictionary::prefix(kind) + QStringLiteral("ILEEGZ"), QStringLiteral("2")}});
+        ok =
+            settings.replaceGroup(SettingsDictionary::group(kind),
+                                  {{SettingsDictionary::prefix(kind) + QStringLiteral("ILEEGZ"), QStringLiteral("2")}});
     }
     if (!ok)
         *error = messages.said();

@@ -7,6 +7,7 @@
 #include "desk/TfMain.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/widgets/WindowPlace.h"
 #include "reports/ReportActions.h"
 
 #include <QApplication>
@@ -25,6 +26,8 @@ int runProgram(int argc, char **argv)
     if (qtTranslations.load(QLocale(QLocale::Polish, QLocale::Poland), QStringLiteral("qtbase"), QStringLiteral("_"),
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslations);
+    // Windows open where and as large as the operator last left them.
+    windowplace::Memory::install();
 
     DialogMessages dialogs;
     HeldMessages messages(dialogs);

@@ -47,6 +47,8 @@ const QStringList &templatePlaceholders()
         // The day and the reading of the renting, for the return protocol.
         QStringLiteral("[DATA WYPOZYCZENIA]"),
         QStringLiteral("[LICZNIK PRZY WYPOZYCZENIU]"),
+        QStringLiteral("[RABAT]"),
+        QStringLiteral("[ILOSC DNI]"),
     };
     return list;
 }
@@ -152,6 +154,8 @@ QString placeholderValue(const QString &placeholder, const TemplateData &data)
         if (car)
             value = columnText(w, "w_licznik1");
         break;
+    case 37: value = fmt::general(d.discountPercent); break;
+    case 38: value = fmt::general(d.chargedDays); break;
     default: return QString();
     }
     return nonNull(value);

@@ -38,6 +38,8 @@ TemplateData sample(bool isCar)
     d.values.totalDue = Money::fromGrosze(50000);
     d.values.totalPaid = Money::fromGrosze(20000);
     d.values.feesText = "Fotelik 20,00 zł";
+    d.values.discountPercent = 12.5;
+    d.values.chargedDays = 2.5;
     return d;
 }
 
@@ -74,6 +76,7 @@ TEST(TemplateFill, ReplacesEveryPlaceholderOfTheTemplate)
         {"trailer keeps car-only placeholders", false, "[NR NADWOZIA] [NR SILNIKA] [STAN LICZNIKA]",
          "[NR NADWOZIA] [NR SILNIKA] [STAN LICZNIKA]"},
         {"contract number and time", true, "[NR UMOWY] [GODZINA]", "7/05/2025 10:15:00"},
+        {"discount and days charged as the dialog shows them", true, "[RABAT] % [ILOSC DNI]", "12,5 % 2,5"},
         {"fees as given", true, "[OPLATY DODATKOWE]", QString::fromUtf8("Fotelik 20,00 zł")},
     };
     for (const auto &c : cases)
@@ -93,7 +96,7 @@ TEST(TemplateFill, ValuesArePrintedAsTypedEvenWhenTheyHoldPlaceholders)
 TEST(TemplateFill, AllPlaceholdersFilledForACarAndAllButThreeForATrailer)
 {
     const QString all = templatePlaceholders().join(QLatin1Char('|'));
-    ASSERT_EQ(templatePlaceholders().size(), 37);
+    ASSERT_EQ(templatePlaceholders().size(), 39);
 
     const QString car = fillTemplate(all, sample(true));
     for (const QString &p : templatePlaceholders())
