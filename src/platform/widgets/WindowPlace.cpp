@@ -64,7 +64,8 @@ Memory *Memory::install()
     return memory;
 }
 
-Memory::Memory(QObject *parent) : QObject(parent) {}
+Memory::Memory(QObject *parent) : QObject(parent)
+{}
 
 QString Memory::settingsKey(const QString &windowName)
 {
