@@ -1,5 +1,6 @@
+#include "app/Desktop.h"
+
 #include <QApplication>
-#include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -16,8 +17,10 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
     QStandardPaths::setTestModeEnabled(true);
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    prepareDesktopEnvironment();
     QApplication app(argc, argv);
+    // The program's own desktop: Polish formats and Qt dialogs, Enter pressing a focused button.
+    setUpDesktop(app);
     // Test mode sends QSettings to one shared folder; each test process keeps its own instead, so
     // tests running side by side never read each other's registry values.
     for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})

@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/DeskWindows.h"
+#include "app/Desktop.h"
 #include "app/Startup.h"
 #include "data/AppContext.h"
 #include "data/Database.h"
@@ -11,21 +12,15 @@
 #include "reports/ReportActions.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <memory>
 
 int runProgram(int argc, char **argv)
 {
+    prepareDesktopEnvironment();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Drivana"));
     QApplication::setOrganizationName(QStringLiteral("Welkor Software"));
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    QTranslator qtTranslations;
-    if (qtTranslations.load(QLocale(QLocale::Polish, QLocale::Poland), QStringLiteral("qtbase"), QStringLiteral("_"),
-                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslations);
+    setUpDesktop(app);
     // Windows open where and as large as the operator last left them.
     windowplace::Memory::install();
 

@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 #include <cmath>
 
 QString RentalDesk::monthText(const QDate &d)
@@ -241,6 +242,24 @@ std::optional<OpenRental> RentalDesk::openRental(bool isCar, int vehicleId) cons
     if (!id.isValid())
         return std::nullopt;
     return openRental(id.toInt());
+}
+
+QString RentalDesk::rentalLabel(int rentalId) const
+{
+    QSqlQuery q = ctx_.db->OpenQuery(
+        QStringLiteral("SELECT w.w_nr_umowy, w.w_nr_umowy_temp, COALESCE(a.a_nr_rej, p.p_nr_rej), k.k_nazwa "
+                       "FROM wypozycz w LEFT JOIN klient k ON k.k_id = w.w_k_id "
+                       "LEFT JOIN auto a ON w.w_czy_auto = 1 AND a.a_id = w.w_pojazd_id "
+                       "LEFT JOIN przyczep p ON w.w_czy_auto = 0 AND p.p_id = w.w_pojazd_id WHERE w.w_id = ?"),
+        {rentalId});
+    if (!q.next())
+        return {};
+    QStringList parts;
+    if (!q.value(0).isNull())
+        parts << QStringLiteral("Umowa nr ") + q.value(0).toString() + QLatin1Char('/') + q.value(1).toString();
+    parts << q.value(2).toString() << q.value(3).toString();
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(", "));
 }
 
 std::optional<OpenRental> RentalDesk::openRental(int rentalId) const

@@ -124,6 +124,9 @@ public:
     // The open rental with this id, or of this vehicle.
     std::optional<OpenRental> openRental(int rentalId) const;
     std::optional<OpenRental> openRental(bool isCar, int vehicleId) const;
+    // Names a rental for the operator before it is settled or deleted: "Umowa nr 3/05/2025,
+    // WA 12345, Kowalski Jan" (the contract number left out where the rental has none).
+    QString rentalLabel(int rentalId) const;
     // Days used: started 24-hour periods from the hour of renting; a same-day return is one day.
     static int daysUsed(const QDate &from, const QTime &at, const QDateTime &now);
     // Charge for kilometres over the limit; every started kilometre counts. With no limit every

@@ -129,8 +129,15 @@ RentalsGrid::RentalsGrid(QWidget *parent) : QTableView(parent), model_(new Renta
     for (int c : {int(RentalsModel::VehicleId), int(RentalsModel::Deposit), int(RentalsModel::RateId),
                   int(RentalsModel::ClientId), int(RentalsModel::RentalId)})
         setColumnHidden(c, true);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { emit rentalChosen(); });
-    connect(this, &QAbstractItemView::clicked, this, [this] { emit rentalChosen(); });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (current.isValid())
+            choiceCleared_ = false;
+        emit rentalChosen();
+    });
+    connect(this, &QAbstractItemView::clicked, this, [this] {
+        choiceCleared_ = false;
+        emit rentalChosen();
+    });
 }
 
 void RentalsGrid::clearRows()
@@ -138,11 +145,13 @@ void RentalsGrid::clearRows()
     // Emptying must not load the renter of the row being removed.
     const QSignalBlocker block(this);
     model_->clear();
+    choiceCleared_ = false;
 }
 
 bool RentalsGrid::showRows(QList<ActiveRentalRow> rows, const QDate &workingDate)
 {
     const QSignalBlocker block(this);
+    choiceCleared_ = false;
     const bool anyOverdue = model_->setRows(std::move(rows), workingDate);
     if (!model_->isEmptyList())
         selectRow(0);
@@ -158,10 +167,34 @@ void RentalsGrid::appendRow(const ActiveRentalRow &row)
 std::optional<GridRental> RentalsGrid::selectedRental() const
 {
     const int current = currentIndex().row();
+    if (current < 0 && choiceCleared_)
+        return std::nullopt;
     const ActiveRentalRow *r = model_->rowAt(current >= 0 ? current : 0);
     if (!r)
         return std::nullopt;
     return GridRental{r->rentalId, r->clientId, r->vehicleId, r->kind == QLatin1String("S")};
+}
+
+void RentalsGrid::chooseForClient(int clientId)
+{
+    int his = -1;
+    int count = 0;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        const ActiveRentalRow *r = model_->rowAt(row);
+        if (r && r->clientId == clientId) {
+            his = row;
+            ++count;
+        }
+    }
+    const auto chosen = selectedRental();
+    if (chosen && chosen->clientId != clientId) {
+        const QSignalBlocker block(this);
+        selectionModel()->clearCurrentIndex();
+        clearSelection();
+        choiceCleared_ = true;
+    }
+    if (count == 1 && currentIndex().row() != his)
+        selectRow(his);
 }
 
 int RentalsGrid::selectedClientId() const

@@ -56,8 +56,12 @@ public:
     // Adds one rental below the listed ones (after renting).
     void appendRow(const ActiveRentalRow &row);
     bool isEmptyList() const { return model_->isEmptyList(); }
-    // The selected rental, or the first one when none is selected; nothing when none is listed.
+    // The selected rental, or the first one when none is selected; nothing when none is listed
+    // or when the choice was cleared for another client.
     std::optional<GridRental> selectedRental() const;
+    // A client was chosen elsewhere: a selected row of another client is no longer chosen, and
+    // his only listed rental, if he has exactly one, is chosen as by a click.
+    void chooseForClient(int clientId);
     int selectedClientId() const;
     // Column widths for an inner area W pixels wide.
     void layoutColumns(int width);
@@ -73,4 +77,5 @@ protected:
 
 private:
     RentalsModel *model_;
+    bool choiceCleared_ = false; // no row stands for the chosen client
 };

@@ -13,6 +13,7 @@
 #include "masterdata/PickList.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/widgets/DateBox.h"
 #include "platform/widgets/FocusExit.h"
 #include "platform/widgets/Named.h"
 
@@ -20,7 +21,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -110,10 +110,9 @@ void TfMain::buildClientPanel(QWidget *central)
     bKlientDane = named(new QPushButton(QStringLiteral("Dane"), Panel1), "bKlientDane");
     bKlientArchiwum = named(new QPushButton(QStringLiteral("Archiwum"), Panel1), "bKlientArchiwum");
     // The working date follows the clock; it is shown, not typed.
-    deDzis = named(new QDateEdit(Panel1), "deDzis");
-    deDzis->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    deDzis = named(new DateBox(*ctx_.clock, *ctx_.messages, Panel1), "deDzis");
+    deDzis->setCalendarPopup(false);
     deDzis->setReadOnly(true);
-    deDzis->setButtonSymbols(QAbstractSpinBox::NoButtons);
     deDzis->setFocusPolicy(Qt::NoFocus);
     g1->addWidget(cbKlienci, 2, 0);
     g1->addWidget(bZBazy, 2, 1);

@@ -9,7 +9,7 @@
 
 class QAction;
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -120,7 +120,7 @@ public:
     QPushButton *bZwrot = nullptr;
     QPushButton *bAnulowanie = nullptr;
     QPushButton *bWypozyczone = nullptr;
-    QDateEdit *deDzis = nullptr;
+    DateBox *deDzis = nullptr;
     QComboBox *cbAuta = nullptr;
     QLineEdit *eAutoNr = nullptr;
     QLabel *lStatusAuta = nullptr;

@@ -2,6 +2,7 @@
 #include "desk/TfMain.h"
 
 #include "desk/DeskWidgets.h"
+#include "desk/RentalsGrid.h"
 #include "desk/VehiclePanel.h"
 #include "masterdata/ClientStore.h"
 #include "masterdata/PickList.h"
@@ -72,8 +73,10 @@ void TfMain::eKlientNrExit()
         PickList::selectId(cbKlienci, 0);
         eKlientNr->setFocus();
     } else {
-        // Choosing by number leaves the panel colour and the rentals grid as they were.
+        // Choosing by number lists nothing new, but the grid no longer offers another client's
+        // rental for a return or a cancellation, and offers his own when he has one listed.
         PickList::selectId(cbKlienci, id);
+        sgWypozyczenie->chooseForClient(id);
     }
 }
 

@@ -193,7 +193,10 @@ void TfMain::bAnulowanieClick()
     const auto chosen = sgWypozyczenie->selectedRental();
     if (!chosen)
         return;
-    if (!ctx_.messages->ask(QStringLiteral("Czy chcesz anulować wypożyczenie?"), false))
+    // The question names the rental, so that the operator sees whose rental is deleted.
+    if (!ctx_.messages->ask(QStringLiteral("Czy chcesz anulować wypożyczenie?\r") +
+                                RentalDesk(ctx_).rentalLabel(chosen->rentalId),
+                            false))
         return;
     // The rental itself is deleted and its own client gets back what it left unpaid.
     RentalDesk(ctx_).cancelRental(chosen->rentalId);

@@ -5,11 +5,11 @@
 #include "desk/RentalDesk.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/widgets/DateBox.h"
 #include "platform/widgets/Named.h"
 #include "widgets/AmountBox.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +17,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimeEdit>
 
 TfWypozyczenie::TfWypozyczenie(AppContext &ctx, QWidget *parent) : DeskDialog(parent), ctx_(ctx)
 {
@@ -25,10 +24,8 @@ TfWypozyczenie::TfWypozyczenie(AppContext &ctx, QWidget *parent) : DeskDialog(pa
     setWindowTitle(QStringLiteral("Wypożyczenie"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    deTermin = named(new QDateEdit(this), "deTermin");
-    deTermin->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    deTermin->setCalendarPopup(true);
-    dpCzas = named(new QTimeEdit(this), "dpCzas");
+    deTermin = named(new DateBox(*ctx.clock, *ctx.messages, this), "deTermin");
+    dpCzas = named(new TimeBox(this), "dpCzas");
     dpCzas->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     eIleDni = named(new QLineEdit(this), "eIleDni");
     eWgStawki = named(new QLineEdit(this), "eWgStawki");

@@ -7,12 +7,12 @@
 
 #include <QDate>
 
-class QDateEdit;
+class DateBox;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class QTimeEdit;
+class TimeBox;
 
 // The rental dialog: days, charge, deposit, discount, fees, route, amount due and paid.
 // It only collects the values; the desk stores them.
@@ -50,8 +50,8 @@ public:
     QList<int> feeIds() const;
     QString FeesText() const { return feesText_; }
 
-    QDateEdit *deTermin = nullptr;
-    QTimeEdit *dpCzas = nullptr;
+    DateBox *deTermin = nullptr;
+    TimeBox *dpCzas = nullptr;
     QLineEdit *eIleDni = nullptr;
     QLineEdit *eWgStawki = nullptr;
     QLineEdit *eKaucja = nullptr;

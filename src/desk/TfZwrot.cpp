@@ -37,6 +37,7 @@ TfZwrot::TfZwrot(AppContext &ctx, QWidget *parent) : DeskDialog(parent), ctx_(ct
     setWindowTitle(QStringLiteral("Zwrot"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
+    lWypozyczenie = blueBold(named(new QLabel(this), "lWypozyczenie"));
     lCzas = blueBold(named(new QLabel(this), "lCzas"));
     eIleDni = named(new QLineEdit(this), "eIleDni");
     eLicznik = named(new QLineEdit(this), "eLicznik");
@@ -64,6 +65,7 @@ TfZwrot::TfZwrot(AppContext &ctx, QWidget *parent) : DeskDialog(parent), ctx_(ct
 
     auto *g = new QGridLayout(this);
     int row = 0;
+    g->addWidget(lWypozyczenie, row++, 0, 1, 3);
     g->addWidget(lCzas, row++, 0, 1, 3);
     auto add = [&](const QString &label, QWidget *w, QWidget *after = nullptr) {
         row = addFormRow(g, row, label, w, after);
@@ -132,6 +134,7 @@ void TfZwrot::LoadRental()
     isCar_ = rental->isCar;
     rateId_ = rental->rateId;
     odometerAtRenting_ = rental->odometerAtRenting;
+    lWypozyczenie->setText(desk.rentalLabel(rentalId_));
     lCzas->setText(QStringLiteral("Wypożyczono dnia ") + fmt::date(rental->from) + QStringLiteral(" o godz. ") +
                    rental->time.toString(QStringLiteral("HH:mm")) + QStringLiteral(", przewidywana data zwrotu : ") +
                    fmt::date(rental->due));

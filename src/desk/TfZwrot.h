@@ -52,6 +52,7 @@ public:
     QList<int> feeIds() const;
     QString FeesText() const { return feesText_; }
 
+    QLabel *lWypozyczenie = nullptr; // which rental is being returned
     QLabel *lCzas = nullptr;
     QLineEdit *eIleDni = nullptr;
     QLineEdit *eLicznik = nullptr;

@@ -46,15 +46,18 @@ ArchiveHeader ArchiveStore::vehicle(bool isCar, int vehicleId) const
 
 report::Rows ArchiveStore::clientRentals(int clientId) const
 {
-    // Every rental is a line of its own (UNION ALL): two equal rentals never fold into one.
+    // Every rental is a line of its own (UNION ALL): two equal rentals never fold into one. A
+    // rental still out has no return date yet, whatever its return column holds.
     return read(db_,
                 QStringLiteral(
                     "SELECT a.a_id AS ID, a.a_nr AS NR, 's' AS TYP, "
                     "COALESCE(a.a_marka, '') || ' ' || COALESCE(a.a_model, '') AS MODEL, w.w_data_od AS W_DATA_OD, "
-                    "w.w_data_zwrotu AS W_DATA_ZWROTU, w.w_wplata AS W_WPLATA, w.w_id AS W_ID "
+                    "CASE WHEN w.w_zwrocono = 1 THEN w.w_data_zwrotu END AS W_DATA_ZWROTU, w.w_wplata AS W_WPLATA, "
+                    "w.w_id AS W_ID "
                     "FROM wypozycz w JOIN auto a ON a.a_id = w.w_pojazd_id WHERE w.w_czy_auto = 1 AND w.w_k_id = ? "
                     "UNION ALL "
-                    "SELECT p.p_id, p.p_nr, 'p', COALESCE(p.p_model, '') || ' ', w.w_data_od, w.w_data_zwrotu, "
+                    "SELECT p.p_id, p.p_nr, 'p', COALESCE(p.p_model, '') || ' ', w.w_data_od, "
+                    "CASE WHEN w.w_zwrocono = 1 THEN w.w_data_zwrotu END, "
                     "w.w_wplata, w.w_id "
                     "FROM wypozycz w JOIN przyczep p ON p.p_id = w.w_pojazd_id WHERE w.w_czy_auto = 0 AND w.w_k_id = ? "
                     "ORDER BY W_DATA_OD DESC, W_ID DESC"),

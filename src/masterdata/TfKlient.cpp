@@ -6,8 +6,8 @@
 #include "masterdata/RegisterNumber.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/widgets/DateBox.h"
 #include "platform/widgets/FocusExit.h"
-#include "platform/widgets/OptionalDateEdit.h"
 #include "widgets/AmountBox.h"
 
 #include <QComboBox>
@@ -80,7 +80,7 @@ TfKlient::TfKlient(AppContext &ctx, QWidget *parent) : QDialog(parent), ctx_(ctx
     top->addLayout(lower);
     QLineEdit *saldo = Form::edit(this, QStringLiteral("eSaldo"));
     Form::place(lower, 0, 0, QStringLiteral("Saldo:"), saldo);
-    deOstWyp_ = new OptionalDateEdit(*ctx_.clock, this);
+    deOstWyp_ = DateBox::optional(*ctx_.clock, *ctx_.messages, this);
     deOstWyp_->setObjectName(QStringLiteral("deOstWyp"));
     Form::place(lower, 0, 1, QStringLiteral("Ostatnie wypożyczenie:"), deOstWyp_);
     QLineEdit *count = Form::edit(this, QStringLiteral("eIloscTrans"));
@@ -154,7 +154,7 @@ void TfKlient::prepare()
     // Whole percentages only; halves go to the even neighbour. Anything outside 0..100 shows no choice.
     const double percent = std::nearbyint(r->rabat * 100.0);
     cbRabat_->setCurrentIndex(percent >= 0 && percent <= 100 ? int(percent) : -1);
-    deOstWyp_->setValue(r->ostWyp);
+    deOstWyp_->setDate(r->ostWyp);
     loadedNr_ = r->nr;
 }
 
@@ -166,7 +166,7 @@ void TfKlient::ClearFields()
     box("eIloscTrans")->setText(QStringLiteral("0"));
     box("eSaldo")->setText(QStringLiteral("0,00"));
     cbRabat_->setCurrentIndex(0);
-    deOstWyp_->setValue(ctx_.clock->today());
+    deOstWyp_->setDate(ctx_.clock->today());
     box("eNr")->setText(store_.NextFreeNr());
     loadedNr_.clear();
 }
@@ -191,7 +191,7 @@ ClientRecord TfKlient::record() const
     r.saldo = Money::parse(box("eSaldo")->text()).value_or(Money());
     r.iloscTrans = fmt::parseInteger(box("eIloscTrans")->text()).value_or(0);
     r.rabat = cbRabat_->currentIndex() >= 0 ? cbRabat_->currentIndex() / 100.0 : 0.0;
-    r.ostWyp = deOstWyp_->value();
+    r.ostWyp = deOstWyp_->date();
     return r;
 }
 

@@ -5,7 +5,7 @@
 #include <QDialog>
 
 struct AppContext;
-class OptionalDateEdit;
+class DateBox;
 class QComboBox;
 class QLineEdit;
 
@@ -46,5 +46,5 @@ private:
     QString loadedNr_;
     bool prepared_ = false;
     QComboBox *cbRabat_ = nullptr;
-    OptionalDateEdit *deOstWyp_ = nullptr;
+    DateBox *deOstWyp_ = nullptr;
 };

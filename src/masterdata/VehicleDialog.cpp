@@ -6,8 +6,8 @@
 #include "masterdata/RegisterNumber.h"
 #include "masterdata/TfUwagi.h"
 #include "platform/Messages.h"
+#include "platform/widgets/DateBox.h"
 #include "platform/widgets/FocusExit.h"
-#include "platform/widgets/OptionalDateEdit.h"
 #include "widgets/AmountBox.h"
 
 #include <QCheckBox>
@@ -140,7 +140,7 @@ VehicleDialog::VehicleDialog(AppContext &ctx, VehicleStore::Kind kind, QWidget *
         lower->addWidget(frame, 0, 2, 3, 2);
     }
     for (const DateField &d : dateFields) {
-        auto *box = new OptionalDateEdit(*ctx_.clock, this);
+        auto *box = DateBox::optional(*ctx_.clock, *ctx_.messages, this);
         box->setObjectName(QLatin1String(d.name));
         dateBoxes_.insert(store_.column(d.suffix), box);
         const QString label = QString::fromUtf8(isCar() ? d.carLabel : d.trailerLabel);
@@ -204,7 +204,7 @@ void VehicleDialog::prepare()
     for (auto it = textBoxes_.begin(); it != textBoxes_.end(); ++it)
         it.value()->setText(r->text(it.key()));
     for (auto it = dateBoxes_.begin(); it != dateBoxes_.end(); ++it)
-        it.value()->setValue(r->date(it.key()));
+        it.value()->setDate(r->date(it.key()));
     if (isCar())
         box(QStringLiteral("eLicznik"))->setText(fmt::general(r->licznik));
     else
@@ -219,7 +219,7 @@ void VehicleDialog::ClearFields()
     for (QLineEdit *e : findChildren<QLineEdit *>())
         if (e->parent() == this)
             e->clear();
-    for (OptionalDateEdit *d : std::as_const(dateBoxes_))
+    for (DateBox *d : std::as_const(dateBoxes_))
         d->clear();
     box(QStringLiteral("eWplywy"))->setText(QStringLiteral("0,00"));
     if (isCar())
@@ -244,7 +244,7 @@ VehicleRecord VehicleDialog::record() const
     for (auto it = textBoxes_.begin(); it != textBoxes_.end(); ++it)
         r.texts.insert(it.key(), it.value()->text());
     for (auto it = dateBoxes_.begin(); it != dateBoxes_.end(); ++it)
-        r.dates.insert(it.key(), it.value()->value());
+        r.dates.insert(it.key(), it.value()->date());
     if (isCar())
         r.licznik = fmt::parseNumber(box(QStringLiteral("eLicznik"))->text()).value_or(0.0);
     else

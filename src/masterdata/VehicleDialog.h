@@ -6,7 +6,7 @@
 #include <QHash>
 
 struct AppContext;
-class OptionalDateEdit;
+class DateBox;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -50,8 +50,8 @@ private:
     QString loadedNr_;
     QString uwagi_;
     bool prepared_ = false;
-    QHash<QString, QLineEdit *> textBoxes_;        // column -> box
-    QHash<QString, OptionalDateEdit *> dateBoxes_; // column -> box
+    QHash<QString, QLineEdit *> textBoxes_; // column -> box
+    QHash<QString, DateBox *> dateBoxes_;   // column -> box
     QComboBox *cbGrupa_ = nullptr;
     QCheckBox *cbHamulec_ = nullptr;
 };

@@ -2,21 +2,18 @@
 
 #include "data/AppContext.h"
 #include "platform/Clock.h"
+#include "platform/widgets/DateBox.h"
 #include "platform/widgets/Named.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 
 namespace {
 
-QDateEdit *dateBox(QWidget *parent, const char *name, const QDate &today)
+DateBox *dateBox(AppContext &ctx, QWidget *parent, const char *name)
 {
-    auto *box = named(new QDateEdit(today, parent), name);
-    box->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    box->setCalendarPopup(true);
-    return box;
+    return named(new DateBox(*ctx.clock, *ctx.messages, parent), name);
 }
 
 } // namespace
@@ -25,9 +22,8 @@ TfRapDaty::TfRapDaty(AppContext &ctx, Mode mode, QWidget *parent) : QDialog(pare
 {
     setObjectName(QStringLiteral("TfRapDaty"));
     setWindowTitle(mode == Periodic ? QStringLiteral("Raport okresowy") : QStringLiteral("Raport zysków"));
-    const QDate today = ctx.clock->today();
-    deOd_ = dateBox(this, "deOd", today);
-    deDo_ = dateBox(this, "deDo", today);
+    deOd_ = dateBox(ctx, this, "deOd");
+    deDo_ = dateBox(ctx, this, "deDo");
 
     auto *grid = new QGridLayout(this);
     int row = addFormRow(grid, 0, QStringLiteral("Od:"), deOd_);

@@ -6,7 +6,7 @@
 #include <optional>
 
 struct AppContext;
-class QDateEdit;
+class DateBox;
 class QPushButton;
 
 // The span of a report: "Od:" and "Do:", both today when it opens. Nothing is checked: a first
@@ -25,6 +25,6 @@ public:
     static std::optional<QPair<QDate, QDate>> ask(AppContext &ctx, Mode mode, QWidget *parent);
 
 private:
-    QDateEdit *deOd_;
-    QDateEdit *deDo_;
+    DateBox *deOd_;
+    DateBox *deDo_;
 };

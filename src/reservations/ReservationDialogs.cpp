@@ -2,17 +2,18 @@
 
 #include "data/AppContext.h"
 #include "platform/Messages.h"
+#include "platform/widgets/DateBox.h"
 #include "platform/widgets/Named.h"
-#include "platform/widgets/OptionalDateEdit.h"
 #include "reservations/Reservations.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QStringListModel>
 #include <QVBoxLayout>
 
@@ -27,21 +28,27 @@ QHBoxLayout *buttonRow(QPushButton *ok, QPushButton *cancel)
     return row;
 }
 
-QDateEdit *dateBox(QWidget *parent, const char *name, const QDate &date)
+DateBox *dateBox(AppContext &ctx, QWidget *parent, const char *name, const QDate &date)
 {
-    auto *box = named(new QDateEdit(date, parent), name);
-    box->setCalendarPopup(true);
-    box->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    auto *box = named(DateBox::optional(*ctx.clock, *ctx.messages, parent), name);
+    box->setDate(date);
     return box;
 }
 
 } // namespace
 
-TfRezerwacjeKlient::TfRezerwacjeKlient(AppContext &ctx, QWidget *parent) : QDialog(parent), messages_(*ctx.messages)
+TfRezerwacjeKlient::TfRezerwacjeKlient(AppContext &ctx, QWidget *parent, int proposed)
+        : QDialog(parent), messages_(*ctx.messages)
 {
     setObjectName(QStringLiteral("TfRezerwacjeKlient"));
     setWindowTitle(QStringLiteral("Wybór klienta"));
     auto *layout = new QVBoxLayout(this);
+    auto *searchRow = new QHBoxLayout;
+    searchRow->addWidget(new QLabel(QStringLiteral("Szukaj (numer lub nazwisko):"), this));
+    eSzukaj = named(new QLineEdit(this), "eSzukaj");
+    eSzukaj->setClearButtonEnabled(true);
+    searchRow->addWidget(eSzukaj, 1);
+    layout->addLayout(searchRow);
     layout->addWidget(new QLabel(QStringLiteral("Nazwisko i imię klienta, firma:"), this));
     cbKlienci = named(new QComboBox(this), "cbKlienci");
     cbKlienci->setEditable(false);
@@ -55,13 +62,17 @@ TfRezerwacjeKlient::TfRezerwacjeKlient(AppContext &ctx, QWidget *parent) : QDial
         labels << c.label;
         ids_ << c.id;
     }
-    cbKlienci->setModel(new QStringListModel(labels, cbKlienci));
-    cbKlienci->setCurrentIndex(-1);
+    shown_ = new QSortFilterProxyModel(cbKlienci);
+    shown_->setSourceModel(new QStringListModel(labels, shown_));
+    shown_->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    cbKlienci->setModel(shown_);
+    choose(proposed);
     layout->addWidget(cbKlienci);
     bZatwierdz = named(new QPushButton(QStringLiteral("Zatwierdź"), this), "bZatwierdz");
     bAnuluj = named(new QPushButton(QStringLiteral("Anuluj"), this), "bAnuluj");
     layout->addLayout(buttonRow(bZatwierdz, bAnuluj));
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    connect(eSzukaj, &QLineEdit::textChanged, this, &TfRezerwacjeKlient::search);
     connect(bZatwierdz, &QPushButton::clicked, this, &TfRezerwacjeKlient::bZatwierdzClick);
     connect(bAnuluj, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -69,7 +80,29 @@ TfRezerwacjeKlient::TfRezerwacjeKlient(AppContext &ctx, QWidget *parent) : QDial
 int TfRezerwacjeKlient::clientId() const
 {
     const int row = cbKlienci->currentIndex();
-    return row < 0 || row >= ids_.size() ? 0 : ids_[row];
+    if (row < 0)
+        return 0;
+    const int source = shown_->mapToSource(shown_->index(row, 0)).row();
+    return source < 0 || source >= ids_.size() ? 0 : ids_[source];
+}
+
+void TfRezerwacjeKlient::choose(int clientId)
+{
+    const int source = int(ids_.indexOf(clientId));
+    const QModelIndex at = source < 0 ? QModelIndex() : shown_->mapFromSource(shown_->sourceModel()->index(source, 0));
+    cbKlienci->setCurrentIndex(at.isValid() ? at.row() : -1);
+}
+
+void TfRezerwacjeKlient::search(const QString &text)
+{
+    const int chosen = clientId();
+    shown_->setFilterFixedString(text.trimmed());
+    // The chosen client stays chosen while he is listed; a search that leaves one client
+    // chooses him; otherwise nothing is chosen, so that no client is taken by chance.
+    if (shown_->rowCount() == 1)
+        cbKlienci->setCurrentIndex(0);
+    else
+        choose(chosen);
 }
 
 void TfRezerwacjeKlient::bZatwierdzClick()
@@ -81,15 +114,16 @@ void TfRezerwacjeKlient::bZatwierdzClick()
     accept();
 }
 
-TfRezerwacjeDaty::TfRezerwacjeDaty(const QDate &preset, QWidget *parent) : QDialog(parent)
+TfRezerwacjeDaty::TfRezerwacjeDaty(AppContext &ctx, const QDate &preset, QWidget *parent)
+        : QDialog(parent), messages_(*ctx.messages)
 {
     setObjectName(QStringLiteral("TfRezerwacjeDaty"));
     setWindowTitle(QStringLiteral("Termin rezerwacji"));
     auto *layout = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
-    deOD = dateBox(this, "deOD", preset);
+    deOD = dateBox(ctx, this, "deOD", preset);
     cbODRano = named(new QCheckBox(QStringLiteral("rano"), this), "cbODRano");
-    deDo = dateBox(this, "deDo", preset);
+    deDo = dateBox(ctx, this, "deDo", preset);
     cbDORano = named(new QCheckBox(QStringLiteral("rano"), this), "cbDORano");
     addFormRow(grid, addFormRow(grid, 0, QStringLiteral("OD:"), deOD, cbODRano), QStringLiteral("DO:"), deDo, cbDORano);
     layout->addLayout(grid);
@@ -97,15 +131,24 @@ TfRezerwacjeDaty::TfRezerwacjeDaty(const QDate &preset, QWidget *parent) : QDial
     bAnuluj = named(new QPushButton(QStringLiteral("Anuluj"), this), "bAnuluj");
     layout->addLayout(buttonRow(bZatwierdz, bAnuluj));
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    connect(deDo, &QDateEdit::dateChanged, this, &TfRezerwacjeDaty::deDoChange);
-    connect(bZatwierdz, &QPushButton::clicked, this, &QDialog::accept);
+    connect(deDo, &DateBox::dateChanged, this, &TfRezerwacjeDaty::deDoChange);
+    connect(bZatwierdz, &QPushButton::clicked, this, &TfRezerwacjeDaty::bZatwierdzClick);
     connect(bAnuluj, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfRezerwacjeDaty::deDoChange()
 {
-    if (deDo->date() < deOD->date())
+    if (deDo->date().isValid() && deDo->date() < deOD->date())
         deDo->setDate(deOD->date());
+}
+
+void TfRezerwacjeDaty::bZatwierdzClick()
+{
+    if (deOD->isEmpty() || deDo->isEmpty()) {
+        messages_.warn(QStringLiteral("Nie wybrano daty."));
+        return;
+    }
+    accept();
 }
 
 TfRezerwacjeInit::TfRezerwacjeInit(AppContext &ctx, QWidget *parent) : QDialog(parent), messages_(*ctx.messages)
@@ -115,9 +158,7 @@ TfRezerwacjeInit::TfRezerwacjeInit(AppContext &ctx, QWidget *parent) : QDialog(p
     auto *layout = new QVBoxLayout(this);
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Podaj datę początkową:"), this));
-    deDzis = named(new OptionalDateEdit(*ctx.clock, this), "deDzis");
-    deDzis->setCalendarPopup(true);
-    deDzis->clear();
+    deDzis = named(DateBox::optional(*ctx.clock, *ctx.messages, this), "deDzis");
     row->addWidget(deDzis);
     layout->addLayout(row);
     bOK = named(new QPushButton(QStringLiteral("OK"), this), "bOK");
@@ -130,7 +171,7 @@ TfRezerwacjeInit::TfRezerwacjeInit(AppContext &ctx, QWidget *parent) : QDialog(p
 
 QDate TfRezerwacjeInit::date() const
 {
-    return deDzis->value();
+    return deDzis->date();
 }
 
 void TfRezerwacjeInit::bOKClick()

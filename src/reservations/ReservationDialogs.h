@@ -6,45 +6,55 @@
 
 struct AppContext;
 class Messages;
-class OptionalDateEdit;
+class DateBox;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class QLineEdit;
 class QPushButton;
+class QSortFilterProxyModel;
 
-// Picks the client of a new reservation.
+// Picks the client of a reservation. Each entry shows the client's number beside the name; the
+// search box narrows the list to the entries holding its text (a number or a part of a name).
 class TfRezerwacjeKlient : public QDialog {
     Q_OBJECT
 public:
-    TfRezerwacjeKlient(AppContext &ctx, QWidget *parent = nullptr);
+    // `proposed` is chosen at first (the client of the reservation being changed); 0 for none.
+    TfRezerwacjeKlient(AppContext &ctx, QWidget *parent = nullptr, int proposed = 0);
     // The client chosen; 0 when none.
     int clientId() const;
     void bZatwierdzClick();
 
+    QLineEdit *eSzukaj = nullptr;
     QComboBox *cbKlienci = nullptr;
     QPushButton *bZatwierdz = nullptr;
     QPushButton *bAnuluj = nullptr;
 
 private:
+    void search(const QString &text);
+    void choose(int clientId);
+
     Messages &messages_;
-    QList<int> ids_; // the client of each entry of the list
+    QList<int> ids_; // the client of each entry of the whole list
+    QSortFilterProxyModel *shown_ = nullptr;
 };
 
 // The first and last day of a reservation with their half-day marks.
 class TfRezerwacjeDaty : public QDialog {
     Q_OBJECT
 public:
-    TfRezerwacjeDaty(const QDate &preset, QWidget *parent = nullptr);
+    TfRezerwacjeDaty(AppContext &ctx, const QDate &preset, QWidget *parent = nullptr);
+    void bZatwierdzClick();
 
-    QDateEdit *deOD = nullptr;
+    DateBox *deOD = nullptr;
     QCheckBox *cbODRano = nullptr;
-    QDateEdit *deDo = nullptr;
+    DateBox *deDo = nullptr;
     QCheckBox *cbDORano = nullptr;
     QPushButton *bZatwierdz = nullptr;
     QPushButton *bAnuluj = nullptr;
 
 private:
     void deDoChange();
+    Messages &messages_;
 };
 
 // The day from which the week is shown.
@@ -55,7 +65,7 @@ public:
     QDate date() const;
     void bOKClick();
 
-    OptionalDateEdit *deDzis = nullptr;
+    DateBox *deDzis = nullptr;
     QPushButton *bOK = nullptr;
     QPushButton *bAnuluj = nullptr;
 

@@ -5,6 +5,7 @@
 
 #include <QCollator>
 #include <QSqlQuery>
+#include <QStringList>
 #include <algorithm>
 
 HalfDays HalfDays::of(const QDate &from, bool fromMorning, const QDate &to, bool toMorning)
@@ -18,6 +19,21 @@ QString Reservations::label(const QString &name, const QString &company)
 {
     return name + QStringLiteral(", ") + company;
 }
+
+namespace {
+
+// The rows shown on a day: those whose span holds it, and those starting or ending on it even
+// when their end lies before their start (rows of older tables), so that every row drawn in the
+// calendar can be changed and cancelled there.
+const QString shownOnDay = QStringLiteral("((r_data_od <= ? AND r_data_do >= ?) OR r_data_od = ? OR r_data_do = ?)");
+
+QVariantList shownOnDayValues(const QDate &day)
+{
+    const QVariant d = fmt::sqlDate(day);
+    return {d, d, d, d};
+}
+
+} // namespace
 
 QString Reservations::takenText()
 {
@@ -57,42 +73,75 @@ QList<WeekVehicle> Reservations::week(bool isCar, const QDate &firstDay) const
     v.finish();
 
     const QDate lastDay = firstDay.addDays(6);
-    const qint64 weekFirst = 2 * firstDay.toJulianDay();
     QSqlQuery q = db_.OpenQuery(
         QStringLiteral("SELECT r.r_pojazd_id, k.k_nazwa, k.k_firma, r.r_data_od, r.r_rano_1, r.r_data_do, r.r_rano_2 "
                        "FROM rezerw r JOIN klient k ON k.k_id = r.r_k_id "
-                       "WHERE r.r_czy_auto = ? AND r.r_aktualny = 1 AND r.r_data_do >= ? AND r.r_data_od <= ? "
-                       "ORDER BY r.r_data_od, r.r_data_do"),
-        {isCar ? 1 : 0, fmt::sqlDate(firstDay), fmt::sqlDate(lastDay)});
+                       "WHERE r.r_czy_auto = ? AND r.r_aktualny = 1 AND (r.r_data_do >= ? OR r.r_data_od >= ?) "
+                       "AND (r.r_data_od <= ? OR r.r_data_do <= ?) ORDER BY r.r_data_od, r.r_data_do"),
+        {isCar ? 1 : 0, fmt::sqlDate(firstDay), fmt::sqlDate(firstDay), fmt::sqlDate(lastDay), fmt::sqlDate(lastDay)});
     while (q.next()) {
         const auto it = indexOf.constFind(q.value(0).toInt());
         if (it == indexOf.cend())
             continue;
         WeekVehicle &w = vehicles[*it];
-        const QString text = label(q.value(1).toString(), q.value(2).toString());
-        const HalfDays held = HalfDays::of(fmt::fromSqlDate(q.value(3)), q.value(4).toBool(),
-                                           fmt::fromSqlDate(q.value(5)), q.value(6).toBool());
-        const qint64 from = std::max(held.first, weekFirst);
-        const qint64 to = std::min(held.last, weekFirst + 13);
-        for (qint64 h = from; h <= to; ++h) {
-            const auto day = size_t((h - weekFirst) / 2);
-            ((h - weekFirst) % 2 == 0 ? w.morning : w.afternoon)[day] = text;
-        }
+        drawRow(w, firstDay, label(q.value(1).toString(), q.value(2).toString()), fmt::fromSqlDate(q.value(3)),
+                q.value(4).toBool(), fmt::fromSqlDate(q.value(5)), q.value(6).toBool());
     }
     return vehicles;
+}
+
+void Reservations::drawRow(WeekVehicle &w, const QDate &firstDay, const QString &text, const QDate &from,
+                           bool fromMorning, const QDate &to, bool toMorning)
+{
+    // Drawn by its first and last day alone, so that a row holding no half day, or one ending
+    // before it starts, still shows and can be cancelled: the first day's afternoon (and morning
+    // when it starts in the morning), the last day's morning (and afternoon when it ends with
+    // the day), both halves of the days between. Days outside the week count as just before or
+    // just after it.
+    const auto column = [&](const QDate &day) { return std::clamp<qint64>(firstDay.daysTo(day), -1, 7); };
+    const qint64 start = column(from);
+    const qint64 end = column(to);
+    const auto inWeek = [](qint64 c) { return c >= 0 && c < 7; };
+    if (inWeek(start)) {
+        w.afternoon[size_t(start)] = text;
+        if (fromMorning)
+            w.morning[size_t(start)] = text;
+    }
+    if (inWeek(end)) {
+        w.morning[size_t(end)] = text;
+        if (!toMorning)
+            w.afternoon[size_t(end)] = text;
+    }
+    for (qint64 c = std::max<qint64>(start + 1, 0); c < std::min<qint64>(end, 7); ++c)
+        w.morning[size_t(c)] = w.afternoon[size_t(c)] = text;
+}
+
+int Reservations::heldBy(bool isCar, int vehicleId, const QDate &day) const
+{
+    QSqlQuery q = db_.OpenQuery(QStringLiteral("SELECT r_k_id FROM rezerw WHERE r_czy_auto = ? AND r_pojazd_id = ? "
+                                               "AND r_aktualny = 1 AND ") +
+                                    shownOnDay + QStringLiteral(" ORDER BY r_data_od DESC, r_data_do DESC"),
+                                QVariantList{isCar ? 1 : 0, vehicleId} + shownOnDayValues(day));
+    return q.next() ? q.value(0).toInt() : 0;
 }
 
 QList<ClientChoice> Reservations::clients() const
 {
     QList<ClientChoice> list;
-    QSqlQuery q = db_.OpenQuery(QStringLiteral("SELECT k_id, k_nazwa, k_firma FROM klient WHERE k_aktualny = 1"));
-    while (q.next())
-        list.append({q.value(0).toInt(), label(q.value(1).toString(), q.value(2).toString())});
+    QStringList names;
+    QSqlQuery q = db_.OpenQuery(QStringLiteral("SELECT k_id, k_nazwa, k_firma, k_nr FROM klient WHERE k_aktualny = 1"));
+    while (q.next()) {
+        names.append(label(q.value(1).toString(), q.value(2).toString()));
+        const QString number = q.value(3).toString();
+        list.append(
+            {q.value(0).toInt(), number.isEmpty() ? names.last() : number + QStringLiteral("  ") + names.last()});
+    }
+    // Sorted by name; the number only stands beside it.
     const QCollator &collator = fmt::polishCollator();
     QList<std::pair<QCollatorSortKey, qsizetype>> keys;
     keys.reserve(list.size());
     for (qsizetype i = 0; i < list.size(); ++i)
-        keys.append({collator.sortKey(list[i].label), i});
+        keys.append({collator.sortKey(names[i]), i});
     std::stable_sort(keys.begin(), keys.end(),
                      [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
     QList<ClientChoice> sorted;
@@ -109,8 +158,8 @@ bool Reservations::clashes(const Reservation &r, const QDate &setAsideDay) const
                                  "AND r_data_od <= ? AND r_data_do >= ?");
     QVariantList values{r.isCar ? 1 : 0, r.vehicleId, fmt::sqlDate(r.to), fmt::sqlDate(r.from)};
     if (setAsideDay.isValid()) {
-        sql += QStringLiteral(" AND NOT (r_data_od <= ? AND r_data_do >= ?)");
-        values << fmt::sqlDate(setAsideDay) << fmt::sqlDate(setAsideDay);
+        sql += QStringLiteral(" AND NOT ") + shownOnDay;
+        values << shownOnDayValues(setAsideDay);
     }
     const HalfDays wanted = r.halfDays();
     QSqlQuery q = db_.OpenQuery(sql, values);
@@ -155,6 +204,7 @@ Reservations::Outcome Reservations::change(const Reservation &r, const QDate &he
 bool Reservations::cancel(bool isCar, int vehicleId, const QDate &day)
 {
     return db_.ExecuteSql(QStringLiteral("UPDATE rezerw SET r_aktualny = 0 WHERE r_czy_auto = ? AND r_pojazd_id = ? "
-                                         "AND r_aktualny = 1 AND r_data_od <= ? AND r_data_do >= ?"),
-                          {isCar ? 1 : 0, vehicleId, fmt::sqlDate(day), fmt::sqlDate(day)});
+                                         "AND r_aktualny = 1 AND ") +
+                              shownOnDay,
+                          QVariantList{isCar ? 1 : 0, vehicleId} + shownOnDayValues(day));
 }

@@ -43,7 +43,7 @@ struct WeekVehicle {
 
 struct ClientChoice {
     int id = 0;
-    QString label; // "name, company"
+    QString label; // "number  name, company"
 };
 
 // The reservation book of cars and trailers.
@@ -67,12 +67,18 @@ public:
     // Sets aside every current reservation of the vehicle holding the day and stores the new one
     // in its place; the new span is tested without them, and when it is refused they all stand.
     Outcome change(const Reservation &r, const QDate &heldDay);
-    // Sets aside every current reservation of the vehicle holding the day.
+    // Sets aside every current reservation of the vehicle shown on the day.
     bool cancel(bool isCar, int vehicleId, const QDate &day);
+    // The client of the reservation shown on the day (the latest when several are); 0 for none.
+    int heldBy(bool isCar, int vehicleId, const QDate &day) const;
 
     static QString label(const QString &name, const QString &company);
     static QString takenText();
     static QString emptyText();
+
+    // Writes a reservation's label into the days of the week it is drawn on.
+    static void drawRow(WeekVehicle &w, const QDate &firstDay, const QString &text, const QDate &from, bool fromMorning,
+                        const QDate &to, bool toMorning);
 
 private:
     // The reservation clashes with a current one of the vehicle (those holding the set-aside day

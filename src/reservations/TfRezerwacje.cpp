@@ -3,6 +3,7 @@
 #include "data/AppContext.h"
 #include "data/Formats.h"
 #include "platform/Messages.h"
+#include "platform/widgets/DateBox.h"
 #include "platform/widgets/Named.h"
 #include "platform/widgets/WindowPlace.h"
 #include "reservations/ReservationDialogs.h"
@@ -11,7 +12,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -242,12 +242,12 @@ void TfRezerwacje::updateMenu()
     miAnuluj->setEnabled(held);
 }
 
-bool TfRezerwacje::askReservation(int vehicleId, Reservation *r)
+bool TfRezerwacje::askReservation(int vehicleId, const QDate &day, int proposedClient, Reservation *r)
 {
-    TfRezerwacjeKlient client(ctx_, this);
+    TfRezerwacjeKlient client(ctx_, this, proposedClient);
     if (client.exec() != QDialog::Accepted)
         return false;
-    TfRezerwacjeDaty dates(firstDay_, this);
+    TfRezerwacjeDaty dates(ctx_, day, this);
     if (dates.exec() != QDialog::Accepted)
         return false;
     r->clientId = client.clientId();
@@ -275,7 +275,7 @@ void TfRezerwacje::miNowaClick()
     int vehicleId = 0;
     QDate day;
     Reservation r;
-    if (!selectedDay(&vehicleId, &day) || !askReservation(vehicleId, &r))
+    if (!selectedDay(&vehicleId, &day) || !askReservation(vehicleId, day, 0, &r))
         return;
     const auto outcome = Reservations(*ctx_.db).book(r);
     if (outcome != Reservations::Outcome::Stored)
@@ -288,7 +288,10 @@ void TfRezerwacje::miZmienClick()
     int vehicleId = 0;
     QDate day;
     Reservation r;
-    if (!selectedDay(&vehicleId, &day) || !askReservation(vehicleId, &r))
+    if (!selectedDay(&vehicleId, &day))
+        return;
+    const int holder = Reservations(*ctx_.db).heldBy(isCar_, vehicleId, day);
+    if (!askReservation(vehicleId, day, holder, &r))
         return;
     const auto outcome = Reservations(*ctx_.db).change(r, day);
     if (outcome != Reservations::Outcome::Stored)

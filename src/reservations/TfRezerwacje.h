@@ -47,8 +47,9 @@ private:
     bool selectedDay(int *vehicleId, QDate *day) const;
     void setCell(int row, int col, const QString &text);
     void layoutColumns();
-    // The client and the span of a new reservation; false when a dialog was abandoned.
-    bool askReservation(int vehicleId, Reservation *r);
+    // The client and the span of a reservation, the dates starting at the chosen day and the
+    // proposed client chosen at first; false when a dialog was abandoned.
+    bool askReservation(int vehicleId, const QDate &day, int proposedClient, Reservation *r);
     void reportRefusal(int outcome);
 
     AppContext &ctx_;

@@ -55,7 +55,7 @@ TEST(ScreenFit, EveryWindowFitsA1280By768Screen)
         {"TfWplata", [&] { return new TfWplata(*ctx.messages); }},
         {"TfRezerwacje", [&] { return new TfRezerwacje(ctx, true, QDate(2025, 5, 12)); }},
         {"TfRezerwacjeKlient", [&] { return new TfRezerwacjeKlient(ctx); }},
-        {"TfRezerwacjeDaty", [&] { return new TfRezerwacjeDaty(QDate(2025, 5, 12)); }},
+        {"TfRezerwacjeDaty", [&] { return new TfRezerwacjeDaty(ctx, QDate(2025, 5, 12)); }},
         {"TfRezerwacjeInit", [&] { return new TfRezerwacjeInit(ctx); }},
         {"TfRapDaty", [&] { return new TfRapDaty(ctx, TfRapDaty::Periodic); }},
         {"TfWypozyczenia", [&] { return new TfWypozyczenia(ctx, TfWypozyczenia::Out); }},

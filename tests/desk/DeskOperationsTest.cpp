@@ -4,12 +4,12 @@
 #include "desk/TfZwrot.h"
 #include "platform/PdfText.h"
 #include "platform/Printing.h"
+#include "platform/widgets/DateBox.h"
 #include "support/Modal.h"
 #include "support/TestProgram.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFile>
 #include <QFocusEvent>
 #include <QLabel>
@@ -347,7 +347,13 @@ TEST(DeskOperations, ReturnAndCancelActOnTheSelectedRentalAndItsOwnClient)
     EXPECT_EQ(o.find<QComboBox>("cbKlienci")->currentIndex(), -1);
     EXPECT_FALSE(o.p.messages().saw("Nie istnieje klient o podanym numerze."));
     o.find<QComboBox>("cbKlienci")->setCurrentIndex(0);
-    whenModal("TfZwrot", [](QWidget *w) { static_cast<TfZwrot *>(w)->bZatwierdz->click(); });
+    whenModal("TfZwrot", [](QWidget *w) {
+        auto *d = static_cast<TfZwrot *>(w);
+        // The dialog names the rental being returned, above the day it was rented.
+        EXPECT_EQ(d->lWypozyczenie->text(), "Umowa nr 1/05/2025, WA 1234, Kowalska Anna");
+        EXPECT_TRUE(d->lCzas->text().startsWith("Wypożyczono dnia 17.05.2025")) << d->lCzas->text().toStdString();
+        d->bZatwierdz->click();
+    });
     printOneCopy(o.p.messages(), "Czy drukować potwierdzenie zwrotu?");
     grid->selectRow(carRow);
     o.find<QComboBox>("cbKlienci")->setCurrentIndex(0);
@@ -361,15 +367,49 @@ TEST(DeskOperations, ReturnAndCancelActOnTheSelectedRentalAndItsOwnClient)
     o.main->LoadActiveRentals();
     ASSERT_EQ(grid->model()->rowCount(), 1);
     grid->selectRow(0);
-    o.p.messages().answer(false, "Czy chcesz anulować wypożyczenie?");
+    // The question keeps its words and names the rental on a second line.
+    const QString question = "Czy chcesz anulować wypożyczenie?\rUmowa nr 2/05/2025, WB 1, Nowak Jan";
+    o.p.messages().answer(false, question);
     o.find<QPushButton>("bAnulowanie")->click();
     EXPECT_EQ(o.p.value("SELECT COUNT(*) FROM wypozycz").toInt(), 2);
-    o.p.messages().answer(true, "Czy chcesz anulować wypożyczenie?");
+    o.p.messages().answer(true, question);
     o.find<QPushButton>("bAnulowanie")->click();
     EXPECT_EQ(o.p.value("SELECT COUNT(*) FROM wypozycz").toInt(), 1);
     EXPECT_EQ(o.p.value("SELECT k_saldo FROM klient WHERE k_id = 1").toLongLong(), 0);
     EXPECT_EQ(grid->model()->rowCount(), 1);
     EXPECT_TRUE(shown(grid, 0, 2).isEmpty());
+}
+
+TEST(DeskOperations, ChoosingAClientByNumberLeavesNoOtherClientsRentalChosen)
+{
+    Office o;
+    o.p.exec("INSERT INTO klient (k_id, k_nr, k_nazwa, k_saldo, k_aktualny) VALUES "
+             "(2, '00000002', 'Kowalska Anna', 0, 1), (3, '00000003', 'Wiśniewski Piotr', 0, 1)");
+    // Kowalska has the car out, Nowak the trailer.
+    o.p.exec("INSERT INTO wypozycz VALUES (1, 2, 1, 1, 1, 30000, '2025-05-17', '2025-05-20', '2025-05-17', 80000, "
+             "50000, 0, 1000, 0, 0, '', '10:00:00', 1, '05/2025'), (2, 1, 1, 0, 1, 30000, '2025-05-17', '2025-05-20', "
+             "'2025-05-17', 80000, 90000, 0, 0, 0, 0, '', '10:00:00', 2, '05/2025')");
+    o.main->FillKlienci();
+    o.main->LoadActiveRentals();
+    auto *grid = o.find<QTableView>("sgWypozyczenie");
+    auto *number = o.find<QLineEdit>("eKlientNr");
+    const int carRow = shown(grid, 0, 2) == "S" ? 0 : 1;
+    grid->selectRow(carRow);
+    EXPECT_EQ(number->text(), "00000002");
+
+    // Nowak by number: his only listed rental is chosen, as a click on it would.
+    leave(number, "1");
+    EXPECT_EQ(grid->currentIndex().row(), 1 - carRow);
+    EXPECT_EQ(number->text(), "00000001");
+    EXPECT_EQ(o.find<QComboBox>("cbKlienci")->currentData().toInt(), 1);
+
+    // Wiśniewski has nothing listed: no rental stays chosen, so "Anulowanie" asks nothing and
+    // deletes nothing (an unexpected question would fail the test).
+    leave(number, "3");
+    EXPECT_FALSE(grid->currentIndex().isValid());
+    o.find<QPushButton>("bAnulowanie")->click();
+    EXPECT_EQ(o.p.value("SELECT COUNT(*) FROM wypozycz").toInt(), 2);
+    EXPECT_TRUE(o.p.messages().shown.isEmpty());
 }
 
 TEST(DeskOperations, ReturnProtocolDateCountsWholeDaysOnly)

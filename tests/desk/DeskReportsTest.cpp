@@ -1,4 +1,5 @@
 #include "desk/TfMain.h"
+#include "platform/widgets/DateBox.h"
 #include "reports/ReportsFixture.h"
 #include "reports/TfWypozyczenia.h"
 #include "support/Modal.h"
@@ -6,7 +7,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -35,8 +35,8 @@ TEST(DeskReports, PeriodicReportFromTheMenuAsksTheSpan)
     whenModal("TfRapDaty", [](QWidget *w) {
         EXPECT_EQ(w->windowTitle(), "Raport okresowy");
         EXPECT_EQ(w->size(), QSize(304, 175));
-        EXPECT_EQ(w->findChild<QDateEdit *>("deDo")->date(), QDate(2025, 5, 18)); // today
-        w->findChild<QDateEdit *>("deOd")->setDate(QDate(2025, 5, 1));
+        EXPECT_EQ(w->findChild<DateBox *>("deDo")->date(), QDate(2025, 5, 18)); // today
+        w->findChild<DateBox *>("deOd")->setDate(QDate(2025, 5, 1));
         w->findChild<QPushButton *>("bOK")->click();
     });
     p.messages().answer(true, kPrintQuestion);

@@ -1,10 +1,10 @@
 #include "desk/TfMain.h"
+#include "platform/widgets/DateBox.h"
 #include "support/TestProgram.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFont>
 #include <QFrame>
 #include <QLineEdit>
@@ -172,7 +172,7 @@ TEST(TfMain, WorkingDateFollowsTheClock)
 {
     Desk d;
     d.open();
-    auto *date = d.main->findChild<QDateEdit *>("deDzis");
+    auto *date = d.main->findChild<DateBox *>("deDzis");
     EXPECT_EQ(date->date(), QDate(2025, 5, 18));
     EXPECT_TRUE(date->isReadOnly()); // shown, not typed
     date->setDate(QDate(2020, 1, 1));

@@ -41,9 +41,12 @@ QStringList values(const report::Rows &rows, const char *field)
 TEST(Archives, OpenRentalListedForTheClientNotForTheVehicle)
 {
     Archives a;
+    // Renting writes the first day into the return column; a rental still out shows no return.
+    a.exec("UPDATE wypozycz SET w_data_zwrotu = w_data_od WHERE w_id = 3");
     ArchiveStore store(a.db());
     const report::Rows client = store.clientRentals(1);
     EXPECT_EQ(values(client, "W_DATA_OD"), QStringList({"2025-05-10", "2025-04-01", "2025-03-01"}));
+    EXPECT_EQ(values(client, "W_DATA_ZWROTU"), QStringList({"", "2025-04-03", "2025-03-05"}));
     EXPECT_EQ(values(client, "TYP"), QStringList({"s", "p", "s"}));
     EXPECT_EQ(values(client, "MODEL"), QStringList({"Skoda Octavia", "Neptun N7 ", "Skoda Octavia"}));
     // The car's archive: returned rentals only, latest return first, with each client.

@@ -3,8 +3,9 @@
 #include "masterdata/TfKlient.h"
 #include "masterdata/VehicleDialog.h"
 #include "masterdata/VehicleList.h"
-#include "platform/widgets/OptionalDateEdit.h"
+#include "platform/widgets/DateBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -222,15 +223,15 @@ TEST(TfAuto, EmptyDatesAreStoredAsNullAndListedAsDashes)
     edit(&dialog, "eMarka")->setText("Fiat");
     edit(&dialog, "eModel")->setText("Panda");
     edit(&dialog, "eNrRej")->setText("WX 1234");
-    dialog.findChild<OptionalDateEdit *>("deAC")->setValue(QDate(2025, 6, 30));
-    auto *oc = dialog.findChild<OptionalDateEdit *>("deOC");
-    oc->setValue(QDate(2025, 1, 1));
-    oc->selectAll();
-    QTest::keyClick(oc, Qt::Key_Delete); // the operator empties a date
-    EXPECT_TRUE(oc->isEmpty());
+    dialog.findChild<DateBox *>("deAC")->setDate(QDate(2025, 6, 30));
+    auto *oc = dialog.findChild<DateBox *>("deOC");
+    oc->setDate(QDate(2025, 1, 1));
+    QApplication::setActiveWindow(&dialog);
     oc->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(oc, Qt::Key_Tab); // and Tab moves on from the empty box
-    EXPECT_EQ(dialog.focusWidget(), dialog.findChild<OptionalDateEdit *>("deBTP"));
+    QTest::keyClick(oc, Qt::Key_Delete); // the operator empties a date
+    QTest::keyClick(oc, Qt::Key_Tab);    // and Tab moves on from the empty box
+    EXPECT_TRUE(oc->isEmpty());
+    EXPECT_EQ(dialog.focusWidget(), dialog.findChild<DateBox *>("deBTP"));
     dialog.setUwagi("linia 1\nlinia \"2\"");
     dialog.findChild<QPushButton *>("bZapisz")->click();
     ASSERT_EQ(dialog.result(), QDialog::Accepted);

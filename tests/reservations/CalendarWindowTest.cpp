@@ -1,5 +1,5 @@
 #include "desk/TfMain.h"
-#include "platform/widgets/OptionalDateEdit.h"
+#include "platform/widgets/DateBox.h"
 #include "reservations/ReservationDialogs.h"
 #include "reservations/ReservationsFixture.h"
 #include "reservations/TfRezerwacje.h"
@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -139,7 +138,7 @@ TEST(CalendarWindow, BookingsMadeChangedAndCancelledFromTheCells)
 TEST(CalendarWindow, DialogsCheckWhatWasChosen)
 {
     BookingOffice o;
-    TfRezerwacjeDaty dates(BookingOffice::monday());
+    TfRezerwacjeDaty dates(o.p.ctx(), BookingOffice::monday());
     EXPECT_EQ(dates.deDo->date(), BookingOffice::monday());
     EXPECT_FALSE(dates.cbODRano->isChecked());
     dates.deOD->setDate(BookingOffice::monday().addDays(3));
@@ -157,7 +156,7 @@ TEST(CalendarWindow, DialogsCheckWhatWasChosen)
     TfRezerwacje w(o.p.ctx(), true, BookingOffice::monday());
     whenModal("TfRezerwacjeInit", [](QWidget *d) {
         auto *i = static_cast<TfRezerwacjeInit *>(d);
-        i->deDzis->setValue(QDate(2025, 6, 4));
+        i->deDzis->setDate(QDate(2025, 6, 4));
         i->bOK->click();
     });
     w.bDalej->click();
@@ -173,4 +172,88 @@ TEST(CalendarWindow, MainWindowWarnsWhenThereIsNoVehicleOfTheKind)
     ASSERT_TRUE(trailers && trailers->isEnabled());
     trailers->trigger();
     EXPECT_EQ(o.p.messages().texts(), QStringList({"W bazie nie ma jeszcze żadnej przyczepy. "}));
+}
+
+TEST(CalendarWindow, RowsHoldingNoHalfDayOrEndingBeforeTheyStartAreDrawnAndCancellable)
+{
+    BookingOffice o;
+    o.reserve(2, 1, 2, false, 2, true); // Wednesday afternoon to Wednesday morning: no half day
+    o.reserve(1, 1, 5, false, 4, true); // from Saturday afternoon to Friday morning
+    TfRezerwacje w(o.p.ctx(), true, BookingOffice::monday());
+    w.show();
+    QTableWidget *g = w.sgRezerwacje;
+    // Car 1 has lines 5 (mornings) and 6 (afternoons); Monday is column 2.
+    EXPECT_EQ(cellText(g, 5, 4), "Żak Ewa, ");
+    EXPECT_EQ(cellText(g, 6, 4), "Żak Ewa, ");
+    EXPECT_EQ(cellText(g, 5, 6), "Nowak Jan, Trans"); // its last day's morning
+    EXPECT_EQ(cellText(g, 6, 6), "");
+    EXPECT_EQ(cellText(g, 6, 7), "Nowak Jan, Trans"); // its first day's afternoon
+    EXPECT_EQ(cellText(g, 5, 7), "");
+
+    for (const auto &[row, col] : {std::pair{6, 4}, std::pair{6, 7}}) {
+        g->setCurrentCell(row, col);
+        w.updateMenu();
+        ASSERT_TRUE(w.miAnuluj->isEnabled()) << col;
+        o.p.messages().answer(true, "Czy na pewno chcesz anulować rezerwację?");
+        w.miAnulujClick();
+        EXPECT_EQ(cellText(g, row, col), "") << col;
+    }
+    EXPECT_EQ(o.current(), 0);
+    EXPECT_TRUE(o.p.messages().allAnswered());
+}
+
+TEST(CalendarWindow, PickerSearchesByNumberOrNameAndAChangeProposesTheReservationsClient)
+{
+    BookingOffice o;
+    o.reserve(2, 1, 1, true, 2, true); // Żak Ewa, Tuesday to Wednesday morning
+    TfRezerwacje w(o.p.ctx(), true, BookingOffice::monday());
+    w.show();
+    QTableWidget *g = w.sgRezerwacje;
+
+    // "Zmień rezerwację" on Wednesday: her own client is proposed, the dates start that day.
+    g->setCurrentCell(5, 4);
+    whenModal("TfRezerwacjeKlient", [](QWidget *d) {
+        auto *c = static_cast<TfRezerwacjeKlient *>(d);
+        EXPECT_EQ(c->clientId(), 2);
+        EXPECT_EQ(c->cbKlienci->currentText(), "00000002  Żak Ewa, ");
+        const struct {
+            const char *search;
+            int chosen;
+        } searches[] = {{"00000001", 1}, {"a", 1}, {"żak", 2}, {"1", 1}, {"nikt", 0}, {"", 0}};
+        for (const auto &s : searches) {
+            c->eSzukaj->setText(QString::fromUtf8(s.search));
+            EXPECT_EQ(c->clientId(), s.chosen) << s.search;
+        }
+        EXPECT_EQ(c->cbKlienci->count(), 2);
+        c->cbKlienci->setCurrentIndex(1);
+        whenModal("TfRezerwacjeDaty", [](QWidget *d2) {
+            auto *dates = static_cast<TfRezerwacjeDaty *>(d2);
+            EXPECT_EQ(dates->deOD->date(), BookingOffice::monday().addDays(2));
+            EXPECT_EQ(dates->deDo->date(), BookingOffice::monday().addDays(2));
+            // An emptied date is no span.
+            dates->deOD->clear();
+            dates->bZatwierdz->click();
+            EXPECT_TRUE(dates->isVisible());
+            dates->bAnuluj->click();
+        });
+        c->bZatwierdz->click();
+    });
+    w.miZmienClick();
+    EXPECT_EQ(o.p.messages().texts(), QStringList{"Nie wybrano daty."});
+
+    // "Nowa rezerwacja" on car 2's Friday proposes no client and starts on that Friday.
+    g->setCurrentCell(2, 6);
+    whenModal("TfRezerwacjeKlient", [](QWidget *d) {
+        auto *c = static_cast<TfRezerwacjeKlient *>(d);
+        EXPECT_EQ(c->clientId(), 0);
+        c->eSzukaj->setText("00000002");
+        whenModal("TfRezerwacjeDaty", [](QWidget *d2) {
+            auto *dates = static_cast<TfRezerwacjeDaty *>(d2);
+            EXPECT_EQ(dates->deOD->date(), BookingOffice::monday().addDays(4));
+            dates->bZatwierdz->click();
+        });
+        c->bZatwierdz->click();
+    });
+    w.miNowaClick();
+    EXPECT_EQ(cellText(g, 2, 6), "Żak Ewa, ");
 }

@@ -46,8 +46,13 @@ TEST(Reservations, WeekDrawsTheHalfDaysHeld)
         {"begun before the week, ends Thursday", -3, true, 3, false, "BBBB..."},
         {"begun before, ends Thursday morning", -3, false, 3, true, "BBBM..."},
         {"spans the whole week", -1, true, 9, true, "BBBBBBB"},
-        {"one day, morning only", 4, true, 4, true, "....M.."},
+        // A row is drawn by its first and last day, so one day always shows whole, and rows
+        // that hold no half day, or end before they start, still show where they lie.
+        {"one day, morning only", 4, true, 4, true, "....B.."},
         {"one day, whole", 5, true, 5, false, ".....B."},
+        {"one day holding no half day", 4, false, 4, true, "....B.."},
+        {"ending two days before it starts", 4, false, 2, true, "..M.A.."},
+        {"ending in the week, starting after it", 8, true, 5, false, ".....B."},
         {"after the week", 7, true, 8, false, "......."},
     };
     for (const auto &c : cases) {
@@ -129,7 +134,9 @@ TEST(Reservations, ClientsForThePickerInPolishOrder)
     QStringList labels;
     for (const ClientChoice &c : Reservations(o.p.db()).clients())
         labels << c.label;
-    EXPECT_EQ(labels, QStringList({"Łoś Piotr, X", "Nowak Jan, Trans", "Zieliński Adam, Y", "Żak Ewa, "}));
+    // Ordered by name, the number beside it where the client has one.
+    EXPECT_EQ(labels,
+              QStringList({"Łoś Piotr, X", "00000001  Nowak Jan, Trans", "Zieliński Adam, Y", "00000002  Żak Ewa, "}));
 }
 
 TEST(Reservations, RentingSeesWhatTheCalendarBooked)

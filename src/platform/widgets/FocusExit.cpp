@@ -1,5 +1,7 @@
 #include "platform/widgets/FocusExit.h"
 
+#include "platform/widgets/DateBox.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -35,9 +37,12 @@ bool FocusExit::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            // The box finishes its own focus-out first (a date box commits what was typed).
+            // The box finishes its own focus-out first (a date box commits what was typed). A date
+            // box that refused what was typed keeps the focus: it was not left.
             watched->event(event);
-            run(check_);
+            const auto *date = qobject_cast<DateBox *>(watched);
+            if (!date || !date->lastCommitRefused())
+                run(check_);
             return true;
         }
     } else if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
