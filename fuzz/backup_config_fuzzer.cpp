@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace {
 QTemporaryDir *office = nullptr;
@@ -29,8 +30,12 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     office = new QTemporaryDir;
     const QString b = office->path() + QLatin1Char('/');
     for (const char *f : {"drivana.db", "umowaA.rtf", ".ukryty", "2008/a.txt", "2025/b.txt", "Config/00000001/c.cfg",
-                          "Config/00000007/d.cfg", "Dane/A/e.txt", "Dane/A/glebiej/f.txt", "Backups/DRIVANA_1.zip"})
+                          "Config/00000007/d.cfg", "Dane/A/e.txt", "Dane/A/glebiej/f.txt", "Backups/DRIVANA_1.zip",
+                          "umowa:2025.rtf", "Dane/B/a\\b.txt"})
         touch(b + QLatin1String(f));
+    // A name in the old code page, which is no UTF-8.
+    if (FILE *f = std::fopen((QFile::encodeName(b) + "\xb3.txt").constData(), "wb"))
+        std::fclose(f);
     return 0;
 }
 
@@ -46,7 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
     for (const backup::Entry &e : collector.entries()) {
         // Files elsewhere (an absolute line) may come and go while the fuzzer runs; the office's do not.
         const bool inOffice = e.filePath.startsWith(office->path() + QLatin1Char('/'));
-        if (!backup::isSafeArchiveName(e.archiveName) || (inOffice && !QFileInfo(e.filePath).isFile()) ||
+        struct stat st;
+        const QByteArray local = e.localPath.isEmpty() ? QFile::encodeName(e.filePath) : e.localPath;
+        const bool isFile = stat(local.constData(), &st) == 0 && S_ISREG(st.st_mode);
+        if (!backup::isSafeArchiveName(e.archiveName) || (inOffice && !isFile) ||
             e.filePath.startsWith(office->path() + QStringLiteral("/Backups/"))) {
             std::fprintf(stderr, "bad entry %s -> %s\n", qPrintable(e.filePath), qPrintable(e.archiveName));
             std::abort();

@@ -33,7 +33,9 @@
 #include <QStringList>
 #include <QTime>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -213,6 +215,15 @@ inline std::vector<Line> officeWork(AppContext &ctx, Raw &raw, const OfficeSubje
             for (qsizetype r = 0; r < arrears.size() && r < spread.booked.size(); ++r)
                 bind({spread.booked[r].grosze(), arrears[r].rentalId});
         });
+        // Each vehicle's takings by what its rentals took, as the payment books them.
+        std::map<std::pair<bool, int>, sqlite3_int64> takings;
+        for (qsizetype r = 0; r < arrears.size() && r < spread.booked.size(); ++r)
+            if (!spread.booked[r].isZero())
+                takings[{arrears[r].kind == QStringLiteral("s"), arrears[r].vehicleId}] += spread.booked[r].grosze();
+        for (const auto &[vehicle, amount] : takings)
+            raw.run(vehicle.first ? "UPDATE auto SET a_wplywy = coalesce(a_wplywy, 0) + ? WHERE a_id = ?"
+                                  : "UPDATE przyczep SET p_wplywy = coalesce(p_wplywy, 0) + ? WHERE p_id = ?",
+                    {amount, vehicle.second});
         raw.exec("RELEASE pay");
         if (i > 0) {
             rawWalls.push_back(e.nsecsElapsed() / 1e6);

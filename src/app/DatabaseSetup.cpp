@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Settings.h"
+#include "platform/FileAccess.h"
 #include "platform/Messages.h"
 
 #include <QDir>
@@ -47,7 +48,9 @@ int initialiseDatabaseFolder(const QString &folder, QString *report)
     // interrupted build never leaves a half-made database folder behind.
     const QString staging = dir.absolutePath() + QStringLiteral(".new");
     QDir(staging).removeRecursively();
-    if (!QDir().mkpath(staging)) {
+    // The office's personal data: the folder is the owner's (and his group's where the office
+    // folder is shared with one), and so is every file in it.
+    if (!fileaccess::makePrivateFolder(staging)) {
         *report = QStringLiteral("Nie można utworzyć folderu %1.").arg(staging);
         return 1;
     }
@@ -67,7 +70,7 @@ int initialiseDatabaseFolder(const QString &folder, QString *report)
     for (const QString &name : defaults.entryList(QDir::Files)) {
         const QString target = staging + QLatin1Char('/') + name;
         QFile::copy(defaults.filePath(name), target);
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        fileaccess::protectFile(target);
     }
     if (!QDir().rename(staging, dir.absolutePath())) {
         *report = QStringLiteral("Nie można utworzyć folderu %1.").arg(dir.absolutePath());

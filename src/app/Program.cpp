@@ -7,11 +7,13 @@
 #include "data/Database.h"
 #include "desk/TfMain.h"
 #include "platform/Clock.h"
+#include "platform/FileAccess.h"
 #include "platform/Messages.h"
 #include "platform/widgets/WindowPlace.h"
 #include "reports/ReportActions.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <memory>
 
 int runProgram(int argc, char **argv)
@@ -21,6 +23,9 @@ int runProgram(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Drivana"));
     QApplication::setOrganizationName(QStringLiteral("Welkor Software"));
     setUpDesktop(app);
+    // Everything the program writes (documents, archives, the database's journal) is as private
+    // as the office's folder.
+    fileaccess::restrictNewFiles(QCoreApplication::applicationDirPath());
     // Windows open where and as large as the operator last left them.
     windowplace::Memory::install();
 

@@ -5,6 +5,8 @@
 #include "data/Database.h"
 #include "data/Registry.h"
 #include "desk/TfMain.h"
+#include "maintenance/Leftovers.h"
+#include "platform/FileAccess.h"
 #include "platform/Messages.h"
 
 #include <QCoreApplication>
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QTextStream>
 #include <QUrl>
 
 namespace {
@@ -53,7 +56,8 @@ bool Startup::run(const std::function<void()> &whileSplashIsUp)
     WriteToHKCU(title, QStringLiteral("Version"), TfMain::versionText(), messages_);
     WriteToHKCU(title, QStringLiteral("Path"), folders_.programFolder, messages_);
 
-    QDir().mkpath(folders_.workingFolder);
+    // The working folder receives the printed documents: the owner's alone.
+    fileaccess::makePrivateFolder(folders_.workingFolder);
 
     AliasConfig alias(aliasFile());
     if (!alias.EnsureAlias(false, true, false, folders_.programFolder + QStringLiteral("Baza/"), title, messages_)) {
@@ -71,6 +75,10 @@ bool Startup::run(const std::function<void()> &whileSplashIsUp)
 
     if (!markInstance())
         return false;
+    protectOfficeFolders();
+    // What backups and restores killed on the way left; a run going on in another copy of the
+    // program on a shared folder keeps its files.
+    backup::removeLeftovers(folders_.databaseFolder, folders_.databaseFolder + QStringLiteral("Backups"));
     if (options_.showSplash)
         showSplash(whileSplashIsUp);
     else if (whileSplashIsUp)
@@ -154,6 +162,24 @@ QString Startup::unwritableDatabasePath(const QString &folder, const QString &da
             return file.filePath();
     }
     return {};
+}
+
+void Startup::protectOfficeFolders()
+{
+    // Folders made by earlier versions, or by hand, may be open to every account on the computer.
+    for (const QString &folder : {folders_.databaseFolder, folders_.workingFolder}) {
+        if (!fileaccess::isOpenToOthers(folder) || !fileaccess::tightenFolder(folder))
+            continue;
+        const QString line = QStringLiteral("Folder %1 i jego pliki były dostępne dla wszystkich użytkowników "
+                                            "komputera; teraz ma do nich dostęp tylko %2.")
+                                 .arg(QDir::toNativeSeparators(folder), fileaccess::isGroupShared(folder)
+                                                                            ? QStringLiteral("właściciel i jego grupa")
+                                                                            : QStringLiteral("właściciel"));
+        if (options_.report)
+            options_.report(line);
+        else
+            QTextStream(stderr) << line << Qt::endl;
+    }
 }
 
 bool Startup::markInstance()

@@ -15,6 +15,9 @@ struct StartupOptions {
     QString lockFilePath;  // the instance marker; by default in the system's temporary folder
     bool showSplash = true;
     bool driverAvailable = true; // whether the database engine could be loaded
+    // Where the lines the start writes for the record go (a folder tightened); the error output
+    // when not set.
+    std::function<void(const QString &)> report;
 
     static StartupOptions forThisProgram();
 };
@@ -46,6 +49,7 @@ private:
     bool checkEngine();
     bool bindDatabase();
     bool markInstance();
+    void protectOfficeFolders();
     void showSplash(const std::function<void()> &whileSplashIsUp);
 
     Messages &messages_;

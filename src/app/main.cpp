@@ -1,8 +1,10 @@
 #include "app/DatabaseSetup.h"
 #include "app/Program.h"
 #include "maintenance/DatabaseCopy.h"
+#include "platform/FileAccess.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTextStream>
 #include <cstring>
 
@@ -11,6 +13,7 @@ int main(int argc, char **argv)
     // The install step: drivana --init-database FOLDER makes a new database folder.
     if (argc == 3 && std::strcmp(argv[1], "--init-database") == 0) {
         QCoreApplication app(argc, argv);
+        fileaccess::restrictNewFiles(QFileInfo(QString::fromLocal8Bit(argv[2])).absolutePath());
         QString report;
         const int code = initialiseDatabaseFolder(QString::fromLocal8Bit(argv[2]), &report);
         QTextStream(code == 0 ? stdout : stderr) << report << Qt::endl;
@@ -20,6 +23,7 @@ int main(int argc, char **argv)
     // "postgresql://user@host:port/database".
     if (argc == 4 && std::strcmp(argv[1], "--copy-database") == 0) {
         QCoreApplication app(argc, argv);
+        fileaccess::restrictNewFiles(QCoreApplication::applicationDirPath());
         QString report;
         const bool ok = DatabaseCopy::copy(DatabaseAddress::parse(QString::fromLocal8Bit(argv[2])),
                                            DatabaseAddress::parse(QString::fromLocal8Bit(argv[3])), &report);

@@ -2,6 +2,7 @@
 
 #include "data/Formats.h"
 #include "data/Schema.h"
+#include "platform/FileAccess.h"
 #include "platform/Messages.h"
 
 #include <QCollator>
@@ -212,6 +213,9 @@ bool Database::create(const DatabaseAddress &address, QString *error)
     QSqlDatabase::removeDatabase(name);
     if (!ok && !address.isServer())
         QFile::remove(address.file);
+    // The engine makes the file readable by everyone; it holds the clients' personal data.
+    if (ok && !address.isServer())
+        fileaccess::protectFile(address.file);
     return ok;
 }
 

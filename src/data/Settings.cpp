@@ -63,6 +63,8 @@ QString SettingsDictionary::groupOf(const QString &name)
         return QStringLiteral("nagl");
     if (dateCheckNames().contains(name))
         return QStringLiteral("d");
+    if (name == keepDaysName() || name == keepMonthsName())
+        return QStringLiteral("kopie");
     return {};
 }
 
@@ -86,6 +88,14 @@ bool SettingsDictionary::dateCheckEnabled(const QString &name) const
         return false;
     const QChar c = v->at(0);
     return c == QLatin1Char('T') || c == QLatin1Char('t') || c == QLatin1Char('Y') || c == QLatin1Char('y');
+}
+
+int SettingsDictionary::count(const QString &name, int missing) const
+{
+    const auto v = read(name);
+    bool ok = false;
+    const int n = v ? v->trimmed().toInt(&ok) : 0;
+    return ok && n >= 0 ? n : missing;
 }
 
 bool SettingsDictionary::replaceGroup(const QString &grp, const QList<QPair<QString, QString>> &values)

@@ -57,6 +57,16 @@ public:
     // A date check switch: missing or a value starting with T, t, Y or y means on.
     bool dateCheckEnabled(const QString &name) const;
 
+    // How long the backup archives are kept: every archive of the last KOPIE_DNI days (30 when
+    // missing) and the last one of each of the last KOPIE_MIESIACE months (12 when missing); 0
+    // keeps them all. Both settings are in the group "kopie".
+    static QString keepDaysName() { return QStringLiteral("KOPIE_DNI"); }
+    static QString keepMonthsName() { return QStringLiteral("KOPIE_MIESIACE"); }
+    static constexpr int defaultKeepDays = 30;
+    static constexpr int defaultKeepMonths = 12;
+    // A whole number of 0 or more; the default when missing or not such a number.
+    int count(const QString &name, int missing) const;
+
     // Deletes the rows of a group and writes them anew in the given order, in one transaction.
     // The letterhead group "nagl" keeps its "LOGO" row.
     bool replaceGroup(const QString &group, const QList<QPair<QString, QString>> &values);

@@ -326,7 +326,7 @@ void TfMain::layoutRentalColumns(int width)
 void TfMain::miPomocClick()
 {
     // The manual in the program folder, in the default browser; without it nothing happens.
-    help::openHelp(ctx_.folders.programFolder);
+    help::openHelp(ctx_.folders.programFolder, *ctx_.messages);
 }
 
 void TfMain::Button1Click()

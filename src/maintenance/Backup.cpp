@@ -1,8 +1,10 @@
 #include "maintenance/Backup.h"
 
 #include "data/Database.h"
+#include "maintenance/Leftovers.h"
 #include "maintenance/ZipArchive.h"
 #include "platform/Clock.h"
+#include "platform/FileAccess.h"
 #include "platform/Messages.h"
 
 #include <QCoreApplication>
@@ -12,11 +14,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <QThread>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <sqlite3.h>
 
 namespace backup {
@@ -126,6 +128,26 @@ QString Routine::missingConfigText(const QString &configFile)
         .arg(QDir::toNativeSeparators(configFile));
 }
 
+QString Routine::nothingPackedText(const QString &configFile)
+{
+    return QStringLiteral("Kopia bezpieczeństwa nie zawiera żadnego pliku: plik konfiguracyjny \"%1\" nie wskazuje "
+                          "żadnego istniejącego pliku.")
+        .arg(QDir::toNativeSeparators(configFile));
+}
+
+QString Routine::renamedText(const QString &sourceFolder, const QList<RenamedEntry> &renamed)
+{
+    QString text = QStringLiteral("Nazw tych plików nie można zapisać w archiwum bez zmiany; zapisano je pod "
+                                  "nazwami:");
+    const QDir source(sourceFolder);
+    for (const RenamedEntry &r : renamed) {
+        const QString relative = source.relativeFilePath(r.filePath);
+        const QString shown = relative.startsWith(QStringLiteral("../")) ? r.filePath : relative;
+        text += QStringLiteral("\r%1 → %2").arg(QDir::toNativeSeparators(shown), r.archiveName);
+    }
+    return text;
+}
+
 QString Routine::failureText()
 {
     return QStringLiteral("Tworzenie kopii bezpieczeństwa zakończone niepowodzeniem!");
@@ -176,26 +198,48 @@ bool Routine::run(const QString &sourceFolder, const QString &configFile, const 
     if (options.reportDuration)
         text += QStringLiteral("Wykonanie kopii bezpieczeństwa zajęło: %1 sek.")
                     .arg(QLocale().toString(double(elapsed.elapsed()) / 1000.0, 'f', 2));
-    if (options.reportSuccess)
-        messages_.inform(text);
+    // What the operator must know even when success is not reported: files the archive holds
+    // under other names, an archive holding nothing.
+    QStringList notes;
+    if (packed_ == 0)
+        notes << nothingPackedText(configFile);
+    if (!renamed_.isEmpty())
+        notes << renamedText(sourceFolder, renamed_);
+    const AfterStore after = afterStore_ ? afterStore_() : AfterStore{};
+    if (!after.text.isEmpty() && (after.worthSaying || !notes.isEmpty() || options.reportSuccess))
+        notes << after.text;
+    if (!options.reportSuccess)
+        text.clear();
+    if (!notes.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("\r")) + notes.join(QLatin1Char('\r'));
+    if (!text.isEmpty())
+        messages_.show(renamed_.isEmpty() && packed_ > 0 ? Messages::Icon::Information : Messages::Icon::Warning, text);
     return true;
 }
 
 bool Routine::makeArchive(const QString &sourceFolder, const QList<ConfigLine> &lines, const QString &archivePath,
                           const Options &options, QString *error)
 {
-    QTemporaryDir work;
-    if (!work.isValid()) {
-        *error = work.errorString();
+    packed_ = 0;
+    renamed_.clear();
+    // What killed runs left is cleared first; a run still going in another copy keeps its own.
+    removeLeftovers(sourceFolder, QFileInfo(archivePath).absolutePath());
+    // The working folder holds a snapshot of the database: the owner's alone, and locked while
+    // this run lasts, so that a run killed on the way can be told from a live one.
+    const std::unique_ptr<GuardedPath> work = GuardedPath::claim(workFolderPrefix());
+    if (!work || !QDir().mkdir(work->path())) {
+        *error =
+            QStringLiteral("Nie można utworzyć folderu roboczego w %1").arg(QDir::toNativeSeparators(QDir::tempPath()));
         return false;
     }
+    QFile::setPermissions(work->path(), fileaccess::folderPermissions(false));
     // The intermediate archive is made in the temporary folder under the archive's own name.
-    const QString intermediate = work.filePath(QFileInfo(archivePath).fileName());
+    const QString intermediate = QDir(work->path()).filePath(QFileInfo(archivePath).fileName());
     bool ok =
-        pack(sourceFolder, lines, intermediate, QFileInfo(archivePath).absolutePath(), work.path(), options, error);
+        pack(sourceFolder, lines, intermediate, QFileInfo(archivePath).absolutePath(), work->path(), options, error);
     if (ok) {
         const QString folder = QFileInfo(archivePath).absolutePath();
-        if (!QDir().mkpath(folder)) {
+        if (!fileaccess::makePrivateFolder(folder)) {
             *error = QStringLiteral("Nie można utworzyć folderu %1").arg(QDir::toNativeSeparators(folder));
             ok = false;
         }
@@ -207,7 +251,7 @@ bool Routine::makeArchive(const QString &sourceFolder, const QList<ConfigLine> &
         for (int i = 0; i < 20 && QFileInfo::exists(intermediate) && !QFile::remove(intermediate); ++i)
             QThread::msleep(50);
     } else {
-        work.setAutoRemove(false);
+        work->keep();
     }
     return ok;
 }
@@ -267,6 +311,8 @@ bool Routine::pack(const QString &sourceFolder, const QList<ConfigLine> &lines, 
         progress_->setValue(kListingShare + qint64(done * (100 - kListingShare)));
         processEvents();
     };
+    packed_ = int(entries.size());
+    renamed_ = collector.renamed();
     const bool ok = writeZip(intermediate, entries, onProgress, error);
     if (progress_)
         progress_->end();
@@ -281,12 +327,27 @@ bool Routine::store(const QString &intermediate, const QString &archivePath, QSt
         return false;
     }
     // The copy goes beside the archive first; an earlier archive is replaced only by a checked copy.
-    const QString partial = archivePath + QStringLiteral(".part");
+    // Its lock tells it from the copy of another desk closing at the same moment.
+    std::unique_ptr<GuardedPath> guard;
+    for (int n = 1; !guard && n < 10; ++n)
+        guard = GuardedPath::claimExactly(archivePath + (n == 1 ? QString() : QStringLiteral(".%1").arg(n)) +
+                                          QStringLiteral(".part"));
+    if (!guard) {
+        *error = QStringLiteral("%1: zajęte").arg(QDir::toNativeSeparators(archivePath));
+        return false;
+    }
+    const QString partial = guard->path();
     QFile out(partial);
+    if (QFileInfo(partial).isDir()) {
+        guard->keep(); // not ours to remove
+        *error = QStringLiteral("%1: w tym miejscu jest folder").arg(QDir::toNativeSeparators(partial));
+        return false;
+    }
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(partial), out.errorString());
         return false;
     }
+    fileaccess::protectFile(partial);
     const qint64 size = in.size();
     if (progress_)
         progress_->begin(QStringLiteral("Kopiowanie trwa. Proszę czekać ..."), size);

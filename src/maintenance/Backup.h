@@ -54,7 +54,16 @@ public:
         snapshot_ = std::move(snapshot);
     }
 
-    // The backup with its messages; true when the archive was made and stored.
+    // A step after the archive is stored (the old archives let go), and the line it adds to the
+    // closing message; worthSaying shows the message for that line alone.
+    struct AfterStore {
+        QString text;
+        bool worthSaying = false;
+    };
+    void setAfterStore(std::function<AfterStore()> step) { afterStore_ = std::move(step); }
+
+    // The backup with its messages; true when the archive was made and stored. Files packed under
+    // another name, or nothing packed at all, are said in a closing message.
     bool run(const QString &sourceFolder, const QString &configFile, const QString &archivePath,
              const Options &options = {});
 
@@ -64,6 +73,13 @@ public:
 
     static QString missingConfigText(const QString &configFile);
     static QString failureText();
+    static QString nothingPackedText(const QString &configFile);
+    // "Tych plików ... zapisano pod nazwami:" and one line per file.
+    static QString renamedText(const QString &sourceFolder, const QList<RenamedEntry> &renamed);
+
+    // What the last archive holds: the files packed and those packed under another name.
+    int packedCount() const { return packed_; }
+    const QList<RenamedEntry> &renamed() const { return renamed_; }
 
 private:
     bool pack(const QString &sourceFolder, const QList<ConfigLine> &lines, const QString &intermediate,
@@ -76,6 +92,9 @@ private:
     Progress *progress_ = nullptr;
     std::function<QString(const QString &, const QString &)> chooseLocation_;
     std::function<bool(const QString &, QString *)> snapshot_;
+    std::function<AfterStore()> afterStore_;
+    int packed_ = 0;
+    QList<RenamedEntry> renamed_;
 };
 
 // A consistent copy of an SQLite database file, made through SQLite's online backup.

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The backup configuration file: what to pack, one line at a time.
 namespace backup {
@@ -30,8 +31,15 @@ ConfigLine classifyLine(const QString &line);
 
 // One file to pack: where it lies and the name it gets inside the archive.
 struct Entry {
-    QString filePath;    // absolute
-    QString archiveName; // relative, "/"-separated, never empty, never with ".." or a leading "/"
+    QString filePath;          // absolute
+    QString archiveName;       // relative, "/"-separated, never empty, never with ".." or a leading "/"
+    QByteArray localPath = {}; // the name as the system spells it, when the text cannot (bytes that are no UTF-8)
+};
+
+// A file packed under another name than its own, which an archive cannot hold as it is.
+struct RenamedEntry {
+    QString filePath; // as far as it can be shown
+    QString archiveName;
 };
 
 // Turns the lines into files. Relative entries are resolved against baseFolder; names inside the
@@ -45,16 +53,29 @@ public:
     void excludeFolder(const QString &folder);
     void addLine(const ConfigLine &line);
     const QList<Entry> &entries() const { return entries_; }
+    // The files whose names hold characters an archive name may not (":", "\\", bytes that are
+    // no UTF-8), packed under a safe name; or two files that would share a name.
+    const QList<RenamedEntry> &renamed() const { return renamed_; }
 
 private:
     void addPattern(const QString &pattern, bool keepFolders);
-    void addFile(const QString &absolutePath, bool keepFolders);
+    // The files of a folder (a mask or all), those whose names are no UTF-8 included.
+    void addFilesOf(const QString &folder, const QString &mask, bool keepFolders);
+    void addFile(const QString &absolutePath, bool keepFolders, const QByteArray &localPath = {});
+    QString uniqueName(const QString &name) const;
+    const QStringList &yearFolders();     // "1999" .. "2030" that exist in the base folder
+    const QStringList &numberedFolders(); // "Config/00000001" .. that exist
 
     QString source_;
     QString base_;
     int year_;
     QList<Entry> entries_;
+    QList<RenamedEntry> renamed_;
     QSet<QString> seen_;
+    QSet<QString> names_;
+    QSet<QString> linesDone_;
+    std::optional<QStringList> years_;
+    std::optional<QStringList> numbered_;
     QStringList excluded_;
 };
 

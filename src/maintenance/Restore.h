@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 struct AppContext;
 
@@ -19,6 +20,17 @@ QString backupsFolder(const AppContext &ctx);
 class Restore {
 public:
     explicit Restore(AppContext &ctx);
+
+    // What an archive may unpack to. An office's data is a database of at most a few hundred
+    // megabytes and its documents; an entry that unpacks to far more than it takes in the
+    // archive is no office's file.
+    struct Limits {
+        qint64 total = 16LL << 30;      // everything unpacked together
+        qint64 largeEntry = 64LL << 20; // an entry this big ...
+        int ratio = 100;                // ... may unpack to at most this many times its packed size
+        std::function<qint64(const QString &folder)> freeSpace; // bytes free there; the disk's own by default
+    };
+    void setLimits(Limits limits) { limits_ = std::move(limits); }
 
     void setProgress(Progress *progress) { progress_ = progress; }
 
@@ -41,9 +53,13 @@ public:
     static QString safetyArchiveName(const QDateTime &at);
 
 private:
+    // Why the archive's entries cannot be unpacked here; empty when they can.
+    QString unfitEntries(const QString &archive) const;
+
     AppContext &ctx_;
     Progress *progress_ = nullptr;
     QString safety_;
+    Limits limits_;
 };
 
 } // namespace backup

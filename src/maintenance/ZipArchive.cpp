@@ -86,7 +86,8 @@ bool writeZip(const QString &path, const QList<Entry> &entries, const ProgressCa
         return false;
     }
     for (const Entry &e : entries) {
-        zip_source_t *src = zip_source_file(a.za, QFile::encodeName(e.filePath).constData(), 0, -1);
+        const QByteArray local = e.localPath.isEmpty() ? QFile::encodeName(e.filePath) : e.localPath;
+        zip_source_t *src = zip_source_file(a.za, local.constData(), 0, -1);
         if (!src) {
             *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(e.filePath), zipError(a.za));
             return false;
@@ -147,6 +148,29 @@ bool verifyZip(const QString &path, QStringList *names, QString *error)
     return true;
 }
 
+bool listZip(const QString &path, QList<EntryInfo> *entries, QString *error)
+{
+    Archive a;
+    a.za = openForReading(path, error);
+    if (!a.za)
+        return false;
+    const zip_int64_t count = zip_get_num_entries(a.za, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(a.za, zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
+            *error = zipError(a.za);
+            return false;
+        }
+        EntryInfo e;
+        e.name = QString::fromUtf8(st.name);
+        e.size = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
+        e.compressed = (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(st.comp_size) : 0;
+        entries->append(e);
+    }
+    return true;
+}
+
 QDateTime entryTime(const QString &path, const QString &name)
 {
     Archive a;
@@ -193,9 +217,25 @@ bool extractZip(const QString &path, const QString &folder, QString *error)
             *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(out), f.errorString());
             return false;
         }
+        // Never more than the directory says the entry holds: the sizes were checked against the
+        // disk before anything was unpacked.
+        zip_stat_t st;
+        zip_stat_init(&st);
+        const bool sized = zip_stat_index(a.za, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE);
+        const qint64 declared = sized ? qint64(st.size) : 0;
+        qint64 written = 0;
         QString readError;
         const bool ok = readEntry(
-            a.za, zip_uint64_t(i), [&f](const char *data, qint64 n) { return f.write(data, n) == n; }, &readError);
+            a.za, zip_uint64_t(i),
+            [&](const char *data, qint64 n) {
+                written += n;
+                if (written > declared) {
+                    readError = QStringLiteral("więcej danych, niż podaje archiwum");
+                    return false;
+                }
+                return f.write(data, n) == n;
+            },
+            &readError);
         if (!ok || !f.flush()) {
             *error = QStringLiteral("%1: %2").arg(names[int(i)], readError.isEmpty() ? f.errorString() : readError);
             return false;

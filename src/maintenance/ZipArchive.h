@@ -22,6 +22,14 @@ bool writeZip(const QString &path, const QList<Entry> &entries, const ProgressCa
 // The names of the entries go to *names.
 bool verifyZip(const QString &path, QStringList *names, QString *error);
 
+// The entries as the archive's directory lists them, without reading their data.
+struct EntryInfo {
+    QString name;
+    qint64 size = 0;       // unpacked
+    qint64 compressed = 0; // inside the archive
+};
+bool listZip(const QString &path, QList<EntryInfo> *entries, QString *error);
+
 // When the entry of that name was packed; invalid when the archive has no such entry.
 QDateTime entryTime(const QString &path, const QString &name);
 

@@ -7,12 +7,14 @@
 #include <QCollator>
 #include <QSqlQuery>
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace {
 
 // The open amount, computed once for the condition, the sort and the answer.
 const char *const arrearsSql =
-    "SELECT w.w_id, v.typ, v.nr_rej, w.w_nr_umowy, w.w_nr_umowy_temp, w.w_data_od, w.w_data_zwrotu, "
+    "SELECT w.w_id, v.typ, v.nr_rej, w.w_pojazd_id, w.w_nr_umowy, w.w_nr_umowy_temp, w.w_data_od, w.w_data_zwrotu, "
     "w.w_naleznosc - w.w_wplata AS kwota "
     "FROM wypozycz w JOIN ("
     "  SELECT 1 AS czy_auto, a_id AS id, 's' AS typ, a_nr_rej AS nr_rej FROM auto "
@@ -33,10 +35,11 @@ QList<ArrearsRow> Receivables::arrearsOf(int clientId) const
         r.rentalId = q.value(0).toInt();
         r.kind = q.value(1).toString();
         r.registration = q.value(2).toString();
-        r.contractNumber = q.value(3).toString() + QLatin1Char('/') + q.value(4).toString();
-        r.rentedOn = fmt::fromSqlDate(q.value(5));
-        r.returnedOn = fmt::fromSqlDate(q.value(6));
-        r.open = Money::fromSql(q.value(7));
+        r.vehicleId = q.value(3).toInt();
+        r.contractNumber = q.value(4).toString() + QLatin1Char('/') + q.value(5).toString();
+        r.rentedOn = fmt::fromSqlDate(q.value(6));
+        r.returnedOn = fmt::fromSqlDate(q.value(7));
+        r.open = Money::fromSql(q.value(8));
         rows.append(r);
     }
     return rows;
@@ -79,25 +82,36 @@ QList<Debtor> Receivables::debtors() const
 PaymentSpread Receivables::spread(const QList<ArrearsRow> &rows, Money paid, const QDate &today)
 {
     PaymentSpread s;
-    s.paid = paid;
-    s.confirmation = QStringLiteral("Dnia ") + fmt::date(today) + QStringLiteral(" do kasy wpłynęło ") +
-                     paid.toString() + QStringLiteral("zł.\r\rZaległe należności za wypożyczenia: ");
-    Money remaining = paid;
+    // What the credits give back is added to the money paid before any debt is reached; a
+    // negative amount can only lower credits, never the debts.
+    Money credits;
+    for (const ArrearsRow &r : rows)
+        if (r.open < Money())
+            credits += r.open;
+    Money forCredits = paid < credits ? paid : credits;
+    Money forDebts = paid - forCredits;
+    Money bookedTotal;
+    QString lines;
     for (const ArrearsRow &r : rows) {
-        s.confirmation += QStringLiteral("\r - umowa wypożyczenia nr ") + r.contractNumber;
+        Money &remaining = r.open < Money() ? forCredits : forDebts;
         Money booked;
-        if (r.open > remaining) {
-            s.confirmation +=
-                QStringLiteral(" - pozostało do zapłaty ") + (r.open - remaining).toString() + QStringLiteral("zł;");
-            booked = remaining;
-            remaining = Money();
-        } else {
-            remaining -= r.open;
-            s.confirmation += QStringLiteral(" - uregulowano należność;");
-            booked = r.open;
-        }
+        if (r.open < Money())
+            booked = remaining < r.open ? r.open : remaining; // the larger of two negative amounts
+        else
+            booked = remaining < r.open ? remaining : r.open;
+        remaining -= booked;
+        bookedTotal += booked;
+        lines += QStringLiteral("\r - umowa wypożyczenia nr ") + r.contractNumber;
+        if (booked == r.open)
+            lines += QStringLiteral(" - uregulowano należność;");
+        else
+            lines += QStringLiteral(" - pozostało do zapłaty ") + (r.open - booked).toString() + QStringLiteral("zł;");
         s.booked.append(booked);
     }
+    // An amount the rentals cannot take is not booked on the balance either.
+    s.paid = bookedTotal;
+    s.confirmation = QStringLiteral("Dnia ") + fmt::date(today) + QStringLiteral(" do kasy wpłynęło ") +
+                     s.paid.toString() + QStringLiteral("zł.\r\rZaległe należności za wypożyczenia: ") + lines;
     if (s.confirmation.endsWith(QLatin1Char(';')))
         s.confirmation.back() = QLatin1Char('.');
     return s;
@@ -121,6 +135,22 @@ bool Receivables::book(int clientId, const QList<ArrearsRow> &rows, const Paymen
                                         "Wpłata nie została zapisana; sprawdź listę zaległości i wpisz ją ponownie."));
             return false;
         }
+    }
+    // Each vehicle's takings change by what its rentals took, in one statement per vehicle and in
+    // the order of the ids, so that two payments on the same vehicles lock them in the same order.
+    std::map<std::pair<bool, int>, Money> takings;
+    for (int i = 0; i < rows.size() && i < spread.booked.size(); ++i)
+        if (!spread.booked[i].isZero())
+            takings[{rows[i].kind == QStringLiteral("s"), rows[i].vehicleId}] += spread.booked[i];
+    for (const auto &[vehicle, amount] : takings) {
+        if (tx.failed())
+            break;
+        if (vehicle.first)
+            db_.ExecuteSql(QStringLiteral("UPDATE auto SET a_wplywy = coalesce(a_wplywy, 0) + ? WHERE a_id = ?"),
+                           {amount.toSql(), vehicle.second});
+        else
+            db_.ExecuteSql(QStringLiteral("UPDATE przyczep SET p_wplywy = coalesce(p_wplywy, 0) + ? WHERE p_id = ?"),
+                           {amount.toSql(), vehicle.second});
     }
     if (tx.commit())
         return true;

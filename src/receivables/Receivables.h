@@ -11,6 +11,7 @@ class Database;
 // One returned rental of a client whose payments differ from its amount due.
 struct ArrearsRow {
     int rentalId = 0;
+    int vehicleId = 0;      // the car's or the trailer's id, as kind says
     QString kind;           // "s" for a car, "p" for a trailer
     QString registration;   // the vehicle's registration number
     QString contractNumber; // "12/05/2025"
@@ -50,12 +51,17 @@ public:
     // Every client with arrears, in Polish alphabetical order of the name.
     QList<Debtor> debtors() const;
 
-    // Spreads the amount over the rows in their order; the last row may take less than its
-    // open amount and every later row takes nothing.
+    // Spreads the amount over the rows: every credit is settled first, and what that leaves goes
+    // to the debts in their order, the last one reached taking less than its open amount and
+    // every later one nothing. No rental is booked beyond settling it or in the wrong direction,
+    // so a negative amount (credits outweighing the debts) lowers the credits only. The amount
+    // on the balance is what the rentals take: an amount above the total is cut to it, as the
+    // window does before handing the rest back.
     static PaymentSpread spread(const QList<ArrearsRow> &rows, Money paid, const QDate &today);
 
-    // Books the spread: the client's balance and every listed rental, all in one transaction.
-    // False (already reported) when anything was refused; nothing is then stored.
+    // Books the spread: the client's balance, every listed rental and the takings of each
+    // vehicle by what its rentals took, all in one transaction. False (already reported) when
+    // anything was refused; nothing is then stored.
     bool book(int clientId, const QList<ArrearsRow> &rows, const PaymentSpread &spread);
 
     // "Pobrano za wysoką kwotę. \rDo zwrotu 12,50 zł."

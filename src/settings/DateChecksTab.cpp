@@ -4,9 +4,11 @@
 #include "data/Settings.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 DateChecksTab::DateChecksTab(AppContext &ctx, QWidget *parent) : SettingsTab(parent), ctx_(ctx)
@@ -40,6 +42,24 @@ DateChecksTab::DateChecksTab(AppContext &ctx, QWidget *parent) : SettingsTab(par
     bPrzywroc->setObjectName(QStringLiteral("bPrzywroc"));
     bPrzywroc->setAutoDefault(false);
     restoreLayout->addWidget(note);
+    // How long the archives stay in Baza/Backups; 0 keeps every one.
+    auto *keep = new QGridLayout;
+    const auto number = [restoreGroup](const char *name, int maximum) {
+        auto *box = new QSpinBox(restoreGroup);
+        box->setObjectName(QLatin1String(name));
+        box->setRange(0, maximum);
+        return box;
+    };
+    seKopieDni_ = number("seKopieDni", 3650);
+    seKopieMiesiace_ = number("seKopieMiesiace", 1200);
+    keep->addWidget(new QLabel(QStringLiteral("Przechowuj wszystkie archiwa z ostatnich (dni):"), restoreGroup), 0, 0);
+    keep->addWidget(seKopieDni_, 0, 1);
+    keep->addWidget(
+        new QLabel(QStringLiteral("oraz ostatnie archiwum każdego miesiąca przez (miesięcy):"), restoreGroup), 1, 0);
+    keep->addWidget(seKopieMiesiace_, 1, 1);
+    keep->addWidget(new QLabel(QStringLiteral("0 – bez ograniczenia czasu"), restoreGroup), 2, 0, 1, 2);
+    keep->setColumnStretch(2, 1);
+    restoreLayout->addLayout(keep);
     restoreLayout->addWidget(bPrzywroc, 0, Qt::AlignLeft);
     connect(bPrzywroc, &QPushButton::clicked, this, &DateChecksTab::bPrzywrocClick);
 
@@ -55,6 +75,9 @@ void DateChecksTab::load()
     const QStringList &names = SettingsDictionary::dateCheckNames();
     for (int i = 0; i < checks_.size(); ++i)
         checks_[i]->setChecked(settings.dateCheckEnabled(names[i]));
+    seKopieDni_->setValue(settings.count(SettingsDictionary::keepDaysName(), SettingsDictionary::defaultKeepDays));
+    seKopieMiesiace_->setValue(
+        settings.count(SettingsDictionary::keepMonthsName(), SettingsDictionary::defaultKeepMonths));
 }
 
 bool DateChecksTab::save()
@@ -63,7 +86,11 @@ bool DateChecksTab::save()
     const QStringList &names = SettingsDictionary::dateCheckNames();
     for (int i = 0; i < checks_.size(); ++i)
         values.append({names[i], checks_[i]->isChecked() ? QStringLiteral("True") : QStringLiteral("False")});
-    return SettingsDictionary(*ctx_.db).replaceGroup(QStringLiteral("d"), values);
+    SettingsDictionary settings(*ctx_.db);
+    return settings.replaceGroup(QStringLiteral("d"), values) &&
+           settings.replaceGroup(QStringLiteral("kopie"),
+                                 {{SettingsDictionary::keepDaysName(), QString::number(seKopieDni_->value())},
+                                  {SettingsDictionary::keepMonthsName(), QString::number(seKopieMiesiace_->value())}});
 }
 
 void DateChecksTab::bPrzywrocClick()

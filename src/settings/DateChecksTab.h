@@ -7,9 +7,10 @@
 
 struct AppContext;
 class QCheckBox;
+class QSpinBox;
 
-// "Opcje dodatkowe": which vehicle dates are checked at start-up, and restoring the data from a
-// backup archive.
+// "Opcje dodatkowe": which vehicle dates are checked at start-up, how long the backup archives
+// are kept, and restoring the data from a backup archive.
 class DateChecksTab : public SettingsTab {
     Q_OBJECT
 public:
@@ -31,5 +32,7 @@ private:
 
     AppContext &ctx_;
     QList<QCheckBox *> checks_; // in the order of the setting names
+    QSpinBox *seKopieDni_ = nullptr;
+    QSpinBox *seKopieMiesiace_ = nullptr;
     std::function<bool(QWidget *)> restore_;
 };

@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -215,6 +216,69 @@ TEST(DatabaseSetup, MakesANewFolderOnceAndNeverOverwrites)
     EXPECT_EQ(initialiseDatabaseFolder(d.filePath("Baza"), &report), 0);
     ASSERT_TRUE(db.open(d.filePath("Baza/drivana.db")));
     EXPECT_EQ(db.readValue("SELECT COUNT(*) FROM klient").toInt(), 1);
+}
+
+namespace {
+// The owner's, the group's and the others' rights as "0750" (Qt adds the current user's as well).
+QString modeOf(const QString &path)
+{
+    const QFileDevice::Permissions p = QFileInfo(path).permissions();
+    const auto digit = [p](QFileDevice::Permission r, QFileDevice::Permission w, QFileDevice::Permission x) {
+        return QString::number((p.testFlag(r) ? 4 : 0) + (p.testFlag(w) ? 2 : 0) + (p.testFlag(x) ? 1 : 0));
+    };
+    return "0" + digit(QFileDevice::ReadOwner, QFileDevice::WriteOwner, QFileDevice::ExeOwner) +
+           digit(QFileDevice::ReadGroup, QFileDevice::WriteGroup, QFileDevice::ExeGroup) +
+           digit(QFileDevice::ReadOther, QFileDevice::WriteOther, QFileDevice::ExeOther);
+}
+} // namespace
+
+TEST(OfficeFiles, ANewOfficeIsTheOwnersOrItsSharedGroupsAlone)
+{
+    const struct {
+        const char *office; // the folder the database folder is made in
+        const char *folder;
+        const char *file;
+    } cases[] = {
+        {"0755", "0700", "0600"}, {"0700", "0700", "0600"}, {"0775", "0770", "0660"}, {"2770", "0770", "0660"}};
+    for (const auto &c : cases) {
+        QTemporaryDir d;
+        ASSERT_EQ(chmod(QFile::encodeName(d.path()).constData(), mode_t(QByteArray(c.office).toUInt(nullptr, 8))), 0);
+        QString report;
+        ASSERT_EQ(initialiseDatabaseFolder(d.filePath("Baza"), &report), 0) << report.toStdString();
+        EXPECT_EQ(modeOf(d.filePath("Baza")), c.folder) << c.office;
+        EXPECT_EQ(modeOf(d.filePath("Baza/drivana.db")), c.file) << c.office;
+        EXPECT_EQ(modeOf(d.filePath("Baza/umowaA.rtf")), c.file) << c.office;
+        // The copy of a database keeps it so.
+        EXPECT_TRUE(Database::create(d.filePath("Baza/kopia.db")));
+        EXPECT_EQ(modeOf(d.filePath("Baza/kopia.db")), c.file) << c.office;
+    }
+}
+
+TEST(Startup, AFolderOpenToEveryoneIsTightenedOnceAndSaidInALine)
+{
+    ProgramFolder f;
+    const QString baza = f.path() + "Baza";
+    QFile::setPermissions(baza, QFileDevice::Permissions(0x7555));                 // drwxr-xr-x
+    QFile::setPermissions(baza + "/drivana.db", QFileDevice::Permissions(0x6444)); // -rw-r--r--
+    QStringList lines;
+    StartupOptions o = f.options();
+    o.report = [&lines](const QString &line) { lines << line; };
+    ScriptedMessages m;
+    {
+        Startup s(m, o);
+        ASSERT_TRUE(s.run());
+    }
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(QDir::toNativeSeparators(baza))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith("tylko właściciel.")) << lines[0].toStdString();
+    EXPECT_EQ(modeOf(baza), "0700");
+    EXPECT_EQ(modeOf(baza + "/drivana.db"), "0600");
+    EXPECT_EQ(modeOf(f.path() + "tempDrivana"), "0700");
+    // Once is enough: the next start finds nothing to say.
+    Startup again(m, o);
+    ASSERT_TRUE(again.run());
+    EXPECT_EQ(lines.size(), 1);
+    EXPECT_TRUE(m.shown.isEmpty());
 }
 
 TEST(Registry, WritesByTypeAndRefusesOthers)

@@ -110,6 +110,24 @@ TEST(DeskMaintenance, HelpOpensTheManualWhenItIsThere)
     EXPECT_TRUE(w.p.messages().shown.isEmpty());
 }
 
+TEST(DeskMaintenance, HelpSaysWhenNoProgramCanShowTheManual)
+{
+    Wired w;
+    const QString page = help::helpFilePath(w.p.folders().programFolder);
+    QDir().mkpath(QFileInfo(page).path());
+    QFile f(page);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    // No handler of our own and no opener on the path: the system has nothing to show it with.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray(w.p.folders().workingFolder.toLocal8Bit()));
+    w.main.findChild<QAction *>("miPomoc")->trigger();
+    qputenv("PATH", path);
+    EXPECT_EQ(w.p.messages().texts(), QStringList({help::cannotOpenText(page)}));
+    EXPECT_TRUE(w.p.messages().texts().value(0).startsWith("Nie można otworzyć podręcznika..."));
+    EXPECT_TRUE(w.p.messages().texts().value(0).contains(page));
+}
+
 } // namespace
 
 #include "DeskMaintenanceTest.moc"

@@ -1,11 +1,13 @@
 #include "maintenance/Backup.h"
 #include "maintenance/Restore.h"
 #include "maintenance/ZipArchive.h"
+#include "platform/Messages.h"
 #include "support/TestProgram.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -113,12 +115,15 @@ TEST_F(BackupFixture, MissingOrEmptyConfiguration)
     EXPECT_TRUE(program.messages().texts().first().endsWith("drivanatodo.cfg\""));
     EXPECT_FALSE(QFileInfo::exists(archive()));
 
-    // An empty configuration packs nothing, and that is no error.
+    // An empty configuration packs nothing: the archive is made, and the closing message says so.
     program.messages().clear();
     config("");
     ASSERT_TRUE(close());
     EXPECT_TRUE(namesIn(archive()).isEmpty());
-    EXPECT_TRUE(program.messages().shown.isEmpty());
+    ASSERT_EQ(program.messages().texts().size(), 1);
+    EXPECT_TRUE(program.messages().texts().first().startsWith(
+        backup::Routine::nothingPackedText(backup::configFilePath(program.ctx()))));
+    EXPECT_TRUE(program.messages().texts().first().endsWith("Przechowywane archiwa kopii bezpieczeństwa: 1."));
 }
 
 TEST_F(BackupFixture, FailureLeavesEarlierArchivesAlone)
@@ -149,7 +154,8 @@ TEST_F(BackupFixture, BackupsFolderThatCannotBeMadeIsAFailure)
 
 TEST_F(BackupFixture, SuccessAndDurationMessagesFollowTheOptions)
 {
-    config("");
+    config("dane.txt\n");
+    writeFile(db() + QStringLiteral("dane.txt"), "x");
     backup::Routine routine(program.messages(), program.clock());
     const QString cfg = backup::configFilePath(program.ctx());
     ASSERT_TRUE(routine.run(db(), cfg, archive(), {.reportSuccess = false, .reportDuration = true}));
@@ -215,6 +221,162 @@ TEST_F(BackupFixture, DamagedArchiveIsRefusedAndNothingChanges)
     }
     EXPECT_EQ(program.value(QStringLiteral("SELECT count(*) FROM klient")).toInt(), 0);
     EXPECT_EQ(QDir(db() + "Backups").entryList(QDir::Files), QStringList({"DRIVANA_20250518.zip"}));
+}
+
+TEST_F(BackupFixture, FilesWithNamesAnArchiveCannotHoldArePackedUnderSafeNamesAndListed)
+{
+    writeFile(db() + QStringLiteral("umowa:2025.rtf"), "dwukropek");
+    writeFile(db() + QStringLiteral("Dane/a\\b.txt"), "ukośnik");
+    writeFile(db() + QStringLiteral("zwykly.txt"), "zwykły");
+    // A name in the old code page, which is no UTF-8: "ł.txt" in code page 1250.
+    const QByteArray oddName = QFile::encodeName(db()) + "\xb3.txt";
+    FILE *f = std::fopen(oddName.constData(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("stara strona kodowa", f);
+    std::fclose(f);
+    // And a folder so named, reached by a subfolder line.
+    const QByteArray oddFolder = QFile::encodeName(db()) + "Teczki/\xb3odz";
+    ASSERT_TRUE(QDir().mkpath(db() + "Teczki"));
+    ASSERT_EQ(mkdir(oddFolder.constData(), 0700), 0);
+    f = std::fopen((oddFolder + "/umowa.txt").constData(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    config("*.txt\n*.rtf\nDane\\*.*\nTeczki\\*\\\n");
+    ASSERT_TRUE(close());
+
+    EXPECT_EQ(namesIn(archive()),
+              QStringList({"Dane/a_b.txt", "Teczki/_odz/umowa.txt", "_.txt", "umowa_2025.rtf", "zwykly.txt"}));
+    QTemporaryDir out;
+    QString error;
+    ASSERT_TRUE(backup::extractZip(archive(), out.path(), &error)) << error.toStdString();
+    EXPECT_EQ(readFile(out.filePath("_.txt")), "stara strona kodowa");
+    EXPECT_EQ(readFile(out.filePath("Dane/a_b.txt")), "ukośnik");
+    ASSERT_EQ(program.messages().shown.size(), 1);
+    const QString said = program.messages().texts().first();
+    EXPECT_EQ(program.messages().shown.first().icon, Messages::Icon::Warning);
+    EXPECT_TRUE(said.contains("umowa:2025.rtf → umowa_2025.rtf")) << said.toStdString();
+    EXPECT_TRUE(said.contains("Dane/a\\b.txt → Dane/a_b.txt")) << said.toStdString();
+    EXPECT_TRUE(said.contains(" → _.txt")) << said.toStdString();
+    EXPECT_TRUE(said.contains(" → Teczki/_odz/umowa.txt")) << said.toStdString();
+    EXPECT_FALSE(said.contains("zwykly"));
+}
+
+TEST_F(BackupFixture, TwoFilesOfOneNameAreBothPacked)
+{
+    // Files outside the database folder are stored under the file name alone: two such files must
+    // not replace each other.
+    const QString elsewhere = program.folders().programFolder;
+    writeFile(elsewhere + QStringLiteral("A/x.txt"), "a");
+    writeFile(elsewhere + QStringLiteral("B/x.txt"), "b");
+    config((elsewhere + "A/x.txt\n" + elsewhere + "B/x.txt\n").toUtf8());
+    backup::Routine routine(program.messages(), program.clock());
+    ASSERT_TRUE(routine.run(db(), backup::configFilePath(program.ctx()), archive()));
+    EXPECT_EQ(namesIn(archive()), QStringList({"x.txt", "x~2.txt"}));
+    EXPECT_EQ(routine.renamed().size(), 1);
+}
+
+TEST_F(BackupFixture, ArchivesThatWouldFillTheDiskOrReachIntoBackupsAreRefused)
+{
+    config("*.*\n");
+    program.exec(QStringLiteral("INSERT INTO klient (k_id, k_nazwa, k_aktualny) VALUES (7, 'Nowak', 1)"));
+    ASSERT_TRUE(close());
+    const QByteArray daysArchive = readFile(archive());
+    const QString snapshot = program.folders().workingFolder + QStringLiteral("drivana.db");
+    QString error;
+    ASSERT_TRUE(backup::extractZip(archive(), program.folders().workingFolder, &error)) << error.toStdString();
+    const QString zeros = program.folders().workingFolder + QStringLiteral("zera");
+    writeFile(zeros, QByteArray(4 << 20, '\0'));
+    const auto made = [&](const QString &name, const QList<backup::Entry> &entries) {
+        const QString path = program.folders().workingFolder + name;
+        EXPECT_TRUE(backup::writeZip(path, entries, {}, &error)) << error.toStdString();
+        return path;
+    };
+    const QString intoBackups =
+        made("backups.zip", {{snapshot, "drivana.db"}, {zeros, "Backups/DRIVANA_20250518.zip"}});
+    const QString bomb = made("zera.zip", {{snapshot, "drivana.db"}, {zeros, "umowaA.rtf"}});
+    const QString fine = made("dobre.zip", {{snapshot, "drivana.db"}});
+
+    // Limits an office's test can reach: entries above 1 MiB may unpack to 100 times their size,
+    // 10 MiB in all, and the disk has what the case gives.
+    const struct {
+        const char *name;
+        QString archive;
+        qint64 free;
+        QString said;
+    } cases[] = {
+        {"an entry for Backups/", intoBackups, -1, "\"Backups/DRIVANA_20250518.zip\""},
+        {"zeros far beyond their packed size", bomb, -1, "\"umowaA.rtf\" zajmuje w archiwum"},
+        {"more than the disk holds", fine, 1000, "jest wolnych tylko 1000 B"},
+    };
+    for (const auto &c : cases) {
+        backup::Restore restore(program.ctx());
+        backup::Restore::Limits limits;
+        limits.largeEntry = 1 << 20;
+        limits.total = 10 << 20;
+        limits.freeSpace = [&c](const QString &) { return c.free; };
+        restore.setLimits(limits);
+        const backup::Restore::Check check = restore.check(c.archive);
+        EXPECT_FALSE(check.ok) << c.name;
+        EXPECT_TRUE(check.error.contains(c.said)) << c.name << ": " << check.error.toStdString();
+        EXPECT_FALSE(restore.restore(c.archive, &error)) << c.name;
+    }
+    // An archive that fits is taken; the office's archives stay as they were.
+    backup::Restore restore(program.ctx());
+    EXPECT_TRUE(restore.check(fine).ok);
+    EXPECT_EQ(readFile(archive()), daysArchive);
+    EXPECT_EQ(program.value(QStringLiteral("SELECT count(*) FROM klient")).toInt(), 1);
+    EXPECT_EQ(QDir(db() + "Backups").entryList(QDir::Files), QStringList({"DRIVANA_20250518.zip"}));
+}
+
+TEST_F(BackupFixture, ArchivesAndRestoredDataAreTheOwnersAlone)
+{
+    config("*.*\n");
+    writeFile(db() + QStringLiteral("umowaA.rtf"), "umowa");
+    ASSERT_TRUE(close());
+    // The owner's, the group's and the others' rights (Qt adds the current user's as well).
+    const auto mode = [](const QString &path) { return QFileInfo(path).permissions() & 0x7077; };
+    const QFileDevice::Permissions privateFolder =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileDevice::Permissions privateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    EXPECT_EQ(mode(db() + "Backups"), privateFolder);
+    EXPECT_EQ(mode(archive()), privateFile);
+
+    program.clock().set(QDateTime(QDate(2025, 5, 20), QTime(9, 0)));
+    backup::Restore restore(program.ctx());
+    QString error;
+    ASSERT_TRUE(restore.restore(archive(), &error)) << error.toStdString();
+    EXPECT_EQ(mode(restore.safetyArchive()), privateFile);
+    EXPECT_EQ(mode(program.folders().databaseFile()), privateFile);
+    EXPECT_EQ(mode(db() + "umowaA.rtf"), privateFile);
+}
+
+TEST(BackupNames, AnEntryHoldingMoreThanItsDeclaredSizeIsNotUnpackedPastIt)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("duzy.txt"), QByteArray(100000, 'a'));
+    const QString zip = dir.filePath("klamie.zip");
+    QString error;
+    ASSERT_TRUE(backup::writeZip(zip, {{dir.filePath("duzy.txt"), QStringLiteral("duzy.txt")}}, {}, &error));
+    // The archive's two headers say the entry unpacks to 10 bytes; its data unpacks to 100,000.
+    QByteArray data = readFile(zip);
+    const auto patch = [&data](qsizetype at) {
+        const char ten[4] = {10, 0, 0, 0};
+        data.replace(at, 4, QByteArray(ten, 4));
+    };
+    ASSERT_EQ(data.left(4), QByteArray("PK\x03\x04"));
+    patch(22);
+    const qsizetype central = data.indexOf(QByteArray("PK\x01\x02"));
+    ASSERT_GT(central, 0);
+    patch(central + 24);
+    writeFile(zip, data);
+
+    QList<backup::EntryInfo> entries;
+    ASSERT_TRUE(backup::listZip(zip, &entries, &error)) << error.toStdString();
+    EXPECT_EQ(entries.value(0).size, 10);
+    const QString out = dir.filePath("rozpakowane");
+    QDir().mkpath(out);
+    EXPECT_FALSE(backup::extractZip(zip, out, &error));
+    EXPECT_LE(QFileInfo(out + "/duzy.txt").size(), 10);
 }
 
 TEST(BackupNames, UnsafeNamesAreRefused)

@@ -132,6 +132,30 @@ TEST(ArrearsWindow, NetCreditIsHandedBackAndEveryRentalSettled)
     EXPECT_EQ(o.balance(), 0);
 }
 
+TEST(ArrearsWindow, SeveralCreditsOutweighingTheDebtsAreSettledWithTheBalance)
+{
+    // Two rentals paid above their due and one debt, 70 in credit: typing 0 hands the 70 back,
+    // and every rental, the balance and the takings move by the same amounts.
+    WindowOffice o(7000);
+    o.addRental(1, 0, 5000, 3);
+    o.addRental(2, 1000, 5000, 4, false);
+    o.addRental(3, 2000, 0, 6);
+    TfZaleglosci w(o.p.ctx(), 1);
+    w.show();
+    EXPECT_EQ(w.total(), Money::fromGrosze(-7000));
+    payWhenAsked("0");
+    o.p.messages().answer(false, "Czy drukować potwierdzenie wpłaty?");
+    w.bWplata->click();
+    EXPECT_TRUE(o.p.messages().saw("Pobrano za wysoką kwotę. \rDo zwrotu 70,00 zł."));
+    EXPECT_EQ(o.paid(1), 0);
+    EXPECT_EQ(o.paid(2), 1000);
+    EXPECT_EQ(o.paid(3), 2000);
+    EXPECT_EQ(o.balance(), 0);
+    EXPECT_EQ(w.dbgZaleglosci->rowCount(), 0);
+    EXPECT_EQ(o.p.value("SELECT a_wplywy FROM auto WHERE a_id = 1").toLongLong(), -5000 + 2000);
+    EXPECT_EQ(o.p.value("SELECT p_wplywy FROM przyczep WHERE p_id = 1").toLongLong(), -4000);
+}
+
 TEST(ArrearsWindow, PaymentDialogChecksTheAmount)
 {
     ScriptedMessages m;

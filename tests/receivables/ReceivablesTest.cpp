@@ -57,26 +57,41 @@ TEST(Receivables, ListsReturnedRentalsWithOpenAmountsCreditsFirstThenByReturn)
 
 TEST(Receivables, SpreadsThePaymentInRowOrder)
 {
+    // Rows come credits first, as the arrears list gives them. "balance" is what the client's
+    // balance takes: always the sum booked on the rentals.
     const struct {
         const char *name;
         QList<ArrearsRow> rows;
         qint64 paid;
         QList<qint64> booked;
+        qint64 balance;
     } cases[] = {
-        {"partly", rowsOf({20000, 15000}), 30000, {20000, 10000}},
-        {"exactly", rowsOf({20000, 15000}), 35000, {20000, 15000}},
-        {"less than the first", rowsOf({20000, 15000}), 5000, {5000, 0}},
-        {"nothing", rowsOf({20000, 15000}), 0, {0, 0}},
-        {"credit carried on", rowsOf({-5000, 20000, 3000}), 18000, {-5000, 20000, 3000}},
-        {"credit then partly", rowsOf({-5000, 20000}), 10000, {-5000, 15000}},
+        {"partly", rowsOf({20000, 15000}), 30000, {20000, 10000}, 30000},
+        {"exactly", rowsOf({20000, 15000}), 35000, {20000, 15000}, 35000},
+        {"less than the first", rowsOf({20000, 15000}), 5000, {5000, 0}, 5000},
+        {"nothing", rowsOf({20000, 15000}), 0, {0, 0}, 0},
+        {"credit carried on", rowsOf({-5000, 20000, 3000}), 18000, {-5000, 20000, 3000}, 18000},
+        {"credit then partly", rowsOf({-5000, 20000}), 10000, {-5000, 15000}, 10000},
+        {"nothing with a credit", rowsOf({-5000, 20000}), 0, {-5000, 5000}, 0},
+        {"two credits, negative total", rowsOf({-5000, -2000}), -7000, {-5000, -2000}, -7000},
+        {"credits outweigh a debt", rowsOf({-5000, -4000, 2000}), -7000, {-5000, -4000, 2000}, -7000},
+        {"credits outweigh two debts", rowsOf({-3000, -9000, 1000, 500}), -10500, {-3000, -9000, 1000, 500}, -10500},
+        {"overpaid is cut to the total", rowsOf({-5000, 20000}), 20000, {-5000, 20000}, 15000},
+        {"negative below the credits", rowsOf({-5000, -2000, 1000}), -9000, {-5000, -2000, 0}, -7000},
     };
     for (const auto &c : cases) {
         const PaymentSpread s = Receivables::spread(c.rows, Money::fromGrosze(c.paid), QDate(2025, 5, 18));
         EXPECT_EQ(grosze(s.booked), c.booked) << c.name;
+        EXPECT_EQ(s.paid, Money::fromGrosze(c.balance)) << c.name;
         Money sum;
-        for (Money m : s.booked)
-            sum += m;
-        EXPECT_EQ(sum, Money::fromGrosze(c.paid)) << c.name << ": the rentals take what the balance takes";
+        for (int i = 0; i < s.booked.size(); ++i) {
+            sum += s.booked[i];
+            // Every rental ends between settled and what it owed: never past zero, never further off.
+            const Money before = c.rows[i].open, after = before - s.booked[i];
+            EXPECT_TRUE(before < Money() ? after <= Money() && after >= before : after >= Money() && after <= before)
+                << c.name << ": row " << i;
+        }
+        EXPECT_EQ(sum, s.paid) << c.name << ": the rentals take what the balance takes";
     }
 }
 
@@ -109,6 +124,23 @@ TEST(Receivables, OlderDebtAndLaterCreditPaidExactlySettleEverything)
     EXPECT_EQ(o.balance(), 0);
     EXPECT_TRUE(r.arrearsOf(1).isEmpty());
     EXPECT_TRUE(o.p.messages().shown.isEmpty());
+}
+
+TEST(Receivables, PaymentChangesTheTakingsOfEachVehicleByWhatItsRentalsTook)
+{
+    ArrearsOffice o(-17000);
+    o.p.exec("UPDATE auto SET a_wplywy = 100000 WHERE a_id = 1"); // set by hand; never recomputed
+    o.addRental(1, 10000, 13000, 3, false);                       // trailer rental paid 30 above its due
+    o.addRental(2, 20000, 0, 5);
+    o.addRental(3, 10000, 0, 6);
+    o.addRental(4, 8000, 0, 7, false);
+    Receivables r(o.p.db());
+    const QList<ArrearsRow> rows = r.arrearsOf(1);
+    ASSERT_TRUE(r.book(1, rows, Receivables::spread(rows, Money::fromGrosze(25000), QDate(2025, 5, 18))));
+    // The credit gives 30 back, so 280 reach the debts: 200 and 80 on the car, nothing on the trailer's debt.
+    EXPECT_EQ(o.p.value("SELECT a_wplywy FROM auto WHERE a_id = 1").toLongLong(), 100000 + 20000 + 8000);
+    EXPECT_EQ(o.p.value("SELECT p_wplywy FROM przyczep WHERE p_id = 1").toLongLong(), -3000);
+    EXPECT_EQ(o.balance(), -17000 + 25000);
 }
 
 TEST(Receivables, PaymentFailingHalfWayStoresNothing)

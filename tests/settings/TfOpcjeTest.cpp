@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QSpinBox>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
@@ -287,4 +288,25 @@ TEST(TfOpcje, BadMoneyOrLimitIsReportedOnceAndReset)
         addRate(w, {"VAN", "", "1,00", "0,00", "0", "0,00"});
         EXPECT_EQ(messages.texts(), QStringList{"Tak określona stawka została już wprowadzona."});
     });
+}
+
+TEST(TfOpcje, ArchiveRetentionIsSetInOpcjeDodatkowe)
+{
+    TestProgram p;
+    TfOpcje w(p.ctx());
+    EXPECT_EQ(openAndRun(w,
+                         [&] {
+                             // A new office: 30 days and 12 months.
+                             auto *days = child<QSpinBox>(w, "seKopieDni");
+                             auto *months = child<QSpinBox>(w, "seKopieMiesiace");
+                             EXPECT_EQ(days->value(), 30);
+                             EXPECT_EQ(months->value(), 12);
+                             days->setValue(0);
+                             months->setValue(6);
+                             click(w, "bZapisz");
+                         }),
+              QDialog::Accepted);
+    EXPECT_EQ(p.joined("SELECT sl_nazwa || '=' || sl_wartosc FROM slownik WHERE sl_grupa = 'kopie' ORDER BY sl_nazwa"),
+              "KOPIE_DNI=0,KOPIE_MIESIACE=6");
+    openAndRun(w, [&] { EXPECT_EQ(child<QSpinBox>(w, "seKopieMiesiace")->value(), 6); });
 }
