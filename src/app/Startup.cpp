@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <QUrl>
 
@@ -29,6 +30,8 @@ StartupOptions StartupOptions::forThisProgram()
     StartupOptions o;
     o.programFolder = QCoreApplication::applicationDirPath();
     o.lockFilePath = QDir::temp().filePath(title + QStringLiteral(".lock"));
+    o.userLockFilePath = QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
+                             .filePath(title + QStringLiteral(".lock"));
     o.driverAvailable = QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"));
     return o;
 }
@@ -184,7 +187,9 @@ void Startup::protectOfficeFolders()
 
 bool Startup::markInstance()
 {
-    lock_ = std::make_unique<QLockFile>(options_.lockFilePath);
+    // A file office is one desk per machine; a server office one desk per user.
+    const bool perUser = db_ && db_->engine() == Engine::Postgres && !options_.userLockFilePath.isEmpty();
+    lock_ = std::make_unique<QLockFile>(perUser ? options_.userLockFilePath : options_.lockFilePath);
     // A marker left by a copy that crashed is taken over: its process no longer runs.
     lock_->setStaleLockTime(0);
     if (!lock_->tryLock(0)) {

@@ -13,6 +13,9 @@ class Messages;
 struct StartupOptions {
     QString programFolder; // the executable's folder
     QString lockFilePath;  // the instance marker; by default in the system's temporary folder
+    // The marker of an office on a server, where several desks may share one computer (a terminal
+    // server, two operators' accounts): one copy per user, in the user's runtime folder.
+    QString userLockFilePath;
     bool showSplash = true;
     bool driverAvailable = true; // whether the database engine could be loaded
     // Where the lines the start writes for the record go (a folder tightened); the error output

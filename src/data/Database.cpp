@@ -6,6 +6,8 @@
 #include "platform/Messages.h"
 
 #include <QCollator>
+#include <QDir>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -55,6 +57,57 @@ void polishLower(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_text(ctx, lower.constData(), int(lower.size()), SQLITE_TRANSIENT);
 }
 
+// What every server connection of a desk is set to, at the first connection and at every new one.
+void prepareSession(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SET client_min_messages = warning"));
+    // A desk waits this long for a row another desk holds, then gives up with a message.
+    q.exec(QStringLiteral("SET lock_timeout = '20s'"));
+}
+
+// The client library skips a password file that others may read and then says only that no
+// password was given: name the file and the fix.
+QString passwordFileHint(const QString &engineText)
+{
+    if (!engineText.contains(QLatin1String("password"), Qt::CaseInsensitive))
+        return {};
+    QString path = qEnvironmentVariable("PGPASSFILE");
+    if (path.isEmpty())
+        path = QDir::home().filePath(QStringLiteral(".pgpass"));
+    const QFileInfo file(path);
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (!file.isFile() || !(file.permissions() & others))
+        return {};
+    return QStringLiteral("\rPlik haseł %1 jest pomijany, bo mają do niego dostęp inni użytkownicy. Ustaw go "
+                          "tylko dla siebie poleceniem: chmod 600 %1")
+        .arg(path);
+}
+
+// Why the connection broke, in the operator's words where the cause is known.
+QString lossReason(const QString &code, const QString &text)
+{
+    const auto has = [&](const char *part) { return text.contains(QLatin1String(part), Qt::CaseInsensitive); };
+    if (code == QLatin1String("57P01") || has("administrator command"))
+        return QStringLiteral("serwer bazy danych został zatrzymany");
+    if (code == QLatin1String("57P02") || has("crash of another server process"))
+        return QStringLiteral("serwer bazy danych przerwał pracę po awarii");
+    if (code == QLatin1String("57P03") || has("starting up") || has("shutting down"))
+        return QStringLiteral("serwer bazy danych jest właśnie uruchamiany lub zatrzymywany");
+    if (has("Connection refused") || has("No such file or directory"))
+        return QStringLiteral("serwer bazy danych nie przyjmuje połączeń (jest zatrzymany)");
+    if (has("Network is unreachable") || has("No route to host") || has("could not translate host name"))
+        return QStringLiteral("sieć, w której jest serwer bazy danych, jest nieosiągalna");
+    if (has("timeout") || has("timed out"))
+        return QStringLiteral("serwer bazy danych nie odpowiedział w wyznaczonym czasie");
+    if (has("closed the connection unexpectedly") || has("no connection to the server") ||
+        has("connection to server was lost") || has("Broken pipe") || has("Connection reset"))
+        return QStringLiteral("serwer bazy danych nieoczekiwanie zamknął połączenie");
+    const QString own = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    return own.isEmpty() ? QStringLiteral("brak odpowiedzi serwera bazy danych") : own;
+}
+
 sqlite3 *handleOf(const QSqlDatabase &db)
 {
     const QVariant v = db.driver()->handle();
@@ -97,17 +150,14 @@ bool Database::openConnection(const DatabaseAddress &address, const QString &nam
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READWRITE"));
     }
     if (!db.open()) {
+        const QString said = engineText(db.lastError()).trimmed();
         if (error)
-            *error = QStringLiteral("Nie można otworzyć bazy danych %1: %2")
-                         .arg(address.describe(), engineText(db.lastError()).trimmed());
+            *error = QStringLiteral("Nie można otworzyć bazy danych %1: %2").arg(address.describe(), said) +
+                     (address.isServer() ? passwordFileHint(said) : QString());
         return false;
     }
-    if (address.isServer()) {
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SET client_min_messages = warning"));
-        // A desk waits this long for a row another desk holds, then gives up with a message.
-        q.exec(QStringLiteral("SET lock_timeout = '20s'"));
-    }
+    if (address.isServer())
+        prepareSession(db);
     return true;
 }
 
@@ -151,6 +201,18 @@ bool Database::open(const DatabaseAddress &address, QString *error)
     if (!missing.isEmpty())
         return fail(
             QStringLiteral("W bazie danych %1 brakuje tabel: %2").arg(where, missing.join(QStringLiteral(", "))));
+    if (present.contains(QLatin1String(Schema::versionTable()))) {
+        QSqlQuery version(db);
+        if (version.exec(QStringLiteral("SELECT MAX(wersja) FROM %1").arg(QLatin1String(Schema::versionTable()))) &&
+            version.next() && version.value(0).toInt() > Schema::kVersion)
+            return fail(QStringLiteral("Baza danych %1 ma wersję %2, a program na tym stanowisku zna tylko wersję %3.\r"
+                                       "Zainstaluj na tym stanowisku nowszą wersję programu; baza danych nie została "
+                                       "zmieniona.")
+                            .arg(where)
+                            .arg(version.value(0).toInt())
+                            .arg(Schema::kVersion));
+    }
+    operationKeys_ = present.contains(QLatin1String(Schema::operationKeysTable()));
     if (address.isServer())
         return true;
     if (!registerFunctions())
@@ -219,6 +281,42 @@ bool Database::create(const DatabaseAddress &address, QString *error)
     return ok;
 }
 
+bool Database::openEmpty(const DatabaseAddress &address, QString *error)
+{
+    close();
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        close();
+        return false;
+    };
+    if (!address.isServer() && QFileInfo::exists(address.file))
+        return fail(QStringLiteral("Plik %1 już istnieje.").arg(address.file));
+    address_ = address;
+    dialect_ = SqlDialect(address.engine);
+    QString why;
+    if (!openConnection(address, connectionName_, &why, true))
+        return fail(why);
+    if (address.isServer()) {
+        QSqlQuery q(connection());
+        // Never lay an office over another one, nor over a half of one.
+        if (q.exec(dialect_.tablesQuery()) && q.next())
+            return fail(QStringLiteral("Baza danych %1 nie jest pusta.").arg(address.describe()));
+        return true;
+    }
+    if (!registerFunctions())
+        return fail(QStringLiteral("Nie można przygotować bazy danych %1.").arg(address.describe()));
+    return true;
+}
+
+bool Database::createTables()
+{
+    for (const QString &statement : Schema::createStatements(dialect_))
+        if (!ExecuteSql(statement))
+            return false;
+    return true;
+}
+
 void Database::close()
 {
     dropStatements();
@@ -230,11 +328,14 @@ void Database::close()
         QSqlDatabase::removeDatabase(connectionName_);
     }
     savepointDepth_ = 0;
+    lost_ = false;
+    pendingKey_.clear();
 }
 
 bool Database::isOpen() const
 {
-    return QSqlDatabase::contains(connectionName_) && connection().isOpen();
+    // A server connection that is lost is still the desk's database; it is made again when needed.
+    return QSqlDatabase::contains(connectionName_) && (lost_ || connection().isOpen());
 }
 
 QSqlDatabase Database::connection() const
@@ -249,10 +350,11 @@ sqlite3 *Database::handle() const
 
 pg_conn *Database::serverHandle() const
 {
-    if (engine() != Engine::Postgres || !isOpen())
+    if (engine() != Engine::Postgres || !QSqlDatabase::contains(connectionName_) || !connection().isOpen())
         return nullptr;
     const QVariant v = connection().driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "PGconn*") != 0)
+    // Qt names the type after the structure behind libpq's typedef.
+    if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0))
         return nullptr;
     return *static_cast<pg_conn *const *>(v.data());
 }
@@ -299,6 +401,10 @@ void Database::reportFailure(const QSqlError &error)
 
 void Database::reportFailure(const QString &code, const QString &text)
 {
+    if (engine() == Engine::Postgres && brokenConnection(code)) {
+        connectionLost(lossReason(code, text));
+        return;
+    }
     if (engine() == Engine::Postgres) {
         // The statements after a refused one in the same operation are refused too; the first
         // refusal has been reported.
@@ -380,28 +486,40 @@ QVariant serverValue(const PGresult *r, int row, int column)
 
 PGresult *Database::serverExec(const QString &sql, const QVariantList &values)
 {
-    PGconn *conn = serverHandle();
+    if (!ready())
+        return nullptr;
     QList<QByteArray> texts;
     std::vector<const char *> params;
     for (const QVariant &v : values) {
         texts << (v.typeId() == QMetaType::Bool ? QByteArray(v.toBool() ? "1" : "0") : v.toString().toUtf8());
         params.push_back(v.isNull() ? nullptr : texts.back().constData());
     }
-    PGresult *r = PQexecParams(conn, numberedPlaceholders(sql).constData(), int(params.size()), nullptr, params.data(),
-                               nullptr, nullptr, 0);
-    const ExecStatusType status = PQresultStatus(r);
-    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
-        return r;
-    reportFailure(QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE)),
-                  r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY))
-                    : QString::fromUtf8(PQerrorMessage(conn)));
-    PQclear(r);
-    return nullptr;
+    const QByteArray statement = numberedPlaceholders(sql);
+    for (int attempt = 0;; ++attempt) {
+        if (statementHook_)
+            statementHook_(sql);
+        PGconn *conn = serverHandle();
+        PGresult *r =
+            PQexecParams(conn, statement.constData(), int(params.size()), nullptr, params.data(), nullptr, nullptr, 0);
+        const ExecStatusType status = PQresultStatus(r);
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+            return r;
+        const QString code = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+        const QString text = r && PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)
+                                 ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY))
+                                 : QString::fromUtf8(PQerrorMessage(conn));
+        PQclear(r);
+        // A connection the server closed while the desk was idle: the statement never ran.
+        if (attempt == 0 && brokenConnection(code) && mayRetry(sql) && reconnect())
+            continue;
+        reportFailure(code, text);
+        return nullptr;
+    }
 }
 
 bool Database::ExecuteSql(const QString &sql, const QVariantList &values)
 {
-    if (!values.isEmpty() && serverHandle()) {
+    if (engine() == Engine::Postgres) {
         PGresult *r = serverExec(sql, values);
         PQclear(r);
         return r != nullptr;
@@ -416,18 +534,28 @@ bool Database::ExecuteSql(const QString &sql, const QVariantList &values)
 
 QSqlQuery Database::OpenQuery(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q(connection());
-    q.setForwardOnly(true);
-    if (!execute(q, sql, values)) {
-        reportFailure(q.lastError());
+    const bool server = engine() == Engine::Postgres;
+    if (server && !ready())
+        return QSqlQuery(connection());
+    for (int attempt = 0;; ++attempt) {
+        if (server && statementHook_)
+            statementHook_(sql);
+        QSqlQuery q(connection());
+        q.setForwardOnly(true);
+        if (execute(q, sql, values))
+            return q;
+        const QSqlError error = q.lastError();
+        q.finish();
+        if (server && attempt == 0 && brokenConnection(error.nativeErrorCode()) && mayRetry(sql) && reconnect())
+            continue;
+        reportFailure(error);
         return QSqlQuery(connection());
     }
-    return q;
 }
 
 QVariant Database::readValue(const QString &sql, const QVariantList &values)
 {
-    if (serverHandle()) {
+    if (engine() == Engine::Postgres) {
         PGresult *r = serverExec(sql, values);
         const QVariant v = r && PQntuples(r) > 0 && PQnfields(r) > 0 ? serverValue(r, 0, 0) : QVariant();
         PQclear(r);
@@ -441,12 +569,206 @@ QVariant Database::readValue(const QString &sql, const QVariantList &values)
 
 bool Database::runRaw(const QString &sql)
 {
+    if (engine() == Engine::Postgres)
+        return ExecuteSql(sql);
     QSqlQuery q(connection());
     if (!q.exec(sql)) {
         reportFailure(q.lastError());
         return false;
     }
     return true;
+}
+
+QString Database::lostText(const QString &reason)
+{
+    return QStringLiteral("Utracono połączenie z serwerem bazy danych.\rOperacja nie została zapisana. Program "
+                          "połączy się ponownie, gdy serwer będzie dostępny.\r(%1)")
+        .arg(reason);
+}
+
+bool Database::brokenConnection(const QString &code) const
+{
+    if (engine() != Engine::Postgres)
+        return false;
+    if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P0")))
+        return true;
+    PGconn *conn = serverHandle();
+    return !conn || PQstatus(conn) == CONNECTION_BAD;
+}
+
+bool Database::mayRetry(const QString &sql) const
+{
+    // Only what stores nothing, outside an operation, and only once per action.
+    if (savepointDepth_ > 0 || lossHandled_)
+        return false;
+    const QString head = sql.trimmed().left(6).toUpper();
+    return head == QLatin1String("SELECT") || head == QLatin1String("BEGIN") || head.startsWith(QLatin1String("WITH"));
+}
+
+bool Database::ready()
+{
+    if (!lost_)
+        return true; // the only cost while the connection is up
+    if (savepointDepth_ == 0 && !lossHandled_ && reconnect())
+        return true;
+    connectionLost(lossReason_);
+    return false;
+}
+
+bool Database::reachable()
+{
+    if (engine() != Engine::Postgres)
+        return true;
+    return ready();
+}
+
+void Database::setLost(bool lost)
+{
+    const bool changed = lost_ != lost;
+    lost_ = lost;
+    if (changed && connectionWatcher_)
+        connectionWatcher_(!lost);
+}
+
+void Database::connectionLost(const QString &reason)
+{
+    ++failures_;
+    lossReason_ = reason;
+    setLost(true);
+    if (lossHandled_)
+        return;
+    lossHandled_ = true;
+    messages_.warn(lostText(reason));
+    // The next action may try again; this one has said all it will.
+    QTimer::singleShot(0, &turn_, [this] { lossHandled_ = false; });
+}
+
+bool Database::reconnect()
+{
+    QSqlDatabase db = connection();
+    db.close();
+    // A desk waits a few seconds for a server it lost, not the first connection's ten.
+    db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+    if (!db.open()) {
+        lossReason_ = lossReason({}, engineText(db.lastError()));
+        setLost(true);
+        return false;
+    }
+    prepareSession(db);
+    setLost(false);
+    if (!pendingKey_.isEmpty()) {
+        pendingWasStored_ = operationStored(pendingKey_);
+        pendingKey_.clear();
+    }
+    return true;
+}
+
+void Database::checkConnection()
+{
+    if (engine() != Engine::Postgres || savepointDepth_ > 0 || !QSqlDatabase::contains(connectionName_))
+        return;
+    if (!lost_) {
+        PGconn *conn = serverHandle();
+        // Reads what the server may have sent meanwhile, without asking it anything: a server that
+        // stopped has said so and closed the connection.
+        if (conn && PQconsumeInput(conn) == 1 && PQstatus(conn) == CONNECTION_OK)
+            return;
+        lossReason_ = lossReason({}, conn ? QString::fromUtf8(PQerrorMessage(conn)) : QString());
+        setLost(true);
+    }
+    reconnect();
+}
+
+void Database::findOperationKeys()
+{
+    if (engine() != Engine::Postgres || savepointDepth_ > 0)
+        return;
+    operationKeys_ = readValue(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_name = ?"),
+                               {QLatin1String(Schema::operationKeysTable())})
+                         .isValid();
+}
+
+bool Database::operationStored(const QString &key)
+{
+    PGconn *conn = serverHandle();
+    const QByteArray k = key.toUtf8();
+    const char *params[] = {k.constData()};
+    PGresult *r = PQexecParams(conn,
+                               QStringLiteral("SELECT 1 FROM %1 WHERE klucz = $1")
+                                   .arg(QLatin1String(Schema::operationKeysTable()))
+                                   .toUtf8()
+                                   .constData(),
+                               1, nullptr, params, nullptr, nullptr, 0);
+    const bool stored = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0;
+    PQclear(r);
+    return stored;
+}
+
+bool Database::commitOnServer()
+{
+    const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (statementHook_)
+        statementHook_(QStringLiteral("COMMIT"));
+    PGconn *conn = serverHandle();
+    // The key goes with the commit, in the same round trip: it is stored exactly when the
+    // operation is. The key is ours (a UUID), never typed text.
+    const QByteArray sql = QStringLiteral("INSERT INTO %1 (klucz) VALUES ('%2'); COMMIT")
+                               .arg(QLatin1String(Schema::operationKeysTable()), key)
+                               .toUtf8();
+    PGresult *r = nullptr;
+    if (conn && PQsendQuery(conn, sql.constData()) == 1) {
+        if (commitSentHook_)
+            commitSentHook_(PQsocket(conn));
+        bool failed = false;
+        // Every statement of the text answers; the commit has succeeded when none of them failed.
+        while (PGresult *next = PQgetResult(conn)) {
+            if (PQresultStatus(next) != PGRES_COMMAND_OK && !failed) {
+                PQclear(r);
+                r = next;
+                failed = true;
+            } else {
+                PQclear(next);
+            }
+        }
+        if (!failed)
+            return true;
+    }
+    const QString code = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+    const QString text = r && PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)
+                             ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY))
+                             : QString::fromUtf8(PQerrorMessage(conn));
+    PQclear(r);
+    if (!brokenConnection(code)) {
+        reportFailure(code, text);
+        PQclear(PQexec(conn, "ROLLBACK"));
+        return false;
+    }
+    // The answer never came: the operation may have been stored or not. Ask on a new connection
+    // before saying anything.
+    const QString reason = lossReason(code, text);
+    pendingKey_ = key;
+    pendingWasStored_ = false;
+    if (reconnect()) {
+        if (pendingWasStored_) {
+            pendingWasStored_ = false;
+            return true;
+        }
+        connectionLost(reason);
+        return false;
+    }
+    // Still unknown: the key is looked up when the server is back, before anything more is stored.
+    ++failures_;
+    lossReason_ = reason;
+    setLost(true);
+    if (!lossHandled_) {
+        lossHandled_ = true;
+        messages_.warn(QStringLiteral("Utracono połączenie z serwerem bazy danych w chwili zapisywania operacji.\r"
+                                      "Nie wiadomo, czy została zapisana: program sprawdzi to po ponownym połączeniu, "
+                                      "zanim cokolwiek zapisze.\r(%1)")
+                           .arg(reason));
+        QTimer::singleShot(0, &turn_, [this] { lossHandled_ = false; });
+    }
+    return false;
 }
 
 bool Database::lockRow(const QString &table, const QString &idColumn, const QVariant &id)
@@ -482,9 +804,13 @@ bool Database::refreshStatistics()
 {
     // Whole, not sampled: a sample misjudges the few distinct values of the current-row flags
     // and leads the planner to the wrong index. A server outside a transaction also marks the
-    // pages it has seen whole, so that lists are read from their indexes alone.
-    if (engine() == Engine::Postgres && savepointDepth_ == 0)
-        return runRaw(QStringLiteral("VACUUM ANALYZE"));
+    // pages it has seen whole, so that lists are read from their indexes alone. Only the office's
+    // own tables: the system's are its owner's business, and an ordinary owner may not touch them.
+    if (engine() == Engine::Postgres) {
+        const QString tables = Schema::tableNames().join(QStringLiteral(", "));
+        return runRaw((savepointDepth_ == 0 ? QStringLiteral("VACUUM (ANALYZE) ") : QStringLiteral("ANALYZE ")) +
+                      tables);
+    }
     return runRaw(QStringLiteral("ANALYZE"));
 }
 
@@ -560,6 +886,16 @@ Transaction::Transaction(Database &db) : db_(db), failuresAtStart_(db.failureCou
     }
     if (open_)
         ++db_.savepointDepth_;
+    if (open_ && name_.isEmpty() && db_.pendingWasStored_) {
+        // An operation whose commit's answer was lost has been found stored after all: nothing more
+        // is stored until the operator has seen the desk as it now stands.
+        db_.pendingWasStored_ = false;
+        ++db_.failures_;
+        db_.messages_.warn(QStringLiteral("Operacja przerwana utratą połączenia z serwerem została jednak zapisana.\r"
+                                          "Listy zostaną odświeżone; sprawdź dane, zanim zapiszesz ją ponownie."));
+        if (db_.conflictHandler_)
+            QTimer::singleShot(0, db_.conflictHandler_);
+    }
 }
 
 Transaction::~Transaction()
@@ -584,8 +920,11 @@ bool Transaction::commit()
     open_ = false;
     --db_.savepointDepth_;
     if (name_.isEmpty()) {
+        if (db_.engine() == Engine::Postgres && db_.operationKeys_)
+            return db_.commitOnServer();
         if (!db_.runRaw(QStringLiteral("COMMIT"))) {
-            QSqlQuery(db_.connection()).exec(QStringLiteral("ROLLBACK"));
+            if (!db_.lost_)
+                QSqlQuery(db_.connection()).exec(QStringLiteral("ROLLBACK"));
             return false;
         }
         return true;
@@ -604,6 +943,9 @@ void Transaction::rollback()
         return;
     open_ = false;
     --db_.savepointDepth_;
+    // A lost connection has taken the server's part of the operation with it.
+    if (db_.lost_)
+        return;
     QSqlQuery q(db_.connection());
     if (name_.isEmpty()) {
         q.exec(QStringLiteral("ROLLBACK"));
@@ -615,15 +957,21 @@ void Transaction::rollback()
 
 PreparedStatement::PreparedStatement(Database &db, const QString &sql) : db_(db), query_(db.connection())
 {
+    if (db_.engine() == Engine::Postgres && !db_.ready())
+        return; // said once
     prepared_ = query_.prepare(sql);
     if (!prepared_)
-        db_.reportFailure(engineText(query_.lastError()));
+        db_.reportFailure(query_.lastError());
 }
 
 bool PreparedStatement::exec(const QVariantList &values)
 {
     if (!prepared_)
         return false;
+    if (db_.lost_) {
+        ++db_.failures_; // the operation's connection is gone; said once
+        return false;
+    }
     for (int i = 0; i < values.size(); ++i)
         query_.bindValue(i, values[i]);
     if (!query_.exec()) {

@@ -4,6 +4,7 @@
 #include "data/RowCursor.h"
 
 #include <QHash>
+#include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -44,6 +45,11 @@ public:
     // The same on a server: the database must exist (made by its administrator) and hold no tables
     // of an office.
     static bool create(const DatabaseAddress &address, QString *error = nullptr);
+    // Opens a database for a new office without making its tables: a file that does not exist yet
+    // (made now), or a server database that holds no tables. createTables() then makes them inside
+    // the caller's transaction, so that tables and rows are stored together or not at all.
+    bool openEmpty(const DatabaseAddress &address, QString *error = nullptr);
+    bool createTables();
     void close();
     bool isOpen() const;
     QString filePath() const { return address_.file; } // empty on a server
@@ -96,6 +102,29 @@ public:
     // Runs (later, from the event loop) after a write lost a race, e.g. to refresh the lists.
     void setConflictHandler(std::function<void()> handler) { conflictHandler_ = std::move(handler); }
 
+    // The server connection. A connection found broken is made again at the next action: a read or
+    // the start of an operation that finds it broken is retried once on a new connection, without
+    // a word. Where that fails the action ends with lostText() (once per action, never a cascade of
+    // boxes) and nothing of the operation is stored. Costs nothing while the connection is up.
+    static QString lostText(const QString &reason);
+    // Whether the server could not be reached at the last try (the desk then keeps what it shows).
+    bool connectionLost() const { return lost_; }
+    // Whether the tables can be reached now: after a loss, tries once per action to connect again
+    // (saying lostText() when it cannot). The desk asks before refreshing what it shows.
+    bool reachable();
+    // For a timer: notices, without asking the server anything, a connection the server has closed,
+    // and quietly tries to connect again while it is lost. Never shows a message.
+    void checkConnection();
+    // Told whenever the connection is lost or made again (true: connected).
+    void setConnectionWatcher(std::function<void(bool)> watcher) { connectionWatcher_ = std::move(watcher); }
+    // Looks again whether the server keeps the keys of stored operations (after the start-up step
+    // has made their table); outside an operation only.
+    void findOperationKeys();
+    // Test seams: runs before each statement is sent to the server, and after a commit was sent
+    // but before its answer is read (with the connection's socket).
+    void setStatementHook(std::function<void(const QString &)> hook) { statementHook_ = std::move(hook); }
+    void setCommitSentHook(std::function<void(int)> hook) { commitSentHook_ = std::move(hook); }
+
 private:
     friend class Transaction;
     friend class PreparedStatement;
@@ -114,6 +143,17 @@ private:
     // (already reported).
     pg_result *serverExec(const QString &sql, const QVariantList &values);
     void reportFailure(const QString &code, const QString &engineText);
+    // The server connection: whether the last answer shows it broken, what to do then.
+    bool brokenConnection(const QString &code) const;
+    bool ready();
+    bool mayRetry(const QString &sql) const;
+    bool reconnect();
+    void connectionLost(const QString &reason);
+    void setLost(bool lost);
+    // Ends an operation on the server with its key in the same round trip; where the answer is lost,
+    // looks the key up on a new connection before saying anything.
+    bool commitOnServer();
+    bool operationStored(const QString &key);
     friend class RowCursor;
     // Prepared statements of the cursors, kept for the next time the same text is opened.
     void keepStatement(const QString &sql, sqlite3_stmt *statement);
@@ -129,6 +169,16 @@ private:
     bool conflictShown_ = false; // in the current outermost transaction
     std::function<void()> conflictHandler_;
     QHash<QString, sqlite3_stmt *> statements_;
+    bool operationKeys_ = false; // the server has the table of stored operations' keys
+    bool lost_ = false;
+    bool lossHandled_ = false; // in this action: a reconnect was tried or the loss was told
+    QString lossReason_;
+    QString pendingKey_;            // an operation whose commit's answer never came
+    bool pendingWasStored_ = false; // found stored after the connection came back
+    QObject turn_;                  // ends the action (from the event loop)
+    std::function<void(bool)> connectionWatcher_;
+    std::function<void(const QString &)> statementHook_;
+    std::function<void(int)> commitSentHook_;
 };
 
 // One user operation, stored whole or not at all. Nested transactions are savepoints.

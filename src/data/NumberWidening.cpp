@@ -106,6 +106,19 @@ bool bringTablesUpToDate(Database &db)
     // Desks starting at the same moment take turns: the second finds what the first added.
     if (!db.dialect().startUpLockStatement().isEmpty())
         db.readValue(db.dialect().startUpLockStatement());
+    for (const QString &statement : Schema::bookkeepingStatements(db.dialect()))
+        db.ExecuteSql(statement);
+    // From now on the tables are of this program's form; a desk that knows less refuses them.
+    const QString versionTable = QLatin1String(Schema::versionTable());
+    if (db.readValue(QStringLiteral("SELECT 1 FROM %1").arg(versionTable)).isValid())
+        db.ExecuteSql(QStringLiteral("UPDATE %1 SET wersja = ? WHERE wersja < ?").arg(versionTable),
+                      {Schema::kVersion, Schema::kVersion});
+    else
+        db.ExecuteSql(QStringLiteral("INSERT INTO %1 (wersja) VALUES (?)").arg(versionTable), {Schema::kVersion});
+    // The keys of stored operations are needed only while a desk may still be asking about one.
+    if (db.dialect().isServer())
+        db.ExecuteSql(QStringLiteral("DELETE FROM %1 WHERE kiedy < CURRENT_TIMESTAMP - INTERVAL '7 days'")
+                          .arg(QLatin1String(Schema::operationKeysTable())));
     if (!db.hasColumn(QStringLiteral("klient"), QStringLiteral("k_nazwa_klucz")))
         db.ExecuteSql(QStringLiteral("ALTER TABLE klient ADD COLUMN k_nazwa_klucz ") +
                       db.dialect().columnType(QStringLiteral("SORTKEY")));
@@ -146,7 +159,9 @@ bool bringTablesUpToDate(Database &db)
         db.refreshStatistics();
     else
         db.refreshStatisticsIfStale();
-    return tx.commit();
+    const bool ok = tx.commit();
+    db.findOperationKeys();
+    return ok;
 }
 
 bool widenRegisterNumbers(Database &db)
@@ -157,5 +172,7 @@ bool widenRegisterNumbers(Database &db)
     widenColumn(db, "klient", "k_nr");
     widenColumn(db, "auto", "a_nr");
     widenColumn(db, "przyczep", "p_nr");
-    return tx.commit();
+    const bool ok = tx.commit();
+    db.findOperationKeys();
+    return ok;
 }

@@ -14,7 +14,7 @@
 RowCursor Database::openCursor(const QString &sql, const QVariantList &values)
 {
     RowCursor cursor;
-    if (serverHandle()) {
+    if (engine() == Engine::Postgres) {
         PGresult *r = serverExec(sql, values);
         if (!r || PQresultStatus(r) != PGRES_TUPLES_OK) {
             PQclear(r);

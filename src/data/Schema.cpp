@@ -135,6 +135,19 @@ QStringList createStatements(const SqlDialect &dialect)
     out << indexStatements();
     for (const Guard &g : guards())
         out << g.statement;
+    out << bookkeepingStatements(dialect);
+    out << QStringLiteral("INSERT INTO %1 (wersja) VALUES (%2)").arg(QLatin1String(versionTable())).arg(kVersion);
+    return out;
+}
+
+QStringList bookkeepingStatements(const SqlDialect &dialect)
+{
+    QStringList out{
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (wersja INTEGER NOT NULL)").arg(QLatin1String(versionTable()))};
+    if (dialect.isServer())
+        out << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (klucz TEXT PRIMARY KEY, "
+                              "kiedy TIMESTAMPTZ NOT NULL DEFAULT CURRENT_TIMESTAMP)")
+                   .arg(QLatin1String(operationKeysTable()));
     return out;
 }
 

@@ -30,6 +30,24 @@ QStringList createStatements(const SqlDialect &dialect = SqlDialect());
 QStringList indexStatements();
 QStringList indexNames();
 
+// The form of the tables this program writes. It is stored in the database, so that a desk with an
+// older program refuses an office that a newer one has brought further instead of writing into it
+// what it does not know.
+constexpr int kVersion = 1;
+inline const char *versionTable()
+{
+    return "wersja_bazy";
+}
+// On a server: the keys of the operations stored lately, each written in its operation's own
+// transaction, so that a desk whose connection broke while committing can find out whether it was
+// stored.
+inline const char *operationKeysTable()
+{
+    return "operacje_zapisane";
+}
+// Makes the version table and, on a server, the keys' table, each only when missing.
+QStringList bookkeepingStatements(const SqlDialect &dialect);
+
 // The unique indexes that keep several desks from writing what one desk never would: a vehicle
 // out twice, a contract number of the month issued twice. An existing database gets them once
 // its rows allow (see bringTablesUpToDate).

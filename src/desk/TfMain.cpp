@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -258,11 +259,31 @@ void TfMain::startDesk()
     Timer1->start();
     SettingsDictionary(*ctx_.db).loadDocumentFormats(ctx_.documentFormats);
     LoadActiveRentals();
+    if (ctx_.db->engine() == Engine::Postgres) {
+        lSerwer = named(new QLabel(statusBar()), "lSerwer");
+        statusBar()->addWidget(lSerwer);
+        showServerState(!ctx_.db->connectionLost());
+        ctx_.db->setConnectionWatcher([self = QPointer<TfMain>(this)](bool connected) {
+            if (self)
+                self->showServerState(connected);
+        });
+        connectionTimer_ = new QTimer(this);
+        connectionTimer_->setObjectName(QStringLiteral("connectionTimer"));
+        connectionTimer_->setInterval(5000);
+        connect(connectionTimer_, &QTimer::timeout, this, [this] { ctx_.db->checkConnection(); });
+        connectionTimer_->start();
+    }
     // A write that lost a race with another desk: show the rentals as they now stand.
     ctx_.db->setConflictHandler([self = QPointer<TfMain>(this)] {
         if (self)
             self->refreshAfterReturn();
     });
+}
+
+void TfMain::showServerState(bool connected)
+{
+    lSerwer->setText(connected ? QStringLiteral("Serwer bazy danych: połączono")
+                               : QStringLiteral("Serwer bazy danych: brak połączenia, trwa ponowne łączenie..."));
 }
 
 void TfMain::ResetDesk()
@@ -295,6 +316,8 @@ void TfMain::showRentals(QList<ActiveRentalRow> rows)
 
 void TfMain::LoadActiveRentals()
 {
+    if (!ctx_.db->reachable())
+        return;
     eKlientNr->clear();
     PickList::selectId(cbKlienci, 0);
     showRentals(ActiveRentals::all(*ctx_.db));

@@ -133,6 +133,11 @@ public:
     QPushButton *bWypozyczP = nullptr;
     QLabel *Wersja = nullptr;
     QTimer *Timer1 = nullptr;
+    // On a server office: the server's state in the status bar, and a timer that quietly notices a
+    // lost connection and makes it again.
+    QLabel *lSerwer = nullptr;
+    QTimer *connectionTimer_ = nullptr;
+    void showServerState(bool connected);
     QAction *miOpcje = nullptr;
     QAction *miPomoc = nullptr;
     QAction *miKoniec = nullptr;

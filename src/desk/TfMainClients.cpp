@@ -1,6 +1,7 @@
 // The client panel of the desk and the register menus.
 #include "desk/TfMain.h"
 
+#include "data/Database.h"
 #include "desk/DeskWidgets.h"
 #include "desk/RentalsGrid.h"
 #include "desk/VehiclePanel.h"
@@ -9,6 +10,7 @@
 #include "masterdata/TfKlienci.h"
 #include "masterdata/TfKlient.h"
 #include "platform/Messages.h"
+#include "widgets/StoreDialog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -52,7 +54,7 @@ void TfMain::FillKlienci()
 void TfMain::cbKlienciChange()
 {
     const int id = selectedClientId();
-    if (cbKlienci->currentText().isEmpty() || id == 0)
+    if (cbKlienci->currentText().isEmpty() || id == 0 || !ctx_.db->reachable())
         return;
     if (const auto client = ClientStore(*ctx_.db).load(id)) {
         eKlientNr->setText(client->nr);
@@ -95,9 +97,14 @@ void TfMain::miKlientDodajClick()
     setPanelColor(Panel1, QColor());
     TfKlient dialog(ctx_, this);
     dialog.setRecordId(0);
-    if (dialog.exec() != QDialog::Accepted)
+    int id = 0;
+    bool tried = false;
+    execUntilStored(dialog, *ctx_.db, [&] {
+        tried = true;
+        return (id = ClientStore(*ctx_.db).insert(dialog.record())) != 0;
+    });
+    if (!tried || ctx_.db->connectionLost())
         return;
-    const int id = ClientStore(*ctx_.db).insert(dialog.record());
     eKlientNr->clear();
     FillKlienci();
     PickList::selectId(cbKlienci, id);
@@ -113,9 +120,13 @@ void TfMain::EditKlient()
     const int id = selectedClientId();
     TfKlient dialog(ctx_, this);
     dialog.setRecordId(id);
-    if (dialog.exec() != QDialog::Accepted)
+    bool tried = false;
+    execUntilStored(dialog, *ctx_.db, [&] {
+        tried = true;
+        return ClientStore(*ctx_.db).update(dialog.record());
+    });
+    if (!tried || ctx_.db->connectionLost())
         return;
-    ClientStore(*ctx_.db).update(dialog.record());
     FillKlienci();
     PickList::selectId(cbKlienci, id);
     cbKlienciChange();

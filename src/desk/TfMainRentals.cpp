@@ -1,6 +1,7 @@
 // Renting, returning and cancelling from the desk.
 #include "desk/TfMain.h"
 
+#include "data/Database.h"
 #include "desk/RentalDesk.h"
 #include "desk/RentalsGrid.h"
 #include "desk/TfStawka.h"
@@ -11,6 +12,7 @@
 #include "documents/TemplateFill.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "widgets/StoreDialog.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -30,7 +32,7 @@ void TfMain::rentVehicle(VehiclePanel *panel)
 {
     const bool isCar = panel->isCar();
     if (cbKlienci->currentText().isEmpty() || selectedClientId() == 0 || panel->list->currentText().isEmpty() ||
-        panel->selectedId() == 0 || panel->showsOut())
+        panel->selectedId() == 0 || panel->showsOut() || !ctx_.db->reachable())
         return;
     const int clientId = selectedClientId();
     const int vehicleId = panel->selectedId();
@@ -44,7 +46,10 @@ void TfMain::rentVehicle(VehiclePanel *panel)
     const QString group = desk.vehicleGroup(isCar, vehicleId);
     if (desk.CheckReservation(isCar, vehicleId, clientId, workingDate()))
         return;
-    if (!desk.hasCurrentRates()) {
+    const bool haveRates = desk.hasCurrentRates();
+    if (ctx_.db->connectionLost())
+        return; // said once
+    if (!haveRates) {
         ctx_.messages->warn(QStringLiteral("Nie zdefiniowano stawek dla żadnej grupy pojazdów. \rAby określić ich "
                                            "wysokość uruchom Opcje > Stawki."));
         return;
@@ -67,25 +72,26 @@ void TfMain::rentVehicle(VehiclePanel *panel)
     TfWypozyczenie dialog(ctx_, this);
     dialog.setDiscount(desk.clientDiscountPercent(clientId));
     dialog.InitRental(group, rate.id, workingDate(), isCar, vehicleId);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-
     RentalEntry entry;
-    entry.clientId = clientId;
-    entry.vehicleId = vehicleId;
-    entry.isCar = isCar;
-    entry.rateId = dialog.rateId();
-    entry.days = dialog.days();
-    entry.deposit = dialog.deposit();
-    entry.due = dialog.due();
-    entry.paid = dialog.paid();
-    entry.discountPercent = dialog.discount();
-    entry.start = workingDate();
-    entry.time = dialog.time();
-    entry.route = dialog.route();
-    entry.feeIds = dialog.feeIds();
-    const int rentalId = desk.recordRental(entry, ctx_.clock->today());
-    if (rentalId == 0)
+    int rentalId = 0;
+    const bool stored = execUntilStored(dialog, *ctx_.db, [&] {
+        entry.clientId = clientId;
+        entry.vehicleId = vehicleId;
+        entry.isCar = isCar;
+        entry.rateId = dialog.rateId();
+        entry.days = dialog.days();
+        entry.deposit = dialog.deposit();
+        entry.due = dialog.due();
+        entry.paid = dialog.paid();
+        entry.discountPercent = dialog.discount();
+        entry.start = workingDate();
+        entry.time = dialog.time();
+        entry.route = dialog.route();
+        entry.feeIds = dialog.feeIds();
+        rentalId = desk.recordRental(entry, ctx_.clock->today());
+        return rentalId != 0;
+    });
+    if (!stored)
         return; // reported; nothing was stored
 
     ActiveRentalRow row;
@@ -124,7 +130,7 @@ void TfMain::rentVehicle(VehiclePanel *panel)
 void TfMain::bZwrotClick()
 {
     const auto chosen = sgWypozyczenie->selectedRental();
-    if (!chosen)
+    if (!chosen || !ctx_.db->reachable())
         return;
     const bool isCar = chosen->isCar;
     if (!QFile::exists(ctx_.folders.databaseFolder + templateFileName(isCar, DocumentValues::ReturnProtocol))) {
@@ -137,9 +143,14 @@ void TfMain::bZwrotClick()
     {
         TfZwrot dialog(ctx_, this);
         dialog.InitReturn(chosen->rentalId);
-        if (dialog.exec() == QDialog::Accepted && dialog.rentalId() != 0) {
-            // The rental's own client is settled, whoever the pick list shows.
-            ReturnEntry entry;
+        if (ctx_.db->connectionLost())
+            return; // said once; the desk keeps what it shows
+        // The rental's own client is settled, whoever the pick list shows.
+        ReturnEntry entry;
+        RentalDesk desk(ctx_);
+        const bool stored = execUntilStored(dialog, *ctx_.db, [&] {
+            if (dialog.rentalId() == 0)
+                return false;
             entry.rentalId = chosen->rentalId;
             entry.clientId = chosen->clientId;
             entry.vehicleId = chosen->vehicleId;
@@ -149,30 +160,30 @@ void TfMain::bZwrotClick()
             entry.totalPaid = dialog.totalPaid();
             entry.returnDate = workingDate();
             entry.feeIds = dialog.feeIds();
-            RentalDesk desk(ctx_);
-            if (desk.recordReturn(entry) && ctx_.messages->ask(QStringLiteral("Czy drukować potwierdzenie zwrotu?"))) {
-                DocumentValues values;
-                values.rentalId = entry.rentalId;
-                values.documentKind = DocumentValues::ReturnProtocol;
-                // The return day printed is the date part of the working date plus the days.
-                values.days = int(dialog.days());
-                values.dailyRate = dialog.dailyRate();
-                values.pricePerKm = dialog.pricePerKm();
-                values.kmLimit = dialog.limit();
-                values.deposit = dialog.depositReturned();
-                values.amountByRate = dialog.chargeByRate();
-                values.amountForKm = dialog.kmCharge();
-                values.amountToRefund = dialog.refund();
-                values.amountDue = dialog.toPay();
-                values.paidNow = dialog.paidNow();
-                values.prepayment = dialog.paidAtRenting();
-                values.totalDue = entry.totalDue;
-                values.totalPaid = entry.totalPaid;
-                values.feesText = dialog.FeesText();
-                values.discountPercent = dialog.discount();
-                values.chargedDays = dialog.days();
-                PrintFromTemplate(isCar, entry.vehicleId, entry.clientId, values);
-            }
+            return desk.recordReturn(entry);
+        });
+        if (stored && ctx_.messages->ask(QStringLiteral("Czy drukować potwierdzenie zwrotu?"))) {
+            DocumentValues values;
+            values.rentalId = entry.rentalId;
+            values.documentKind = DocumentValues::ReturnProtocol;
+            // The return day printed is the date part of the working date plus the days.
+            values.days = int(dialog.days());
+            values.dailyRate = dialog.dailyRate();
+            values.pricePerKm = dialog.pricePerKm();
+            values.kmLimit = dialog.limit();
+            values.deposit = dialog.depositReturned();
+            values.amountByRate = dialog.chargeByRate();
+            values.amountForKm = dialog.kmCharge();
+            values.amountToRefund = dialog.refund();
+            values.amountDue = dialog.toPay();
+            values.paidNow = dialog.paidNow();
+            values.prepayment = dialog.paidAtRenting();
+            values.totalDue = entry.totalDue;
+            values.totalPaid = entry.totalPaid;
+            values.feesText = dialog.FeesText();
+            values.discountPercent = dialog.discount();
+            values.chargedDays = dialog.days();
+            PrintFromTemplate(isCar, entry.vehicleId, entry.clientId, values);
         }
     }
     // The desk is refreshed whatever the dialog's result.
@@ -181,6 +192,9 @@ void TfMain::bZwrotClick()
 
 void TfMain::refreshAfterReturn()
 {
+    // Without the server the desk keeps what it shows, for the operator to try again.
+    if (!ctx_.db->reachable())
+        return;
     ClearRentalsGrid();
     cbKlienciChange();
     carPanel_->reset();
@@ -200,6 +214,8 @@ void TfMain::bAnulowanieClick()
         return;
     // The rental itself is deleted and its own client gets back what it left unpaid.
     RentalDesk(ctx_).cancelRental(chosen->rentalId);
+    if (ctx_.db->connectionLost())
+        return;
     ClearRentalsGrid();
     cbKlienciChange();
 }

@@ -1,6 +1,7 @@
 #include "desk/VehiclePanel.h"
 
 #include "data/AppContext.h"
+#include "data/Database.h"
 #include "desk/DeskWidgets.h"
 #include "masterdata/PickList.h"
 #include "masterdata/VehicleDialog.h"
@@ -8,6 +9,7 @@
 #include "platform/Messages.h"
 #include "platform/widgets/FocusExit.h"
 #include "platform/widgets/Named.h"
+#include "widgets/StoreDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -141,9 +143,11 @@ void VehiclePanel::add()
     {
         VehicleDialog dialog(ctx_, kind_, this);
         dialog.setRecordId(0);
-        if (dialog.exec() == QDialog::Accepted)
-            id = VehicleStore(*ctx_.db, kind_).insert(dialog.record());
+        execUntilStored(dialog, *ctx_.db,
+                        [&] { return (id = VehicleStore(*ctx_.db, kind_).insert(dialog.record())) != 0; });
     }
+    if (ctx_.db->connectionLost())
+        return; // said once; the panel keeps what it shows
     number->clear();
     status->clear();
     fill();
@@ -158,9 +162,13 @@ void VehiclePanel::edit()
     const int id = selectedId();
     VehicleDialog dialog(ctx_, kind_, this);
     dialog.setRecordId(id);
-    if (dialog.exec() != QDialog::Accepted)
+    bool tried = false;
+    execUntilStored(dialog, *ctx_.db, [&] {
+        tried = true;
+        return VehicleStore(*ctx_.db, kind_).update(dialog.record());
+    });
+    if (!tried || ctx_.db->connectionLost())
         return;
-    VehicleStore(*ctx_.db, kind_).update(dialog.record());
     fill();
     PickList::selectId(list, id);
     change();

@@ -187,7 +187,8 @@ bool Routine::run(const QString &sourceFolder, const QString &configFile, const 
     }
     if (!ok) {
         qWarning("backup failed: %s", qPrintable(error));
-        messages_.inform(failureText());
+        // An office on a server depends on more than this folder: the reason is named.
+        messages_.inform(snapshot_ && !error.isEmpty() ? failureText() + QLatin1Char('\r') + error : failureText());
         return false;
     }
     QString text;

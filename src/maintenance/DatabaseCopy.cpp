@@ -106,12 +106,8 @@ bool copy(const DatabaseAddress &from, const DatabaseAddress &to, QString *repor
         *report = unfit;
         return false;
     }
-    if (!Database::create(to, &error)) {
-        *report = error;
-        return false;
-    }
     Database target(said);
-    if (!target.open(to, &error)) {
+    if (!target.openEmpty(to, &error)) {
         *report = error;
         return false;
     }
@@ -120,15 +116,17 @@ bool copy(const DatabaseAddress &from, const DatabaseAddress &to, QString *repor
     {
         Transaction reading(source);
         holdOneView(source);
+        // The tables are made in the same transaction as their rows: a copy that fails leaves the
+        // target as it found it, ready for the next try.
         Transaction writing(target);
-        ok = copyTables(source, target, &counts) && writing.commit();
+        ok = target.createTables() && copyTables(source, target, &counts) && writing.commit();
     }
     if (ok)
         target.refreshStatistics();
     target.close();
     if (!ok) {
         *report = QStringLiteral("Kopiowanie nie powiodło się; nic nie zostało zapisane.\n") + said.said();
-        // The new file holds only empty tables; it goes, so that a second try can make it again.
+        // The new file holds nothing; it goes, so that a second try can make it again.
         if (!to.isServer())
             QFile::remove(to.file);
         return false;

@@ -65,7 +65,8 @@ void snapshotFromServer(Routine &routine, const AppContext &ctx)
         QString report;
         const bool ok = DatabaseCopy::copy(server, DatabaseAddress::sqliteFile(file), &report);
         if (!ok)
-            *error = report;
+            *error = QStringLiteral("Nie udało się odczytać tabel z serwera bazy danych.\r") +
+                     report.replace(QLatin1Char('\n'), QLatin1Char('\r'));
         return ok;
     });
 }

@@ -1,6 +1,7 @@
 #include "maintenance/RestoreFlow.h"
 
 #include "data/AppContext.h"
+#include "data/Database.h"
 #include "maintenance/Restore.h"
 #include "maintenance/TfCopyBar.h"
 #include "platform/Messages.h"
@@ -28,11 +29,15 @@ bool restoreWithQuestions(AppContext &ctx, QWidget *parent, const std::function<
     }
     const QString made = check.made.isValid() ? check.made.toString(QStringLiteral("dd.MM.yyyy hh:mm"))
                                               : QStringLiteral("(nieznana data)");
-    if (!ctx.messages->ask(QStringLiteral("Czy przywrócić dane z kopii bezpieczeństwa z dnia %1?\r"
-                                          "Bieżące dane zostaną zastąpione danymi z archiwum; przedtem zostaną "
-                                          "zapisane w osobnym archiwum.")
-                               .arg(made),
-                           false))
+    QString question = QStringLiteral("Czy przywrócić dane z kopii bezpieczeństwa z dnia %1?\r"
+                                      "Bieżące dane zostaną zastąpione danymi z archiwum; przedtem zostaną "
+                                      "zapisane w osobnym archiwum.")
+                           .arg(made);
+    if (ctx.db && ctx.db->engine() == Engine::Postgres)
+        question += QStringLiteral("\rDane biura są na serwerze: zostaną zastąpione dane wszystkich stanowisk biura, "
+                                   "także wszystko, co zapisały one od %1.")
+                        .arg(made);
+    if (!ctx.messages->ask(question, false))
         return false;
     TfCopyBar bar(parent);
     restore.setProgress(&bar);

@@ -7,6 +7,7 @@
 #include "masterdata/TfArchiwum.h"
 #include "masterdata/TfKlient.h"
 #include "platform/Messages.h"
+#include "widgets/StoreDialog.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -165,8 +166,7 @@ void TfKlienci::bDodajClick()
     TfKlient dialog(ctx_, this);
     dialog.setRecordId(0);
     int id = 0;
-    if (dialog.exec() == QDialog::Accepted)
-        id = store_.insert(dialog.record());
+    execUntilStored(dialog, *ctx_.db, [&] { return (id = store_.insert(dialog.record())) != 0; });
     reread();
     selectId(id);
 }
@@ -178,8 +178,7 @@ void TfKlienci::bEdytujClick()
         return;
     TfKlient dialog(ctx_, this);
     dialog.setRecordId(id);
-    if (dialog.exec() == QDialog::Accepted)
-        store_.update(dialog.record());
+    execUntilStored(dialog, *ctx_.db, [&] { return store_.update(dialog.record()); });
     reread();
     selectId(id);
 }

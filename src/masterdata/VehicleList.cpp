@@ -3,11 +3,13 @@
 #include "masterdata/TfArchiwum.h"
 
 #include "data/AppContext.h"
+#include "data/Database.h"
 #include "data/Formats.h"
 #include "masterdata/FormHelpers.h"
 #include "masterdata/RegisterNumber.h"
 #include "masterdata/VehicleDialog.h"
 #include "platform/Messages.h"
+#include "widgets/StoreDialog.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -198,8 +200,7 @@ void VehicleList::bDodajClick()
     VehicleDialog dialog(ctx_, store_.kind(), this);
     dialog.setRecordId(0);
     int id = 0;
-    if (dialog.exec() == QDialog::Accepted)
-        id = store_.insert(dialog.record());
+    execUntilStored(dialog, *ctx_.db, [&] { return (id = store_.insert(dialog.record())) != 0; });
     reread();
     selectId(id);
 }
@@ -211,8 +212,7 @@ void VehicleList::bEdytujClick()
         return;
     VehicleDialog dialog(ctx_, store_.kind(), this);
     dialog.setRecordId(id);
-    if (dialog.exec() == QDialog::Accepted)
-        store_.update(dialog.record());
+    execUntilStored(dialog, *ctx_.db, [&] { return store_.update(dialog.record()); });
     reread();
     selectId(id);
 }

@@ -154,7 +154,9 @@ bool Receivables::book(int clientId, const QList<ArrearsRow> &rows, const Paymen
     }
     if (tx.commit())
         return true;
-    db_.messages().error(QStringLiteral("Wpłata nie została zapisana."));
+    // A lost connection has said so already, once.
+    if (!db_.connectionLost())
+        db_.messages().error(QStringLiteral("Wpłata nie została zapisana."));
     return false;
 }
 

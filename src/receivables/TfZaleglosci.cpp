@@ -1,6 +1,7 @@
 #include "receivables/TfZaleglosci.h"
 
 #include "data/AppContext.h"
+#include "data/Database.h"
 #include "data/Formats.h"
 #include "documents/TfDrukUmowy.h"
 #include "masterdata/ClientStore.h"
@@ -12,6 +13,7 @@
 #include "platform/widgets/WindowPlace.h"
 #include "receivables/ListGrid.h"
 #include "receivables/TfWplata.h"
+#include "widgets/StoreDialog.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -146,6 +148,9 @@ void TfZaleglosci::layoutColumns()
 
 void TfZaleglosci::readList()
 {
+    // Without the server the window keeps what it shows.
+    if (!ctx_.db->reachable())
+        return;
     Receivables ledger(*ctx_.db);
     rows_ = ledger.arrearsOf(clientId_);
     dbgZaleglosci->setRowCount(0);
@@ -181,17 +186,22 @@ void TfZaleglosci::bWplataClick()
     TfWplata dialog(*ctx_.messages, this);
     dialog.setLabel(QStringLiteral("Należność:"));
     dialog.setAmount(total_);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    Money paid = dialog.amount();
-    if (paid > total_) {
-        // Only what is due is booked; the rest is handed back.
-        ctx_.messages->warn(Receivables::changeText(paid - total_));
-        paid = total_;
-    }
-    const PaymentSpread spread = Receivables::spread(rows_, paid, ctx_.clock->today());
-    const bool booked = Receivables(*ctx_.db).book(clientId_, rows_, spread);
-    readList();
+    PaymentSpread spread;
+    bool tried = false;
+    const bool booked = execUntilStored(dialog, *ctx_.db, [&] {
+        tried = true;
+        Money paid = dialog.amount();
+        if (paid > total_) {
+            // Only what is due is booked; the rest is handed back.
+            ctx_.messages->warn(Receivables::changeText(paid - total_));
+            paid = total_;
+        }
+        spread = Receivables::spread(rows_, paid, ctx_.clock->today());
+        return Receivables(*ctx_.db).book(clientId_, rows_, spread);
+    });
+    // Booked or refused (another desk may have just paid), the list shows what is owed now.
+    if (tried && !ctx_.db->connectionLost())
+        readList();
     if (!booked)
         return;
     if (!ctx_.messages->ask(QStringLiteral("Czy drukować potwierdzenie wpłaty?")))

@@ -1,6 +1,7 @@
 #include "reservations/TfRezerwacje.h"
 
 #include "data/AppContext.h"
+#include "data/Database.h"
 #include "data/Formats.h"
 #include "platform/Messages.h"
 #include "platform/widgets/DateBox.h"
@@ -8,6 +9,7 @@
 #include "platform/widgets/WindowPlace.h"
 #include "reservations/ReservationDialogs.h"
 #include "reservations/Reservations.h"
+#include "widgets/StoreDialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,6 +24,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -242,22 +245,37 @@ void TfRezerwacje::updateMenu()
     miAnuluj->setEnabled(held);
 }
 
-bool TfRezerwacje::askReservation(int vehicleId, const QDate &day, int proposedClient, Reservation *r)
+void TfRezerwacje::storeReservation(bool change)
 {
-    TfRezerwacjeKlient client(ctx_, this, proposedClient);
+    int vehicleId = 0;
+    QDate day;
+    if (!selectedDay(&vehicleId, &day))
+        return;
+    // A change proposes the client who holds the day.
+    const int proposed = change ? Reservations(*ctx_.db).heldBy(isCar_, vehicleId, day) : 0;
+    TfRezerwacjeKlient client(ctx_, this, proposed);
     if (client.exec() != QDialog::Accepted)
-        return false;
+        return;
     TfRezerwacjeDaty dates(ctx_, day, this);
-    if (dates.exec() != QDialog::Accepted)
-        return false;
-    r->clientId = client.clientId();
-    r->isCar = isCar_;
-    r->vehicleId = vehicleId;
-    r->from = dates.deOD->date();
-    r->to = dates.deDo->date();
-    r->fromMorning = dates.cbODRano->isChecked();
-    r->toMorning = dates.cbDORano->isChecked();
-    return true;
+    std::optional<Reservations::Outcome> outcome;
+    execUntilStored(dates, *ctx_.db, [&] {
+        Reservation r;
+        r.clientId = client.clientId();
+        r.isCar = isCar_;
+        r.vehicleId = vehicleId;
+        r.from = dates.deOD->date();
+        r.to = dates.deDo->date();
+        r.fromMorning = dates.cbODRano->isChecked();
+        r.toMorning = dates.cbDORano->isChecked();
+        outcome = change ? Reservations(*ctx_.db).change(r, day) : Reservations(*ctx_.db).book(r);
+        return *outcome == Reservations::Outcome::Stored;
+    });
+    if (!outcome || ctx_.db->connectionLost())
+        return; // not confirmed, or said once and the week stays as shown
+    if (*outcome != Reservations::Outcome::Stored)
+        reportRefusal(int(*outcome));
+    // Stored or refused, the week shows what is booked now: another desk may have just taken it.
+    drawWeek();
 }
 
 void TfRezerwacje::reportRefusal(int outcome)
@@ -272,31 +290,12 @@ void TfRezerwacje::reportRefusal(int outcome)
 
 void TfRezerwacje::miNowaClick()
 {
-    int vehicleId = 0;
-    QDate day;
-    Reservation r;
-    if (!selectedDay(&vehicleId, &day) || !askReservation(vehicleId, day, 0, &r))
-        return;
-    const auto outcome = Reservations(*ctx_.db).book(r);
-    if (outcome != Reservations::Outcome::Stored)
-        return reportRefusal(int(outcome));
-    drawWeek();
+    storeReservation(false);
 }
 
 void TfRezerwacje::miZmienClick()
 {
-    int vehicleId = 0;
-    QDate day;
-    Reservation r;
-    if (!selectedDay(&vehicleId, &day))
-        return;
-    const int holder = Reservations(*ctx_.db).heldBy(isCar_, vehicleId, day);
-    if (!askReservation(vehicleId, day, holder, &r))
-        return;
-    const auto outcome = Reservations(*ctx_.db).change(r, day);
-    if (outcome != Reservations::Outcome::Stored)
-        return reportRefusal(int(outcome));
-    drawWeek();
+    storeReservation(true);
 }
 
 void TfRezerwacje::miAnulujClick()

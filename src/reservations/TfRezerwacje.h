@@ -47,9 +47,9 @@ private:
     bool selectedDay(int *vehicleId, QDate *day) const;
     void setCell(int row, int col, const QString &text);
     void layoutColumns();
-    // The client and the span of a reservation, the dates starting at the chosen day and the
-    // proposed client chosen at first; false when a dialog was abandoned.
-    bool askReservation(int vehicleId, const QDate &day, int proposedClient, Reservation *r);
+    // Asks for the client and the days, starting at the chosen day, and books them (or changes the
+    // booking of the day chosen, its client proposed).
+    void storeReservation(bool change);
     void reportRefusal(int outcome);
 
     AppContext &ctx_;

@@ -446,3 +446,48 @@ TEST(ServerStartup, TheAliasNamesTheServerAndAWrongUserIsANetworkError)
     EXPECT_TRUE(m.shown[0].text.startsWith(Startup::networkErrorText() + "\r"));
     EXPECT_TRUE(m.shown[0].text.contains("nieznany")) << m.shown[0].text.toStdString();
 }
+
+namespace {
+
+// The options of one user's start on the same computer: the machine's marker is shared, the
+// user's runtime folder is the user's own.
+StartupOptions asUser(const ProgramFolder &f, const QTemporaryDir &runtime)
+{
+    StartupOptions o = f.options();
+    o.userLockFilePath = runtime.filePath("Drivana.lock");
+    return o;
+}
+
+} // namespace
+
+TEST(Startup, OnAFileOfficeOneCopyRunsPerMachineWhoeverTheUser)
+{
+    ProgramFolder f;
+    QTemporaryDir userA, userB;
+    ScriptedMessages m1, m2;
+    Startup first(m1, asUser(f, userA));
+    ASSERT_TRUE(first.run());
+    Startup second(m2, asUser(f, userB));
+    EXPECT_FALSE(second.run());
+    EXPECT_TRUE(m2.saw("Program jest już uruchomiony."));
+}
+
+TEST(ServerStartup, OnAServerOfficeOneCopyRunsPerUser)
+{
+    if (!TestProgram::serverTests())
+        GTEST_SKIP() << "needs the test server";
+    TestProgram office;
+    ProgramFolder f;
+    pointAliasAt(f.path() + "aliases.cfg", office.address());
+    QTemporaryDir userA, userB;
+    ScriptedMessages m1, m2, m3;
+    Startup first(m1, asUser(f, userA));
+    ASSERT_TRUE(first.run()) << m1.texts().join('|').toStdString();
+    // A second operator's account on the same computer (or a terminal server) gets a desk too.
+    Startup second(m2, asUser(f, userB));
+    EXPECT_TRUE(second.run()) << m2.texts().join('|').toStdString();
+    // The first operator still runs one copy.
+    Startup again(m3, asUser(f, userA));
+    EXPECT_FALSE(again.run());
+    EXPECT_TRUE(m3.saw("Program jest już uruchomiony."));
+}

@@ -189,3 +189,26 @@ TEST(NumberWidening, RewritesWholeNumbersWithEightDigits)
         EXPECT_EQ(p.value(c.sql).toString(), QString(c.expected)) << c.sql;
     EXPECT_TRUE(p.messages().shown.isEmpty());
 }
+
+TEST(Schema, ADatabaseOfALaterFormIsRefusedAndAnEarlierOneIsBroughtToThisOne)
+{
+    TestProgram p;
+    EXPECT_EQ(p.value("SELECT wersja FROM wersja_bazy").toInt(), Schema::kVersion);
+
+    // An office made before the form was stored gets it at the start-up step.
+    p.exec("DROP TABLE wersja_bazy");
+    ASSERT_TRUE(widenRegisterNumbers(p.db()));
+    EXPECT_EQ(p.joined("SELECT wersja FROM wersja_bazy"), QString::number(Schema::kVersion));
+
+    // A newer program has brought the office further: this one writes nothing into it.
+    p.exec("UPDATE wersja_bazy SET wersja = ?", {Schema::kVersion + 1});
+    ScriptedMessages m;
+    Database older(m);
+    QString error;
+    EXPECT_FALSE(older.open(p.address(), &error));
+    EXPECT_TRUE(error.contains(QString("ma wersję %1, a program na tym stanowisku zna tylko wersję %2")
+                                   .arg(Schema::kVersion + 1)
+                                   .arg(Schema::kVersion)))
+        << error.toStdString();
+    EXPECT_FALSE(older.isOpen());
+}

@@ -84,6 +84,15 @@ TEST(DeskMaintenance, RestoringDataReloadsTheDesk)
     EXPECT_EQ(w.settings.openModal(), QDialog::Rejected);
     EXPECT_EQ(clients->count(), 1);
     EXPECT_EQ(clients->itemText(0), "Nowak Jan");
+    // On a server the question says that every desk's data since the archive goes.
+    QString question;
+    for (const auto &shown : w.p.messages().shown)
+        if (shown.question && shown.text.startsWith("Czy przywrócić dane"))
+            question = shown.text;
+    EXPECT_EQ(question.contains("zostaną zastąpione dane wszystkich stanowisk biura, także wszystko, co zapisały one "
+                                "od "),
+              w.p.onServer())
+        << question.toStdString();
 }
 
 TEST(DeskMaintenance, HelpOpensTheManualWhenItIsThere)

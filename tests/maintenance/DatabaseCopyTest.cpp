@@ -98,3 +98,72 @@ TEST(Copying, ATargetThatHoldsAnOfficeIsRefusedAndLeftAsItWas)
                                     DatabaseAddress::sqliteFile(dir.filePath("nowa.db")), &report));
     EXPECT_FALSE(QFile::exists(dir.filePath("nowa.db")));
 }
+
+TEST(Copying, ACopyThatFailsPartWayLeavesTheTargetAsItWasForTheNextTry)
+{
+    TestProgram p;
+    QTemporaryDir dir;
+    const DatabaseAddress office = DatabaseAddress::sqliteFile(dir.filePath("biuro.db"));
+    ASSERT_TRUE(Database::create(office));
+    ScriptedMessages m;
+    {
+        Database db(m);
+        ASSERT_TRUE(db.open(office));
+        ASSERT_TRUE(db.ExecuteSql("INSERT INTO klient (k_id, k_nr, k_nazwa, k_aktualny) VALUES (1, '00000001', 'Nowak "
+                                  "Jan', 1)"));
+        // Two rates under one id: the target refuses the second once the clients are written.
+        ASSERT_TRUE(db.ExecuteSql("DROP INDEX stawka_id"));
+        ASSERT_TRUE(db.ExecuteSql("INSERT INTO stawka (s_id, s_grupa, s_okres, s_kwota, s_aktualny) VALUES "
+                                  "(1, 'A', 'doba', 100, 1), (1, 'B', 'doba', 200, 1)"));
+    }
+    const DatabaseAddress there = p.newDatabase("kopia");
+    QString report;
+    EXPECT_FALSE(DatabaseCopy::copy(office, there, &report));
+    EXPECT_TRUE(report.startsWith("Kopiowanie nie powiodło się; nic nie zostało zapisane.")) << report.toStdString();
+    // Not a table is left behind.
+    if (there.isServer()) {
+        Database left(m);
+        QString error;
+        EXPECT_TRUE(left.openEmpty(there, &error)) << error.toStdString();
+    } else {
+        EXPECT_FALSE(QFile::exists(there.file));
+    }
+    {
+        Database db(m);
+        ASSERT_TRUE(db.open(office));
+        ASSERT_TRUE(db.ExecuteSql("DELETE FROM stawka WHERE s_grupa = 'B'"));
+    }
+    EXPECT_TRUE(DatabaseCopy::copy(office, there, &report)) << report.toStdString();
+    EXPECT_TRUE(report.contains("stawka: 1")) << report.toStdString();
+}
+
+namespace {
+QStringList serverWarnings;
+void keepWarnings(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type != QtDebugMsg)
+        serverWarnings << text;
+}
+} // namespace
+
+TEST(Copying, AnOwnerWhoIsNoSuperuserCopiesWithoutWarnings)
+{
+    TestProgram p;
+    if (!p.onServer())
+        GTEST_SKIP() << "a server's owners";
+    DatabaseAddress there = p.newDatabase("wlasny");
+    const QString owner = "w_" + there.name;
+    p.exec(QString("CREATE ROLE %1 LOGIN NOSUPERUSER").arg(owner));
+    p.exec(QString("ALTER DATABASE %1 OWNER TO %2").arg(there.name, owner));
+    there.user = owner;
+    QTemporaryDir dir;
+    const DatabaseAddress office = DatabaseAddress::sqliteFile(dir.filePath("biuro.db"));
+    ASSERT_TRUE(Database::create(office));
+    serverWarnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keepWarnings);
+    QString report;
+    const bool copied = DatabaseCopy::copy(office, there, &report);
+    qInstallMessageHandler(before);
+    EXPECT_TRUE(copied) << report.toStdString();
+    EXPECT_TRUE(serverWarnings.isEmpty()) << serverWarnings.join('\n').toStdString();
+}

@@ -257,3 +257,20 @@ TEST(CalendarWindow, PickerSearchesByNumberOrNameAndAChangeProposesTheReservatio
     w.miNowaClick();
     EXPECT_EQ(cellText(g, 2, 6), "Żak Ewa, ");
 }
+
+TEST(CalendarWindow, ABookingRefusedForAHalfDayTakenMeanwhileShowsTheWeekAsItNowStands)
+{
+    BookingOffice o;
+    TfRezerwacje w(o.p.ctx(), true, BookingOffice::monday());
+    w.show();
+    QTableWidget *g = w.sgRezerwacje;
+    EXPECT_EQ(cellText(g, 5, 3), "");
+    // Another desk books car 1 on Tuesday morning while this one shows it free.
+    o.reserve(2, 1, 1, true, 1, true);
+    g->setCurrentCell(5, 3);
+    bookWhenAsked(0, 1, true, 1, false);
+    w.miNowaClick();
+    EXPECT_TRUE(o.p.messages().saw("Nie można dokonać rezerwacji.\rWyznaczony termin jest zajęty."));
+    EXPECT_EQ(cellText(g, 5, 3), "Żak Ewa, ");
+    EXPECT_EQ(o.current(), 1);
+}
