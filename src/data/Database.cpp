@@ -670,8 +670,12 @@ void Database::checkConnection()
     if (!lost_) {
         PGconn *conn = serverHandle();
         // Reads what the server may have sent meanwhile, without asking it anything: a server that
-        // stopped has said so and closed the connection.
-        if (conn && PQconsumeInput(conn) == 1 && PQstatus(conn) == CONNECTION_OK)
+        // stopped has said so and closed the connection. The farewell and the close are seen on
+        // separate reads.
+        bool open = conn != nullptr;
+        for (int read = 0; open && read < 3; ++read)
+            open = PQconsumeInput(conn) == 1 && PQstatus(conn) == CONNECTION_OK;
+        if (open)
             return;
         lossReason_ = lossReason({}, conn ? QString::fromUtf8(PQerrorMessage(conn)) : QString());
         setLost(true);

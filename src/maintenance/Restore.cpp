@@ -78,11 +78,15 @@ bool backupOnExit(AppContext &ctx, Progress *progress)
     Routine routine(*ctx.messages, *ctx.clock);
     routine.setProgress(progress);
     snapshotFromServer(routine, ctx);
-    // Once the day's archive is stored, the older ones the office no longer keeps go.
-    const SettingsDictionary settings(*ctx.db);
-    const RetentionRule rule{
-        settings.count(SettingsDictionary::keepDaysName(), SettingsDictionary::defaultKeepDays),
-        settings.count(SettingsDictionary::keepMonthsName(), SettingsDictionary::defaultKeepMonths)};
+    // Once the day's archive is stored, the older ones the office no longer keeps go. A server that
+    // is gone is not asked: the snapshot then fails and its message names the reason, once.
+    ctx.db->checkConnection();
+    RetentionRule rule{SettingsDictionary::defaultKeepDays, SettingsDictionary::defaultKeepMonths};
+    if (!ctx.db->connectionLost()) {
+        const SettingsDictionary settings(*ctx.db);
+        rule = {settings.count(SettingsDictionary::keepDaysName(), SettingsDictionary::defaultKeepDays),
+                settings.count(SettingsDictionary::keepMonthsName(), SettingsDictionary::defaultKeepMonths)};
+    }
     const QDate today = ctx.clock->today();
     routine.setAfterStore([folder, today, rule] {
         const Pruned pruned = pruneArchives(folder, today, rule);

@@ -388,10 +388,8 @@ TEST(ServerOutage, AnExitBackupWithoutTheServerNamesItsReason)
     config.close();
     ASSERT_TRUE(server.run("stop"));
     EXPECT_FALSE(backup::backupOnExit(o.p.ctx()));
-    // The backup's own reads of the settings have said once that the server is gone; the backup's
-    // failure then names what it could not do.
     const QStringList said = o.p.messages().texts();
-    ASSERT_FALSE(said.isEmpty());
+    ASSERT_EQ(said.size(), 1) << said.join('|').toStdString();
     EXPECT_TRUE(said.last().startsWith(backup::Routine::failureText() +
                                        "\rNie udało się odczytać tabel z serwera bazy danych.\rNie można otworzyć bazy "
                                        "danych"))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractSpinBox>
+#include <QCalendarWidget>
 #include <QDate>
 #include <QPointer>
 #include <QString>
@@ -8,7 +9,7 @@
 
 class Clock;
 class Messages;
-class QCalendarWidget;
+
 class QIcon;
 
 // What a date box's text means once it is committed.
