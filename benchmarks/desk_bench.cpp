@@ -160,9 +160,11 @@ bool startOnce(const QString &mode, const QString &folder, double *wall, QList<Q
         std::fprintf(stderr, "%s failed: %s\n", qPrintable(mode), p.readAllStandardError().constData());
         return false;
     }
-    // The program fills the desk while its splash is up; the splash's fixed time (750 ms, or
-    // what its timer really gave) is left out, any longer wait for the filling is not.
-    *wall = e.nsecsElapsed() / 1e6 - std::min(fields->at(3).toDouble(), 750.0);
+    // As if the splash closed at once: the time it stood on the screen is left out, but the desk's
+    // building done meanwhile (field 6) is counted, as the operator would wait for it.
+    const double splash = fields->at(3).toDouble();
+    const double building = fields->size() > 6 ? fields->at(6).toDouble() : 0.0;
+    *wall = e.nsecsElapsed() / 1e6 - std::max(0.0, splash - building);
     return true;
 }
 
@@ -231,7 +233,7 @@ int main(int argc, char **argv)
     if (wanted("start"))
         std::tie(program, bare) = startTimes(folder, std::max(rounds, 9));
     if (wanted("start"))
-        lines.push_back({"start to usable main window",
+        lines.push_back({"start to usable main window, desk built",
                          {program.wall, program.cpu},
                          {bare.wall, bare.cpu},
                          "bare Qt program: same file, empty main window"});
@@ -259,6 +261,8 @@ int main(int argc, char **argv)
     QApplication::processEvents();
 
     const QString rawWidening = QStringLiteral("SELECT k_nr FROM klient");
+    // The lists read a page of this many rows at first, the rest as they are scrolled.
+    const QString firstPage = QStringLiteral(" LIMIT 200");
     if (wanted("number widening"))
         lines.push_back({"number widening at start", timeIt(rounds, [&] { widenRegisterNumbers(db); }),
                          timeIt(rounds,
@@ -269,13 +273,18 @@ int main(int argc, char **argv)
                                 }),
                          "raw read of the three number columns"});
     if (wanted("active rentals"))
-        lines.push_back({"active rentals grid", timeIt(rounds, [&] { desk.LoadActiveRentals(); }),
+        lines.push_back({"active rentals grid, with its repaint",
+                         timeIt(rounds,
+                                [&] {
+                                    desk.LoadActiveRentals();
+                                    QApplication::processEvents();
+                                }),
                          timeIt(rounds, [&] { raw.read(ActiveRentals::statement(false)); }),
                          "same rows, vehicle-first through the index"});
     if (wanted("client pick list"))
         lines.push_back({"client pick list", timeIt(rounds, [&] { desk.FillKlienci(); }),
-                         timeIt(rounds, [&] { raw.read(ClientStore::pickListStatement()); }),
-                         "raw query of the same rows"});
+                         timeIt(rounds, [&] { raw.read(ClientStore::pickListStatement() + firstPage); }),
+                         "raw query of the rows of its first page"});
     if (wanted("car pick list"))
         lines.push_back({"car pick list", timeIt(rounds, [&] { desk.FillAuta(); }),
                          timeIt(rounds,
@@ -300,9 +309,10 @@ int main(int argc, char **argv)
                  timeIt(rounds,
                         [&] {
                             raw.read(QStringLiteral("SELECT k_id, k_nr, k_nazwa FROM klient WHERE k_aktualny = 1 "
-                                                    "ORDER BY k_id"));
+                                                    "ORDER BY k_id") +
+                                     firstPage);
                         }),
-                 "raw list query"});
+                 "raw list query, its first page"});
     }
     if (wanted("clients list window"))
         lines.push_back({"clients list window opened",
@@ -314,10 +324,11 @@ int main(int argc, char **argv)
                                 }),
                          timeIt(rounds,
                                 [&] {
-                                    raw.read(QStringLiteral(
-                                        "SELECT k_id, k_nr, k_nazwa FROM klient WHERE k_aktualny = 1 ORDER BY k_id"));
+                                    raw.read(QStringLiteral("SELECT k_id, k_nr, k_nazwa FROM klient WHERE "
+                                                            "k_aktualny = 1 ORDER BY k_id") +
+                                             firstPage);
                                 }),
-                         "raw list query"});
+                         "raw list query, its first page"});
 
     RentalDesk rentals(ctx);
     const QDate today = clock.today();

@@ -31,9 +31,8 @@ void DeskWindows::build(AppContext &ctx, Messages &messages)
     main->setSettingsOpener([this, &ctx] { settingsWindow(ctx).openModal(); });
     main->startDesk();
     // Sized as it will be shown maximized (the screen's free area less the frame, as far as the
-    // system tells it before the window is up) and painted once off the screen: the fonts, the
-    // style's pieces and the layouts are then ready, and showing it after the splash is only
-    // putting it up.
+    // system tells it before the window is up), polished and laid out: showing it after the
+    // splash is then only painting it, once, where it is seen.
     main->winId();
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QMargins frame = main->windowHandle() ? main->windowHandle()->frameMargins() : QMargins();
@@ -41,7 +40,6 @@ void DeskWindows::build(AppContext &ctx, Messages &messages)
     }
     main->ensurePolished();
     main->layout()->activate();
-    main->grab();
 }
 
 TfOpcje &DeskWindows::settingsWindow(AppContext &ctx)

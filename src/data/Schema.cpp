@@ -189,9 +189,20 @@ QStringList indexStatements()
         "INDEX IF NOT EXISTS wypozycz_umowa ON wypozycz (w_nr_umowy_temp, w_nr_umowy)",
         // The reports of a span read only the rentals returned in it, not the whole history.
         "INDEX IF NOT EXISTS wypozycz_zwrot ON wypozycz (w_zwrocono, w_data_zwrotu)",
+        // Arrears and the debtors: only the returned rentals still not settled, which stay few
+        // however long the history grows; it holds what the debtors list sums, so that list does
+        // not read the rentals at all.
+        "INDEX IF NOT EXISTS wypozycz_zaleglosci ON wypozycz (w_k_id, w_zwrocono, w_naleznosc, w_wplata) "
+        "WHERE w_zwrocono = 1 AND w_wplata <> w_naleznosc",
         "UNIQUE INDEX IF NOT EXISTS stawka_id ON stawka (s_id)",
         "INDEX IF NOT EXISTS oplaty_wyp ON oplaty (o_w_id)",
         "INDEX IF NOT EXISTS rezerw_pojazd ON rezerw (r_czy_auto, r_pojazd_id)",
+        // The calendar's week: the current reservations ending, or starting, from the week's first
+        // day on, so past years are never read (two indexes, one for each side of its OR).
+        "INDEX IF NOT EXISTS rezerw_tydzien_do ON rezerw (r_czy_auto, r_aktualny, r_data_do)",
+        "INDEX IF NOT EXISTS rezerw_tydzien_od ON rezerw (r_czy_auto, r_aktualny, r_data_od)",
+        // A vehicle's current reservations still running: the clash test, renting it.
+        "INDEX IF NOT EXISTS rezerw_biezace ON rezerw (r_czy_auto, r_pojazd_id, r_aktualny, r_data_do)",
         "UNIQUE INDEX IF NOT EXISTS slownik_id ON slownik (sl_id)",
         "INDEX IF NOT EXISTS slownik_nazwa ON slownik (sl_grupa, sl_nazwa)",
         "UNIQUE INDEX IF NOT EXISTS licznik_tabela ON LICZNIK (TABELA)",

@@ -23,6 +23,7 @@ struct ActiveRentalRow {
     QDate dueDate;
 
     bool isOverdue(const QDate &workingDate) const { return dueDate.isValid() && workingDate > dueDate; }
+    bool operator==(const ActiveRentalRow &other) const = default;
 };
 
 // Open rentals of cars and trailers together. A rental whose rate or vehicle row is missing is

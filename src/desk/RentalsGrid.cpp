@@ -18,15 +18,46 @@ void RentalsModel::clear()
 
 bool RentalsModel::setRows(QList<ActiveRentalRow> rows, const QDate &workingDate)
 {
-    beginResetModel();
-    rows_ = std::move(rows);
-    overdue_.resize(rows_.size());
+    QVector<bool> overdue(rows.size());
     bool any = false;
-    for (qsizetype i = 0; i < rows_.size(); ++i) {
-        overdue_[i] = rows_[i].isOverdue(workingDate);
-        any = any || overdue_[i];
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        overdue[i] = rows[i].isOverdue(workingDate);
+        any = any || overdue[i];
     }
-    endResetModel();
+    // The rows both lists show (the blank row counts as a row) are compared one by one; only
+    // the tail that is new or gone is inserted or removed.
+    const int oldCount = rowCount();
+    const int newCount = std::max(1, int(rows.size()));
+    const auto same = [&](int row) {
+        const bool hadRow = row < rows_.size(), hasRow = row < rows.size();
+        if (hadRow != hasRow)
+            return false;
+        return !hasRow || (rows_[row] == rows[row] && overdue_[row] == overdue[row]);
+    };
+    QVector<bool> changed(std::min(oldCount, newCount));
+    for (int row = 0; row < changed.size(); ++row)
+        changed[row] = !same(row);
+
+    if (newCount < oldCount)
+        beginRemoveRows({}, newCount, oldCount - 1);
+    else if (newCount > oldCount)
+        beginInsertRows({}, oldCount, newCount - 1);
+    rows_ = std::move(rows);
+    overdue_ = std::move(overdue);
+    if (newCount < oldCount)
+        endRemoveRows();
+    else if (newCount > oldCount)
+        endInsertRows();
+
+    for (int row = 0; row < changed.size(); ++row) {
+        if (!changed[row])
+            continue;
+        int last = row;
+        while (last + 1 < changed.size() && changed[last + 1])
+            ++last;
+        emit dataChanged(index(row, 0), index(last, ColumnCount - 1));
+        row = last;
+    }
     return any;
 }
 
@@ -153,6 +184,10 @@ bool RentalsGrid::showRows(QList<ActiveRentalRow> rows, const QDate &workingDate
     const QSignalBlocker block(this);
     choiceCleared_ = false;
     const bool anyOverdue = model_->setRows(std::move(rows), workingDate);
+    // The rows are updated in place, so the old choice is dropped here: the first row is chosen
+    // anew, or none when none is listed.
+    selectionModel()->clearCurrentIndex();
+    clearSelection();
     if (!model_->isEmptyList())
         selectRow(0);
     return anyOverdue;

@@ -27,6 +27,7 @@ public:
 
     void clear();
     // Replaces the rows; overdue ones are shown in bold dark red. Returns whether any is overdue.
+    // Rows that stay as they were are not announced, so the view repaints only the changed ones.
     bool setRows(QList<ActiveRentalRow> rows, const QDate &workingDate);
     void append(const ActiveRentalRow &row);
     bool isEmptyList() const { return rows_.isEmpty(); }

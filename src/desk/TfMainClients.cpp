@@ -48,7 +48,7 @@ void TfMain::connectMasterData()
 
 void TfMain::FillKlienci()
 {
-    PickList::fill(cbKlienci, ClientStore(*ctx_.db).pickList());
+    PickList::fill(cbKlienci, ClientStore(*ctx_.db).pickPages());
 }
 
 void TfMain::cbKlienciChange()

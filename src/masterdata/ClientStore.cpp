@@ -135,6 +135,12 @@ bool ClientStore::markNotCurrent(int id)
 QString ClientStore::searchStatement(const SqlDialect &dialect, const QString &firma, const QString &nip,
                                      QVariantList *values)
 {
+    return searchSelect(dialect, firma, nip, values) + QStringLiteral(" ORDER BY k_id");
+}
+
+QString ClientStore::searchSelect(const SqlDialect &dialect, const QString &firma, const QString &nip,
+                                  QVariantList *values)
+{
     QString sql = QStringLiteral("SELECT k_id, k_nr, k_nazwa FROM klient WHERE k_aktualny = 1");
     if (!firma.isEmpty()) {
         const QString pattern = QLatin1Char('%') + searchCapitals(firma) + QLatin1Char('%');
@@ -149,7 +155,14 @@ QString ClientStore::searchStatement(const SqlDialect &dialect, const QString &f
         sql += QStringLiteral(" AND UPPER(k_nip) LIKE ?");
         *values << QLatin1Char('%') + searchCapitals(nip) + QLatin1Char('%');
     }
-    return sql + QStringLiteral(" ORDER BY k_id");
+    return sql;
+}
+
+KeysetPages ClientStore::searchPages(const QString &firma, const QString &nip, int pageSize)
+{
+    QVariantList values;
+    QString sql = searchSelect(db_.dialect(), firma, nip, &values);
+    return KeysetPages(db_, std::move(sql), std::move(values), {}, -1, QStringLiteral("k_id"), pageSize);
 }
 
 QSqlQuery ClientStore::search(const QString &firma, const QString &nip)
@@ -182,6 +195,13 @@ PickRows ClientStore::pickList()
     while (rows.next())
         items.append(rows, 1);
     return items;
+}
+
+KeysetPages ClientStore::pickPages(int pageSize)
+{
+    fillMissingSortKeys(db_, true);
+    return KeysetPages(db_, QStringLiteral("SELECT k_id, k_nazwa, k_nazwa_klucz FROM klient WHERE k_aktualny = 1"), {},
+                       QStringLiteral("k_nazwa_klucz"), 2, QStringLiteral("k_id"), pageSize);
 }
 
 int ClientStore::findCurrentByNumber(const QString &nr)

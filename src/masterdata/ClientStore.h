@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Money.h"
+#include "masterdata/KeysetPages.h"
 #include "masterdata/RowsModel.h"
 
 #include <QDate>
@@ -50,15 +51,23 @@ public:
     // The statement of both; its values are appended to *values.
     static QString searchStatement(const SqlDialect &dialect, const QString &firma, const QString &nip,
                                    QVariantList *values);
+    // The same rows page by page, as the list window shows them.
+    KeysetPages searchPages(const QString &firma = {}, const QString &nip = {}, int pageSize = 200);
     // A search text as the search bar turns it: letters a to z in capitals, the rest as typed.
     static QString searchCapitals(const QString &text);
     // The pick list: current clients by name in Polish order (by the stored sort key, which
     // insert and update keep).
     PickRows pickList();
     static QString pickListStatement();
+    // The pick list's rows page by page, as the box shows them.
+    KeysetPages pickPages(int pageSize = 200);
     // The current client with the number, or 0.
     int findCurrentByNumber(const QString &nr);
 
 private:
+    // The search without its order.
+    static QString searchSelect(const SqlDialect &dialect, const QString &firma, const QString &nip,
+                                QVariantList *values);
+
     Database &db_;
 };

@@ -66,6 +66,13 @@ void fill(QComboBox *box, const QVector<PickItem> &items)
     fill(box, std::move(rows));
 }
 
+void fill(QComboBox *box, KeysetPages pages)
+{
+    const QSignalBlocker block(box);
+    modelOf(box)->setPages(std::move(pages));
+    box->setCurrentIndex(-1);
+}
+
 void selectId(QComboBox *box, int id)
 {
     const QSignalBlocker block(box);

@@ -1,6 +1,7 @@
 #include "masterdata/RowsModel.h"
 
 #include "data/Database.h"
+#include "data/RowCursor.h"
 #include "data/SortKey.h"
 
 #include <QSqlQuery>
@@ -13,6 +14,7 @@ RowsModel::RowsModel(QStringList titles, QObject *parent) : QAbstractTableModel(
 void RowsModel::load(QSqlQuery &query)
 {
     beginResetModel();
+    pages_ = {};
     ids_.clear();
     text_.clear();
     ends_.clear();
@@ -27,27 +29,74 @@ void RowsModel::load(QSqlQuery &query)
     endResetModel();
 }
 
+void RowsModel::append(const RowCursor &rows)
+{
+    appendRow(rows, int(titles_.size()), ids_, text_, ends_);
+}
+
+void RowsModel::appendRow(const RowCursor &rows, int columns, QVector<int> &ids, QByteArray &text,
+                          QVector<qsizetype> &ends)
+{
+    ids.append(int(rows.integer(0)));
+    // The id is kept as a number only: its text is made when it is asked for.
+    for (int c = 1; c < columns; ++c) {
+        rows.appendUtf8(c, text);
+        ends.append(text.size());
+    }
+}
+
 void RowsModel::load(RowCursor &rows)
 {
     beginResetModel();
+    pages_ = {};
     ids_.clear();
     text_.clear();
     ends_.clear();
-    const int n = int(titles_.size());
-    while (rows.next()) {
-        ids_.append(int(rows.integer(0)));
-        // The id is kept as a number only: its text is made when it is asked for.
-        for (int c = 1; c < n; ++c) {
-            rows.appendUtf8(c, text_);
-            ends_.append(text_.size());
-        }
-    }
+    while (rows.next())
+        append(rows);
     endResetModel();
+}
+
+void RowsModel::load(KeysetPages pages)
+{
+    beginResetModel();
+    pages_ = std::move(pages);
+    ids_.clear();
+    text_.clear();
+    ends_.clear();
+    pages_.readPage([this](const RowCursor &rows) { append(rows); });
+    endResetModel();
+}
+
+bool RowsModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && !pages_.atEnd();
+}
+
+void RowsModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    QVector<int> ids;
+    QByteArray text;
+    QVector<qsizetype> ends;
+    const int columns = int(titles_.size());
+    pages_.readPage([&](const RowCursor &rows) { appendRow(rows, columns, ids, text, ends); });
+    if (ids.isEmpty())
+        return;
+    beginInsertRows({}, int(ids_.size()), int(ids_.size() + ids.size() - 1));
+    const qsizetype offset = text_.size();
+    ids_ += ids;
+    text_ += text;
+    for (qsizetype end : ends)
+        ends_.append(offset + end);
+    endInsertRows();
 }
 
 void RowsModel::clear()
 {
     beginResetModel();
+    pages_ = {};
     ids_.clear();
     text_.clear();
     ends_.clear();
@@ -90,9 +139,17 @@ int RowsModel::idAt(int row) const
     return row >= 0 && row < ids_.size() ? ids_[row] : 0;
 }
 
-int RowsModel::rowOfId(int id) const
+int RowsModel::rowOfId(int id)
 {
-    return int(ids_.indexOf(id));
+    qsizetype from = 0;
+    for (;;) {
+        if (const qsizetype row = ids_.indexOf(id, from); row >= 0)
+            return int(row);
+        if (!canFetchMore())
+            return -1;
+        from = ids_.size();
+        fetchMore();
+    }
 }
 
 void PickRows::append(int id, const QString &text)
@@ -109,6 +166,16 @@ void PickRows::append(const RowCursor &rows, int textColumn)
     ends_.append(text_.size());
 }
 
+void PickRows::append(const PickRows &more)
+{
+    const qsizetype offset = text_.size();
+    ids_ += more.ids_;
+    text_ += more.text_;
+    ends_.reserve(ends_.size() + more.ends_.size());
+    for (qsizetype end : more.ends_)
+        ends_.append(offset + end);
+}
+
 QString PickRows::textAt(qsizetype row) const
 {
     const qsizetype start = row == 0 ? 0 : ends_[row - 1];
@@ -118,12 +185,65 @@ QString PickRows::textAt(qsizetype row) const
 bool PickListModel::setRows(PickRows rows)
 {
     // A refill after a dialog that changed nothing leaves the box and its view alone.
-    if (rows == rows_)
+    if (rows == rows_ && pages_.atEnd())
         return false;
     beginResetModel();
     rows_ = std::move(rows);
+    pages_ = {};
     endResetModel();
     return true;
+}
+
+bool PickListModel::setPages(KeysetPages pages)
+{
+    PickRows first;
+    pages.readPage([&first](const RowCursor &rows) { first.append(rows, 1); });
+    // Only the first page is compared: a list read further down is read anew from the top.
+    if (first == rows_ && pages.atEnd() == pages_.atEnd())
+        return false;
+    beginResetModel();
+    rows_ = std::move(first);
+    pages_ = std::move(pages);
+    endResetModel();
+    return true;
+}
+
+bool PickListModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && !pages_.atEnd();
+}
+
+void PickListModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    PickRows more;
+    pages_.readPage([&more](const RowCursor &rows) { more.append(rows, 1); });
+    if (more.size() == 0)
+        return;
+    beginInsertRows({}, int(rows_.size()), int(rows_.size() + more.size() - 1));
+    rows_.append(more);
+    endInsertRows();
+}
+
+QModelIndexList PickListModel::match(const QModelIndex &start, int role, const QVariant &value, int hits,
+                                     Qt::MatchFlags flags) const
+{
+    auto *self = const_cast<PickListModel *>(this);
+    while (self->canFetchMore())
+        self->fetchMore();
+    return QAbstractListModel::match(start, role, value, hits, flags);
+}
+
+int PickListModel::rowOfId(int id)
+{
+    for (;;) {
+        if (const int row = rows_.rowOfId(id); row >= 0)
+            return row;
+        if (!canFetchMore())
+            return -1;
+        fetchMore();
+    }
 }
 
 int PickListModel::rowCount(const QModelIndex &parent) const

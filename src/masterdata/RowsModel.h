@@ -1,5 +1,7 @@
 #pragma once
 
+#include "masterdata/KeysetPages.h"
+
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QStringList>
@@ -20,7 +22,12 @@ public:
     // Replaces the rows by the answer of the query (as many columns as there are titles).
     void load(QSqlQuery &query);
     void load(RowCursor &rows);
+    // Replaces the rows by the first page; the view asks for the next ones as it scrolls.
+    void load(KeysetPages pages);
     void clear();
+
+    bool canFetchMore(const QModelIndex &parent = {}) const override;
+    void fetchMore(const QModelIndex &parent = {}) override;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -28,11 +35,16 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     int idAt(int row) const;
-    // The row carrying the id, or -1.
-    int rowOfId(int id) const;
+    // The row carrying the id, or -1; reads on page by page until it is found.
+    int rowOfId(int id);
 
 private:
+    void append(const RowCursor &rows);
+    static void appendRow(const RowCursor &rows, int columns, QVector<int> &ids, QByteArray &text,
+                          QVector<qsizetype> &ends);
+
     QStringList titles_;
+    KeysetPages pages_;
     QVector<int> ids_;
     QByteArray text_;         // every cell's text but the id's, row by row
     QVector<qsizetype> ends_; // where each cell's text ends in text_
@@ -55,6 +67,7 @@ public:
     void append(int id, const QString &text);
     // The id from column 0 and the text from the column, as the engine gives it.
     void append(const RowCursor &rows, int textColumn);
+    void append(const PickRows &more);
     qsizetype size() const { return ids_.size(); }
     int idAt(qsizetype row) const { return ids_[row]; }
     QString textAt(qsizetype row) const;
@@ -74,11 +87,22 @@ public:
 
     // Replaces the entries; the same entries again change nothing. Returns whether they changed.
     bool setRows(PickRows rows);
+    // Replaces the entries by the first page of the pages (the text in column 1); the same
+    // entries again change nothing. The list's view asks for the next pages as it scrolls.
+    bool setPages(KeysetPages pages);
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex &parent = {}) const override;
+    void fetchMore(const QModelIndex &parent = {}) override;
+    // A search by text (typing in a closed box) reads the rest first, so it finds entries not yet
+    // shown.
+    QModelIndexList match(const QModelIndex &start, int role, const QVariant &value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
     int idAt(int row) const;
-    int rowOfId(int id) const { return rows_.rowOfId(id); }
+    // The entry carrying the id, or -1; reads on page by page until it is found.
+    int rowOfId(int id);
 
 private:
     PickRows rows_;
+    KeysetPages pages_;
 };

@@ -111,8 +111,7 @@ TfKlienci::TfKlienci(AppContext &ctx, QWidget *parent)
 
 void TfKlienci::reread()
 {
-    RowCursor rows = store_.searchRows(searchFirma_, searchNip_);
-    model_->load(rows);
+    model_->load(store_.searchPages(searchFirma_, searchNip_));
     if (model_->rowCount() > 0)
         grid_->setCurrentIndex(model_->index(0, 1));
     ShowDetails();

@@ -26,10 +26,23 @@ const char *const arrearsSql =
 
 } // namespace
 
+QString Receivables::arrearsStatement()
+{
+    return QString::fromLatin1(arrearsSql);
+}
+
+QString Receivables::debtorsStatement()
+{
+    return QStringLiteral("SELECT k.k_id, k.k_nr, k.k_nazwa, k.k_firma, sum(w.w_naleznosc - w.w_wplata) "
+                          "FROM wypozycz w JOIN klient k ON k.k_id = w.w_k_id "
+                          "WHERE w.w_wplata <> w.w_naleznosc AND w.w_zwrocono = 1 "
+                          "GROUP BY k.k_id, k.k_nr, k.k_nazwa, k.k_firma");
+}
+
 QList<ArrearsRow> Receivables::arrearsOf(int clientId) const
 {
     QList<ArrearsRow> rows;
-    QSqlQuery q = db_.OpenQuery(QString::fromLatin1(arrearsSql), {clientId});
+    QSqlQuery q = db_.OpenQuery(arrearsStatement(), {clientId});
     while (q.next()) {
         ArrearsRow r;
         r.rentalId = q.value(0).toInt();
@@ -56,11 +69,7 @@ Money Receivables::totalOf(int clientId) const
 QList<Debtor> Receivables::debtors() const
 {
     QList<Debtor> list;
-    QSqlQuery q =
-        db_.OpenQuery(QStringLiteral("SELECT k.k_id, k.k_nr, k.k_nazwa, k.k_firma, sum(w.w_naleznosc - w.w_wplata) "
-                                     "FROM wypozycz w JOIN klient k ON k.k_id = w.w_k_id "
-                                     "WHERE w.w_wplata <> w.w_naleznosc AND w.w_zwrocono = 1 "
-                                     "GROUP BY k.k_id, k.k_nr, k.k_nazwa, k.k_firma"));
+    QSqlQuery q = db_.OpenQuery(debtorsStatement());
     while (q.next())
         list.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
                      Money::fromSql(q.value(4))});

@@ -50,6 +50,9 @@ public:
     Money totalOf(int clientId) const;
     // Every client with arrears, in Polish alphabetical order of the name.
     QList<Debtor> debtors() const;
+    // The statements of arrearsOf() (the client's id) and debtors() (no values).
+    static QString arrearsStatement();
+    static QString debtorsStatement();
 
     // Spreads the amount over the rows: every credit is settled first, and what that leaves goes
     // to the debts in their order, the last one reached taking less than its open amount and

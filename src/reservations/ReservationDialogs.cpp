@@ -1,11 +1,14 @@
 #include "reservations/ReservationDialogs.h"
 
 #include "data/AppContext.h"
+#include "data/Database.h"
+#include "masterdata/PickList.h"
 #include "platform/Messages.h"
 #include "platform/widgets/DateBox.h"
 #include "platform/widgets/Named.h"
 #include "reservations/Reservations.h"
 
+#include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -13,8 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSortFilterProxyModel>
-#include <QStringListModel>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,7 +39,7 @@ DateBox *dateBox(AppContext &ctx, QWidget *parent, const char *name, const QDate
 } // namespace
 
 TfRezerwacjeKlient::TfRezerwacjeKlient(AppContext &ctx, QWidget *parent, int proposed)
-        : QDialog(parent), messages_(*ctx.messages)
+        : QDialog(parent), messages_(*ctx.messages), db_(*ctx.db)
 {
     setObjectName(QStringLiteral("TfRezerwacjeKlient"));
     setWindowTitle(QStringLiteral("Wybór klienta"));
@@ -57,15 +58,8 @@ TfRezerwacjeKlient::TfRezerwacjeKlient(AppContext &ctx, QWidget *parent, int pro
     // Measuring tens of thousands of entries for the box's width would take most of a second.
     cbKlienci->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cbKlienci->setMinimumContentsLength(40);
-    QStringList labels;
-    for (const ClientChoice &c : Reservations(*ctx.db).clients()) {
-        labels << c.label;
-        ids_ << c.id;
-    }
-    shown_ = new QSortFilterProxyModel(cbKlienci);
-    shown_->setSourceModel(new QStringListModel(labels, shown_));
-    shown_->setFilterCaseSensitivity(Qt::CaseInsensitive);
-    cbKlienci->setModel(shown_);
+    PickList::fill(cbKlienci, Reservations(db_).clientPages());
+    cbKlienci->setMaxVisibleItems(20);
     choose(proposed);
     layout->addWidget(cbKlienci);
     bZatwierdz = named(new QPushButton(QStringLiteral("Zatwierdź"), this), "bZatwierdz");
@@ -79,27 +73,22 @@ TfRezerwacjeKlient::TfRezerwacjeKlient(AppContext &ctx, QWidget *parent, int pro
 
 int TfRezerwacjeKlient::clientId() const
 {
-    const int row = cbKlienci->currentIndex();
-    if (row < 0)
-        return 0;
-    const int source = shown_->mapToSource(shown_->index(row, 0)).row();
-    return source < 0 || source >= ids_.size() ? 0 : ids_[source];
+    return PickList::selectedId(cbKlienci);
 }
 
 void TfRezerwacjeKlient::choose(int clientId)
 {
-    const int source = int(ids_.indexOf(clientId));
-    const QModelIndex at = source < 0 ? QModelIndex() : shown_->mapFromSource(shown_->sourceModel()->index(source, 0));
-    cbKlienci->setCurrentIndex(at.isValid() ? at.row() : -1);
+    PickList::selectId(cbKlienci, clientId);
 }
 
 void TfRezerwacjeKlient::search(const QString &text)
 {
     const int chosen = clientId();
-    shown_->setFilterFixedString(text.trimmed());
+    PickList::fill(cbKlienci, Reservations(db_).clientPages(text.trimmed()));
     // The chosen client stays chosen while he is listed; a search that leaves one client
     // chooses him; otherwise nothing is chosen, so that no client is taken by chance.
-    if (shown_->rowCount() == 1)
+    const QAbstractItemModel *listed = cbKlienci->model();
+    if (listed->rowCount() == 1 && !listed->canFetchMore({}))
         cbKlienci->setCurrentIndex(0);
     else
         choose(chosen);

@@ -5,16 +5,17 @@
 #include <QList>
 
 struct AppContext;
+class Database;
 class Messages;
 class DateBox;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QSortFilterProxyModel;
 
 // Picks the client of a reservation. Each entry shows the client's number beside the name; the
 // search box narrows the list to the entries holding its text (a number or a part of a name).
+// The entries are read a page at a time as the list is scrolled.
 class TfRezerwacjeKlient : public QDialog {
     Q_OBJECT
 public:
@@ -34,8 +35,7 @@ private:
     void choose(int clientId);
 
     Messages &messages_;
-    QList<int> ids_; // the client of each entry of the whole list
-    QSortFilterProxyModel *shown_ = nullptr;
+    Database &db_;
 };
 
 // The first and last day of a reservation with their half-day marks.

@@ -1,12 +1,15 @@
 #include "reservations/Reservations.h"
 
 #include "data/Database.h"
+#include "data/Engine.h"
 #include "data/Formats.h"
+#include "data/NumberWidening.h"
+#include "data/RowCursor.h"
 
-#include <QCollator>
 #include <QSqlQuery>
 #include <QStringList>
 #include <algorithm>
+#include <tuple>
 
 HalfDays HalfDays::of(const QDate &from, bool fromMorning, const QDate &to, bool toMorning)
 {
@@ -53,6 +56,21 @@ int Reservations::currentVehicleCount(bool isCar) const
         .toInt();
 }
 
+QString Reservations::weekStatement()
+{
+    return QStringLiteral("SELECT r.r_pojazd_id, k.k_nazwa, k.k_firma, r.r_data_od, r.r_rano_1, r.r_data_do, "
+                          "r.r_rano_2 FROM rezerw r JOIN klient k ON k.k_id = r.r_k_id "
+                          "WHERE r.r_czy_auto = ? AND r.r_aktualny = 1 AND (r.r_data_do >= ? OR r.r_data_od >= ?) "
+                          "AND (r.r_data_od <= ? OR r.r_data_do <= ?)");
+}
+
+QString Reservations::clashStatement()
+{
+    return QStringLiteral("SELECT r_data_od, r_rano_1, r_data_do, r_rano_2 FROM rezerw "
+                          "WHERE r_czy_auto = ? AND r_pojazd_id = ? AND r_aktualny = 1 "
+                          "AND r_data_od <= ? AND r_data_do >= ?");
+}
+
 QList<WeekVehicle> Reservations::week(bool isCar, const QDate &firstDay) const
 {
     QList<WeekVehicle> vehicles;
@@ -72,21 +90,32 @@ QList<WeekVehicle> Reservations::week(bool isCar, const QDate &firstDay) const
     }
     v.finish();
 
+    struct Row {
+        qsizetype vehicle;
+        QString text, fromText, toText;
+        bool fromMorning, toMorning;
+    };
+    QList<Row> rows;
     const QDate lastDay = firstDay.addDays(6);
-    QSqlQuery q = db_.OpenQuery(
-        QStringLiteral("SELECT r.r_pojazd_id, k.k_nazwa, k.k_firma, r.r_data_od, r.r_rano_1, r.r_data_do, r.r_rano_2 "
-                       "FROM rezerw r JOIN klient k ON k.k_id = r.r_k_id "
-                       "WHERE r.r_czy_auto = ? AND r.r_aktualny = 1 AND (r.r_data_do >= ? OR r.r_data_od >= ?) "
-                       "AND (r.r_data_od <= ? OR r.r_data_do <= ?) ORDER BY r.r_data_od, r.r_data_do"),
-        {isCar ? 1 : 0, fmt::sqlDate(firstDay), fmt::sqlDate(firstDay), fmt::sqlDate(lastDay), fmt::sqlDate(lastDay)});
+    QSqlQuery q = db_.OpenQuery(weekStatement(), {isCar ? 1 : 0, fmt::sqlDate(firstDay), fmt::sqlDate(firstDay),
+                                                  fmt::sqlDate(lastDay), fmt::sqlDate(lastDay)});
     while (q.next()) {
         const auto it = indexOf.constFind(q.value(0).toInt());
-        if (it == indexOf.cend())
-            continue;
-        WeekVehicle &w = vehicles[*it];
-        drawRow(w, firstDay, label(q.value(1).toString(), q.value(2).toString()), fmt::fromSqlDate(q.value(3)),
-                q.value(4).toBool(), fmt::fromSqlDate(q.value(5)), q.value(6).toBool());
+        if (it != indexOf.cend())
+            rows.append({*it, label(q.value(1).toString(), q.value(2).toString()), q.value(3).toString(),
+                         q.value(5).toString(), q.value(4).toBool(), q.value(6).toBool()});
     }
+    q.finish();
+    // Put in order here rather than by the engine: an ORDER BY would lead the planner to walk every
+    // current reservation of the kind in date order instead of reading the week's few through the
+    // two date indexes. A later row overwrites an earlier one's half days, as it always did; an
+    // empty date comes first.
+    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+        return std::tie(a.fromText, a.toText) < std::tie(b.fromText, b.toText);
+    });
+    for (const Row &r : rows)
+        drawRow(vehicles[r.vehicle], firstDay, r.text, fmt::fromSqlDate(r.fromText), r.fromMorning,
+                fmt::fromSqlDate(r.toText), r.toMorning);
     return vehicles;
 }
 
@@ -125,37 +154,54 @@ int Reservations::heldBy(bool isCar, int vehicleId, const QDate &day) const
     return q.next() ? q.value(0).toInt() : 0;
 }
 
+namespace {
+
+// The picker's entries: "number  name, company", or "name, company" for a client without a number.
+QString pickerSelect(const SqlDialect &dialect, const QString &search, QVariantList *values)
+{
+    const QString name = QStringLiteral("COALESCE(k_nazwa, '') || ', ' || COALESCE(k_firma, '')");
+    const QString label =
+        QStringLiteral("CASE WHEN COALESCE(k_nr, '') = '' THEN %1 ELSE k_nr || '  ' || %1 END").arg(name);
+    QString sql = QStringLiteral("SELECT k_id, %1, k_nazwa_klucz FROM klient WHERE k_aktualny = 1").arg(label);
+    if (!search.isEmpty()) {
+        // The typed text is matched as it stands: LIKE's own wildcards in it are escaped.
+        QString typed = search;
+        typed.replace(QLatin1Char('!'), QStringLiteral("!!"))
+            .replace(QLatin1Char('%'), QStringLiteral("!%"))
+            .replace(QLatin1Char('_'), QStringLiteral("!_"));
+        sql +=
+            QStringLiteral(" AND %1 LIKE %2 ESCAPE '!'").arg(dialect.lower(label), dialect.lower(QStringLiteral("?")));
+        *values << QLatin1Char('%') + typed + QLatin1Char('%');
+    }
+    return sql;
+}
+
+} // namespace
+
 QList<ClientChoice> Reservations::clients() const
 {
+    fillMissingSortKeys(db_, true);
     QList<ClientChoice> list;
-    QStringList names;
-    QSqlQuery q = db_.OpenQuery(QStringLiteral("SELECT k_id, k_nazwa, k_firma, k_nr FROM klient WHERE k_aktualny = 1"));
-    while (q.next()) {
-        names.append(label(q.value(1).toString(), q.value(2).toString()));
-        const QString number = q.value(3).toString();
-        list.append(
-            {q.value(0).toInt(), number.isEmpty() ? names.last() : number + QStringLiteral("  ") + names.last()});
-    }
-    // Sorted by name; the number only stands beside it.
-    const QCollator &collator = fmt::polishCollator();
-    QList<std::pair<QCollatorSortKey, qsizetype>> keys;
-    keys.reserve(list.size());
-    for (qsizetype i = 0; i < list.size(); ++i)
-        keys.append({collator.sortKey(names[i]), i});
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
-    QList<ClientChoice> sorted;
-    sorted.reserve(list.size());
-    for (const auto &k : keys)
-        sorted.append(list[k.second]);
-    return sorted;
+    QVariantList values;
+    RowCursor rows =
+        db_.openCursor(pickerSelect(db_.dialect(), {}, &values) + QStringLiteral(" ORDER BY k_nazwa_klucz, k_id"));
+    while (rows.next())
+        list.append({int(rows.integer(0)), rows.text(1)});
+    return list;
+}
+
+KeysetPages Reservations::clientPages(const QString &search, int pageSize) const
+{
+    fillMissingSortKeys(db_, true);
+    QVariantList values;
+    QString sql = pickerSelect(db_.dialect(), search, &values);
+    return KeysetPages(db_, std::move(sql), std::move(values), QStringLiteral("k_nazwa_klucz"), 2,
+                       QStringLiteral("k_id"), pageSize);
 }
 
 bool Reservations::clashes(const Reservation &r, const QDate &setAsideDay) const
 {
-    QString sql = QStringLiteral("SELECT r_data_od, r_rano_1, r_data_do, r_rano_2 FROM rezerw "
-                                 "WHERE r_czy_auto = ? AND r_pojazd_id = ? AND r_aktualny = 1 "
-                                 "AND r_data_od <= ? AND r_data_do >= ?");
+    QString sql = clashStatement();
     QVariantList values{r.isCar ? 1 : 0, r.vehicleId, fmt::sqlDate(r.to), fmt::sqlDate(r.from)};
     if (setAsideDay.isValid()) {
         sql += QStringLiteral(" AND NOT ") + shownOnDay;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "masterdata/KeysetPages.h"
+
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -58,8 +60,12 @@ public:
     // The current vehicles of the kind with the seven days from the first day filled in; the
     // reservations of the whole week come from one statement.
     QList<WeekVehicle> week(bool isCar, const QDate &firstDay) const;
-    // The current clients for the picker, in Polish alphabetical order.
+    // The current clients for the picker, in Polish alphabetical order (by the stored sort key,
+    // then the id), read whole.
     QList<ClientChoice> clients() const;
+    // The same entries page by page, narrowed to those whose label holds the text (any letter
+    // case, every character as typed); the id in column 0, the label in column 1.
+    KeysetPages clientPages(const QString &search = {}, int pageSize = 200) const;
 
     // Stores a new reservation unless its span holds no half-day or shares one with a current
     // reservation of the vehicle.
@@ -73,6 +79,10 @@ public:
     int heldBy(bool isCar, int vehicleId, const QDate &day) const;
 
     static QString label(const QString &name, const QString &company);
+    // The statements of the week and of the clash test, taking the values week() and clashes()
+    // give them.
+    static QString weekStatement();
+    static QString clashStatement();
     static QString takenText();
     static QString emptyText();
 

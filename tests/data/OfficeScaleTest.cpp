@@ -7,9 +7,12 @@
 #include "desk/RentalDesk.h"
 #include "masterdata/ClientStore.h"
 #include "office/OfficeSeed.h"
+#include "receivables/Receivables.h"
 #include "reports/PeriodicReport.h"
+#include "reservations/Reservations.h"
 #include "support/TestProgram.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -178,14 +181,30 @@ TEST(StartupStep, FrequentStatementsUseTheirIndexes)
          {"2024-01-01", "2024-12-31", "2024-01-01", "2024-12-31"},
          {"wypozycz_zwrot"},
          true},
+        // The calendar's week reads only reservations running on from its first day.
+        {"reservation week",
+         Reservations::weekStatement(),
+         {1, "2025-05-12", "2025-05-12", "2025-05-18", "2025-05-18"},
+         {"MULTI-INDEX OR", "rezerw_tydzien_do", "rezerw_tydzien_od"},
+         false},
+        {"reservation clash",
+         Reservations::clashStatement(),
+         {1, 1, "2025-05-20", "2025-05-18"},
+         {"rezerw_biezace"},
+         false},
+        // Arrears and debtors read only the rentals still unsettled, never the settled years.
+        {"arrears of a client", Receivables::arrearsStatement(), {1}, {"wypozycz_zaleglosci"}, true},
+        {"debtors", Receivables::debtorsStatement(), {}, {"COVERING INDEX wypozycz_zaleglosci"}, true},
     };
+    // A whole pass over a table that grows with the years; walking an index that holds only the
+    // unsettled rentals is not one.
+    const QRegularExpression wholePass(
+        QStringLiteral("SCAN (w|wypozycz|k|klient|rezerw)\\b(?! USING (COVERING )?INDEX wypozycz_zaleglosci)"));
     for (const auto &c : cases) {
         const QString steps = plan(p, c.sql, c.values);
         for (const QString &index : c.mustUse)
             EXPECT_TRUE(steps.contains(index)) << c.what << ": " << steps.toStdString();
-        // Never a whole pass over the rentals or the clients.
-        for (const char *scan : {"SCAN w", "SCAN wypozycz", "SCAN klient"})
-            EXPECT_FALSE(steps.contains(scan)) << c.what << ": " << steps.toStdString();
+        EXPECT_FALSE(steps.contains(wholePass)) << c.what << ": " << steps.toStdString();
         if (!c.sortsItsAnswer) {
             EXPECT_FALSE(steps.contains("TEMP B-TREE")) << c.what << ": " << steps.toStdString();
         }
