@@ -14,6 +14,7 @@ packages=(
   sqlite3 libsqlite3-dev
   clang libclang-rt-dev
   postgresql libqt6sql6-psql libpq-dev
+  dpkg-dev lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -36,7 +36,7 @@ bool writeDefaultSettings(const QString &folder, QString *error)
 
 } // namespace
 
-int initialiseDatabaseFolder(const QString &folder, QString *report)
+int initialiseDatabaseFolder(const QString &folder, QString *report, const QString &templatesFolder)
 {
     QDir dir(folder);
     if (dir.exists()) {
@@ -66,7 +66,7 @@ int initialiseDatabaseFolder(const QString &folder, QString *report)
         return 1;
     }
     // Default documents shipped with the program.
-    const QDir defaults(QStringLiteral(":/defaults"));
+    const QDir defaults(templatesFolder);
     for (const QString &name : defaults.entryList(QDir::Files)) {
         const QString target = staging + QLatin1Char('/') + name;
         QFile::copy(defaults.filePath(name), target);

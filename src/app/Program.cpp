@@ -2,6 +2,7 @@
 
 #include "app/DeskWindows.h"
 #include "app/Desktop.h"
+#include "app/OfficeChoiceDialog.h"
 #include "app/Startup.h"
 #include "data/AppContext.h"
 #include "data/Database.h"
@@ -36,7 +37,11 @@ int runProgram(int argc, char **argv)
     std::unique_ptr<Database> db;
     DeskWindows windows;
 
-    Startup startup(messages, StartupOptions::forThisProgram());
+    StartupOptions options = StartupOptions::forThisProgram();
+    options.askForOffice = [&options](const office::Request &proposal) {
+        return OfficeChoiceDialog::ask(proposal, bool(options.importTables));
+    };
+    Startup startup(messages, options);
     const bool started = startup.run([&] {
         ctx.folders = startup.folders();
         ctx.db = startup.database();

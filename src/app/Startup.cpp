@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -33,6 +34,8 @@ StartupOptions StartupOptions::forThisProgram()
     o.userLockFilePath = QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
                              .filePath(title + QStringLiteral(".lock"));
     o.driverAvailable = QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"));
+    o.installation = Installation::forProgramFolder(o.programFolder);
+    o.homeFolder = QDir::homePath();
     return o;
 }
 
@@ -52,7 +55,12 @@ bool Startup::run(const std::function<void()> &whileSplashIsUp)
     if (!checkEngine())
         return false;
 
-    folders_ = RuntimeFolders::forProgramFolder(options_.programFolder);
+    QString folder = options_.programFolder;
+    if (options_.installation.installed && !findOffice(&folder))
+        return false;
+    folders_ = RuntimeFolders::forProgramFolder(folder);
+    if (options_.installation.installed)
+        folders_.sharedFolder = options_.installation.sharedFolder;
     QDir::setCurrent(folders_.programFolder);
 
     WriteToHKCU(title, QStringLiteral("Application"), title, messages_);
@@ -82,11 +90,104 @@ bool Startup::run(const std::function<void()> &whileSplashIsUp)
     // What backups and restores killed on the way left; a run going on in another copy of the
     // program on a shared folder keeps its files.
     backup::removeLeftovers(folders_.databaseFolder, folders_.databaseFolder + QStringLiteral("Backups"));
+    if (!tablesToImport_.isEmpty() && !importTables())
+        return false;
     if (options_.showSplash)
         showSplash(whileSplashIsUp);
     else if (whileSplashIsUp)
         whileSplashIsUp();
     return true;
+}
+
+QString Startup::officeFolderKey()
+{
+    return QStringLiteral("OfficeFolder");
+}
+
+bool Startup::findOffice(QString *folder)
+{
+    const Installation &installation = options_.installation;
+    const QString named = QSettings(QStringLiteral("Welkor Software"), title).value(officeFolderKey()).toString();
+    const office::Lookup found = office::find(installation, named, options_.homeFolder);
+    exitCode_ = 1;
+    switch (found.state) {
+    case office::Lookup::State::Missing: messages_.error(office::missingText(found.folder)); return false;
+    case office::Lookup::State::NotAnOffice:
+        messages_.error(office::notAnOfficeText(found.folder) + QStringLiteral("\rAplikacja zostanie zakończona."));
+        return false;
+    case office::Lookup::State::NoneYet:
+        if (!firstStart(folder))
+            return false;
+        break;
+    case office::Lookup::State::Found: *folder = found.folder; break;
+    }
+    exitCode_ = 0;
+    // What the program makes is private to the office's owner, or to its group where the office is
+    // shared with one (as the computer's office is).
+    fileaccess::restrictNewFiles(*folder);
+    office::addMissingDefaults(*folder, installation);
+    return true;
+}
+
+bool Startup::firstStart(QString *folder)
+{
+    const Installation &installation = options_.installation;
+    office::Request proposal;
+    proposal.newFolder = office::proposedNewFolder(installation, options_.homeFolder);
+    while (options_.askForOffice) {
+        const std::optional<office::Request> request = options_.askForOffice(proposal);
+        if (!request) {
+            exitCode_ = 0;
+            return false;
+        }
+        proposal = *request;
+        if (request->folder().trimmed().isEmpty()) {
+            messages_.warn(QStringLiteral("Proszę podać folder biura."));
+            continue;
+        }
+        const QString path = office::withSlash(QFileInfo(request->folder().trimmed()).absoluteFilePath());
+        if (request->kind == office::Request::Kind::ExistingOffice) {
+            if (!office::isOffice(path)) {
+                messages_.warn(office::notAnOfficeText(path));
+                continue;
+            }
+        } else {
+            if (request->kind == office::Request::Kind::ImportTables &&
+                (!options_.importTables || request->tablesFolder.trimmed().isEmpty())) {
+                messages_.warn(QStringLiteral("Proszę podać folder z tabelami biura."));
+                continue;
+            }
+            fileaccess::restrictNewFiles(path);
+            QString error;
+            if (!office::make(path, installation, &error)) {
+                messages_.error(error);
+                continue;
+            }
+        }
+        *folder = path;
+        // An import names its office only once its tables are in.
+        if (request->kind == office::Request::Kind::ImportTables)
+            tablesToImport_ = request->tablesFolder.trimmed();
+        else
+            QSettings(QStringLiteral("Welkor Software"), title).setValue(officeFolderKey(), path);
+        return true;
+    }
+    return false;
+}
+
+bool Startup::importTables()
+{
+    if (options_.importTables(tablesToImport_, *db_, folders_)) {
+        QSettings(QStringLiteral("Welkor Software"), title).setValue(officeFolderKey(), folders_.programFolder);
+        return true;
+    }
+    // The office was made for this import only: without its tables it is taken away again, so
+    // the next start asks anew rather than opening an empty office.
+    db_.reset();
+    lock_.reset();
+    QDir(folders_.databaseFolder).removeRecursively();
+    exitCode_ = 1;
+    return false;
 }
 
 bool Startup::checkEngine()
@@ -143,6 +244,14 @@ bool Startup::bindDatabase()
         }
         exitCode_ = 0;
         return true;
+    }
+    if (options_.installation.installed) {
+        const QString type = options_.fileSystemType(folders_.databaseFolder);
+        if (office::isNetworkFileSystem(type)) {
+            messages_.error(office::networkFileSystemText(folders_.programFolder, type));
+            db_.reset();
+            return false;
+        }
     }
     if (!db_->open(folders_.databaseFile(), &error)) {
         messages_.error(error + QStringLiteral("\rAplikacja zostanie zakończona."));

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "app/Installation.h"
+#include "app/OfficeFolder.h"
 #include "data/AppContext.h"
 
 #include <QLockFile>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Database;
 class Messages;
@@ -21,6 +24,16 @@ struct StartupOptions {
     // Where the lines the start writes for the record go (a folder tightened); the error output
     // when not set.
     std::function<void(const QString &)> report;
+
+    // An installed program works on an office folder rather than on its own folder.
+    Installation installation;
+    QString homeFolder; // ~/Drivana is this account's own office
+    // The first-start window: given a proposal, what the user chose; nothing when he ended.
+    std::function<std::optional<office::Request>(const office::Request &proposal)> askForOffice;
+    // Reads an office's old tables into the newly made, open database; empty while the program
+    // cannot. False when the import failed (and said so).
+    std::function<bool(const QString &tablesFolder, Database &db, const RuntimeFolders &folders)> importTables;
+    std::function<QString(const QString &path)> fileSystemType = office::fileSystemType;
 
     static StartupOptions forThisProgram();
 };
@@ -47,9 +60,14 @@ public:
     // everything can be written.
     static QString unwritableDatabasePath(const QString &folder, const QString &databaseFile);
     static QString networkErrorText();
+    // The user's setting that names the office folder of an installed program.
+    static QString officeFolderKey();
 
 private:
     bool checkEngine();
+    bool findOffice(QString *folder);
+    bool firstStart(QString *folder);
+    bool importTables();
     bool bindDatabase();
     bool markInstance();
     void protectOfficeFolders();
@@ -61,4 +79,6 @@ private:
     std::unique_ptr<Database> db_;
     std::unique_ptr<QLockFile> lock_;
     int exitCode_ = 0;
+    // A new office whose old tables are read in once the database is bound.
+    QString tablesToImport_;
 };

@@ -1,5 +1,7 @@
 #include "app/DatabaseSetup.h"
+#include "app/Installation.h"
 #include "app/Program.h"
+#include "desk/TfMain.h"
 #include "maintenance/DatabaseCopy.h"
 #include "platform/FileAccess.h"
 
@@ -10,12 +12,18 @@
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        QTextStream(stdout) << "Drivana " << TfMain::versionText() << Qt::endl;
+        return 0;
+    }
     // The install step: drivana --init-database FOLDER makes a new database folder.
     if (argc == 3 && std::strcmp(argv[1], "--init-database") == 0) {
         QCoreApplication app(argc, argv);
         fileaccess::restrictNewFiles(QFileInfo(QString::fromLocal8Bit(argv[2])).absolutePath());
+        const Installation installation = Installation::forProgramFolder(QCoreApplication::applicationDirPath());
         QString report;
-        const int code = initialiseDatabaseFolder(QString::fromLocal8Bit(argv[2]), &report);
+        const int code =
+            initialiseDatabaseFolder(QString::fromLocal8Bit(argv[2]), &report, installation.templatesFolder());
         QTextStream(code == 0 ? stdout : stderr) << report << Qt::endl;
         return code;
     }

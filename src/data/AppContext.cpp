@@ -25,5 +25,6 @@ RuntimeFolders RuntimeFolders::forProgramFolder(const QString &programFolder)
     f.programFolder = withSlash(programFolder);
     f.databaseFolder = f.programFolder + QStringLiteral("Baza/");
     f.workingFolder = f.programFolder + QStringLiteral("tempDrivana/");
+    f.sharedFolder = f.programFolder;
     return f;
 }

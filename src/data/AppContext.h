@@ -14,6 +14,8 @@ struct RuntimeFolders {
     QString programFolder;  // folder of the executable
     QString databaseFolder; // where the alias points: tables, templates, letterhead, Backups/
     QString workingFolder;  // program folder + "tempDrivana/"
+    QString sharedFolder;   // what ships with the program (the manual): the program folder, or the
+                            // installed program's shared folder
 
     QString databaseFile() const;
     static RuntimeFolders forProgramFolder(const QString &programFolder);

@@ -348,8 +348,8 @@ void TfMain::layoutRentalColumns(int width)
 
 void TfMain::miPomocClick()
 {
-    // The manual in the program folder, in the default browser; without it nothing happens.
-    help::openHelp(ctx_.folders.programFolder, *ctx_.messages);
+    // The manual shipped with the program, in the default browser; without it nothing happens.
+    help::openHelp(ctx_.folders.sharedFolder, *ctx_.messages);
 }
 
 void TfMain::Button1Click()

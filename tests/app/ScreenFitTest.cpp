@@ -1,3 +1,4 @@
+#include "app/OfficeChoiceDialog.h"
 #include "app/TfWitamy.h"
 #include "desk/TfMain.h"
 #include "desk/TfStawka.h"
@@ -50,6 +51,7 @@ TEST(ScreenFit, EveryWindowFitsA1280By768Screen)
         {"TfKopie", [&] { return new TfKopie(*ctx.messages); }},
         {"TfUwagi", [&] { return new TfUwagi(); }},
         {"TfWitamy", [&] { return new TfWitamy(); }},
+        {"OfficeChoiceDialog", [&] { return new OfficeChoiceDialog(office::Request{}, true); }},
         {"TfZaleglosci", [&] { return new TfZaleglosci(ctx, 1); }},
         {"TfZaleglosciLista", [&] { return new TfZaleglosciLista(ctx); }},
         {"TfWplata", [&] { return new TfWplata(*ctx.messages); }},
