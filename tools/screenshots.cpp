@@ -20,6 +20,7 @@
 #include "platform/Messages.h"
 #include "platform/Printing.h"
 #include "platform/rtf/Rtf.h"
+#include "platform/widgets/TabRows.h"
 #include "receivables/TfWplata.h"
 #include "receivables/TfZaleglosci.h"
 #include "reports/TfRapDaty.h"
@@ -32,7 +33,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
@@ -148,7 +148,7 @@ int main(int argc, char **argv)
     {
         TfOpcje settings(ctx);
         settings.resize(760, 560);
-        auto *tabs = settings.findChild<QTabWidget *>(QStringLiteral("tabs"));
+        auto *tabs = settings.findChild<TabRows *>(QStringLiteral("tabs"));
         QTimer::singleShot(0, &settings, [&] {
             for (int i = 0; tabs && i < tabs->count(); ++i) {
                 tabs->setCurrentIndex(i);

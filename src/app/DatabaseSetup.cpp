@@ -1,11 +1,40 @@
 #include "app/DatabaseSetup.h"
 
 #include "data/Database.h"
+#include "data/Settings.h"
 #include "platform/FileAccess.h"
+#include "platform/Messages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+namespace {
+
+// The settings window proposes two copies of every document; store that, so the print dialog
+// of a new office proposes the same before the settings were ever saved.
+bool writeDefaultSettings(const QString &folder, QString *error)
+{
+    CollectedMessages messages;
+    Database db(messages);
+    if (!db.open(folder + QLatin1Char('/') + Database::fileName(), error))
+        return false;
+    db.SetCounterFolder(folder);
+    SettingsDictionary settings(db);
+    bool ok = true;
+    for (int k = 0; k < 4 && ok; ++k) {
+        const DocumentKind kind = DocumentKind(k);
+        ok =
+            settings.replaceGroup(SettingsDictionary::group(kind),
+                                  {{SettingsDictionary::prefix(kind) + QStringLiteral("ILEEGZ"), QStringLiteral("2")}});
+    }
+    if (!ok)
+        *error = messages.said();
+    db.close();
+    return ok;
+}
+
+} // namespace
 
 int initialiseDatabaseFolder(const QString &folder, QString *report, const QString &templatesFolder)
 {
@@ -28,6 +57,11 @@ int initialiseDatabaseFolder(const QString &folder, QString *report, const QStri
     QString error;
     if (!Database::create(staging + QLatin1Char('/') + Database::fileName(), &error)) {
         *report = QStringLiteral("Nie można utworzyć bazy danych: %1").arg(error);
+        QDir(staging).removeRecursively();
+        return 1;
+    }
+    if (!writeDefaultSettings(staging, &error)) {
+        *report = QStringLiteral("Nie można zapisać ustawień nowej bazy danych: %1").arg(error);
         QDir(staging).removeRecursively();
         return 1;
     }

@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/FileAccess.h"
 #include "platform/Messages.h"
+#include "platform/widgets/WindowPlace.h"
 #include "reports/ReportActions.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@ int runProgram(int argc, char **argv)
     // Everything the program writes (documents, archives, the database's journal) is as private
     // as the office's folder.
     fileaccess::restrictNewFiles(QCoreApplication::applicationDirPath());
+    // Windows open where and as large as the operator last left them.
+    windowplace::Memory::install();
 
     DialogMessages dialogs;
     HeldMessages messages(dialogs);

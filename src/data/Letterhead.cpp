@@ -34,7 +34,7 @@ void addTo(report::Band &band)
 void loadLogo(AppContext &ctx, report::Picture &logo)
 {
     logo.image = QImage();
-    const auto path = SettingsDictionary(*ctx.db).read(QStringLiteral("LOGO"));
+    const auto path = SettingsDictionary(*ctx.db).logoPath(ctx.folders.databaseFolder);
     if (!path || path->isEmpty() || !QFileInfo(*path).isFile()) {
         ctx.messages->warn(missingLogoText());
         return;

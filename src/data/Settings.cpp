@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/Formats.h"
 
+#include <QDir>
 #include <QSqlQuery>
 
 Qt::Alignment DocumentFormat::alignment() const
@@ -130,6 +131,24 @@ bool SettingsDictionary::setLogo(const QString &path)
                            {id, path});
     }
     return tx.commit();
+}
+
+std::optional<QString> SettingsDictionary::logoPath(const QString &databaseFolder) const
+{
+    const auto stored = read(QStringLiteral("LOGO"));
+    if (!stored || stored->isEmpty() || QDir::isAbsolutePath(*stored))
+        return stored;
+    return QDir::cleanPath(QDir(databaseFolder).absoluteFilePath(*stored));
+}
+
+QString SettingsDictionary::logoToStore(const QString &path, const QString &databaseFolder)
+{
+    if (path.trimmed().isEmpty())
+        return QString();
+    // A path typed without its folder means a file of the database folder, as it is read.
+    const QString file = QDir::cleanPath(QDir(databaseFolder).absoluteFilePath(path.trimmed()));
+    const QString folder = QDir::cleanPath(QDir(databaseFolder).absolutePath()) + QLatin1Char('/');
+    return file.startsWith(folder) && file.size() > folder.size() ? file.mid(folder.size()) : file;
 }
 
 QList<FeeRow> SettingsDictionary::currentFees() const

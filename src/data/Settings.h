@@ -72,6 +72,12 @@ public:
     bool replaceGroup(const QString &group, const QList<QPair<QString, QString>> &values);
     // Sets the logo path, or removes every "LOGO" row when the path is empty.
     bool setLogo(const QString &path);
+    // The logo's file: a stored path relative to the database folder is taken from there, so a
+    // program folder moved elsewhere keeps its logo. Nothing when no logo is set.
+    std::optional<QString> logoPath(const QString &databaseFolder) const;
+    // What "LOGO" stores for a chosen file: relative to the database folder when it lies inside
+    // it (the backup archives that folder), otherwise the full path.
+    static QString logoToStore(const QString &path, const QString &databaseFolder);
 
     // Current fees in table order.
     QList<FeeRow> currentFees() const;

@@ -28,10 +28,5 @@ void installSettingsActions(TfMain &main, TfOpcje &settings, AppContext &ctx)
     settings.setRestoreAction([&ctx](QWidget *parent) { return backup::restoreWithQuestions(ctx, parent); });
     settings.setImportAction([&ctx](QWidget *parent) { return paradoximport::importWithWindow(ctx, parent); });
     QObject::connect(&settings, &TfOpcje::dataRestored, &main, [&main] { main.startDesk(); });
-    if (QWidget *variables = main.findChild<QWidget *>(QStringLiteral("TfZmienne")))
-        settings.setVariablesOpener([variables] {
-            variables->show();
-            variables->raise();
-            variables->activateWindow();
-        });
+    settings.setVariablesWindow(main.findChild<QWidget *>(QStringLiteral("TfZmienne")));
 }

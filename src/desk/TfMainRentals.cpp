@@ -120,6 +120,8 @@ void TfMain::rentVehicle(VehiclePanel *panel)
         values.amountDue = entry.due;
         values.paidNow = entry.paid;
         values.feesText = dialog.FeesText();
+        values.discountPercent = entry.discountPercent;
+        values.chargedDays = entry.days;
         PrintFromTemplate(isCar, vehicleId, clientId, values);
     }
     panel->reset();
@@ -179,6 +181,8 @@ void TfMain::bZwrotClick()
             values.totalDue = entry.totalDue;
             values.totalPaid = entry.totalPaid;
             values.feesText = dialog.FeesText();
+            values.discountPercent = dialog.discount();
+            values.chargedDays = dialog.days();
             PrintFromTemplate(isCar, entry.vehicleId, entry.clientId, values);
         }
     }

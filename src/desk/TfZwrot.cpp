@@ -325,6 +325,10 @@ Money TfZwrot::paidNow() const
 {
     return AmountBox::value(eWplata);
 }
+double TfZwrot::discount() const
+{
+    return deskboxes::numberOf(eRabat);
+}
 Money TfZwrot::paidAtRenting() const
 {
     return AmountBox::value(eWplacono);

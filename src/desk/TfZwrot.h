@@ -35,6 +35,7 @@ public:
 
     int rentalId() const { return rentalId_; }
     double days() const { return days_; }
+    double discount() const; // per cent, as the discount box shows it
     double odometer() const;
     Money dailyRate() const { return dailyRate_; }
     double limit() const { return limit_; }

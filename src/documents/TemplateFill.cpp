@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <cmath>
 
 const QStringList &templatePlaceholders()
 {
@@ -48,6 +47,8 @@ const QStringList &templatePlaceholders()
         // The day and the reading of the renting, for the return protocol.
         QStringLiteral("[DATA WYPOZYCZENIA]"),
         QStringLiteral("[LICZNIK PRZY WYPOZYCZENIU]"),
+        QStringLiteral("[RABAT]"),
+        QStringLiteral("[ILOSC DNI]"),
     };
     return list;
 }
@@ -137,9 +138,8 @@ QString placeholderValue(const QString &placeholder, const TemplateData &data)
     case 28: value = money(d.totalDue); break;
     case 29: value = money(d.totalPaid); break;
     case 30:
-        // Kilometres are whole: "300", not "300,00"; a fraction a rate may hold is still shown.
-        value = d.kmLimit == std::floor(d.kmLimit) ? fmt::polish().toString(qlonglong(d.kmLimit))
-                                                   : fmt::grouped2(d.kmLimit);
+        // Offices' templates follow it with their own unit ("300,00 km"), so the two decimals stay.
+        value = fmt::grouped2(d.kmLimit);
         break;
     case 31: value = columnText(w, "w_trasa"); break;
     case 32: {
@@ -154,6 +154,8 @@ QString placeholderValue(const QString &placeholder, const TemplateData &data)
         if (car)
             value = columnText(w, "w_licznik1");
         break;
+    case 37: value = fmt::general(d.discountPercent); break;
+    case 38: value = fmt::general(d.chargedDays); break;
     default: return QString();
     }
     return nonNull(value);

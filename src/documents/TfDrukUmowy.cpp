@@ -64,8 +64,19 @@ void TfDrukUmowy::setBody(const QTextDocument &doc)
     body_->setDocument(doc);
 }
 
+void TfDrukUmowy::fitToLetterhead()
+{
+    // Without a logo and a letterhead the text starts at the top of the page, not below an empty
+    // band.
+    using report::BandKind;
+    const bool letterhead = !logo_->image.isNull() || !letterhead_->isEmpty();
+    report_.band(BandKind::PageHeader).enabled = letterhead;
+    report_.band(BandKind::Detail).alignToBottom = letterhead;
+}
+
 void TfDrukUmowy::preview()
 {
+    fitToLetterhead();
     report_.paginate();
     if (ctx_.printing)
         ctx_.printing->preview(report_);
@@ -73,5 +84,6 @@ void TfDrukUmowy::preview()
 
 bool TfDrukUmowy::previewAndPrint()
 {
+    fitToLetterhead();
     return letterhead::previewAndPrint(ctx_, report_);
 }

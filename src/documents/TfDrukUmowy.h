@@ -38,6 +38,8 @@ public:
     static QString missingLetterheadText();
 
 private:
+    void fitToLetterhead();
+
     AppContext &ctx_;
     report::Report report_;
     report::Picture *logo_ = nullptr;

@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfZmienne::TfZmienne(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+// A window of its own that stays above the window it belongs to (the settings while they are
+// open), not above every window: it must never cover a message box.
+TfZmienne::TfZmienne(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("TfZmienne"));
     setWindowTitle(QStringLiteral("Lista zmiennych do wykorzystania w treści umowy"));
@@ -74,6 +76,8 @@ const QStringList &TfZmienne::items()
         QStringLiteral("[NR UMOWY] - numer umowy wypożyczenia pojazdu"),
         QStringLiteral("[DATA WYPOZYCZENIA] - data wypożyczenia pojazdu"),
         QStringLiteral("[LICZNIK PRZY WYPOZYCZENIU] - stan licznika samochodu w dniu wypożyczenia"),
+        QStringLiteral("[RABAT] - rabat w procentach"),
+        QStringLiteral("[ILOSC DNI] - liczba dni, za które naliczono opłatę"),
     };
     return list;
 }

@@ -60,6 +60,16 @@ TfKlient::TfKlient(AppContext &ctx, QWidget *parent) : QDialog(parent), ctx_(ctx
     for (const Field &f : textFields) {
         QLineEdit *e = Form::edit(this, QLatin1String(f.name), f.width, f.capitals);
         Form::place(grid, row++, 0, QString::fromUtf8(f.label), e);
+        // Pasted text longer than the column is cut; the operator is told, so nothing is lost unseen.
+        if (auto *limit = e->findChild<TypedLengthLimit *>()) {
+            const QString label = QString::fromUtf8(f.label).chopped(1);
+            limit->setShortenedHandler([this, label, n = f.width] {
+                ctx_.messages->warn(
+                    QStringLiteral("Wklejony tekst był za długi dla pola \"%1\" i został skrócony do %2 znaków.")
+                        .arg(label)
+                        .arg(n));
+            });
+        }
     }
 
     auto *line = new QFrame(this);

@@ -35,6 +35,16 @@ public:
              const QString &caption = {}) override;
 };
 
+// Keeps what was said, for a step run without windows (the install step, a copy of the
+// tables); questions are answered No.
+class CollectedMessages : public Messages {
+public:
+    void show(Icon, const QString &text, const QString & = {}) override { texts << text; }
+    bool ask(const QString &, bool, Icon, const QString &) override { return false; }
+    QString said() const { return texts.join(QLatin1Char('\n')).replace(QLatin1Char('\r'), QLatin1Char(' ')); }
+    QStringList texts;
+};
+
 // Passes every message on, except while held: then messages wait and are shown, in their order,
 // on release. A question while held releases the waiting messages first, so the operator sees
 // everything in the order it was raised. Start-up holds the messages while the splash is up.

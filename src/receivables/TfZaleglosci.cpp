@@ -4,10 +4,13 @@
 #include "data/Database.h"
 #include "data/Formats.h"
 #include "documents/TfDrukUmowy.h"
+#include "masterdata/ClientStore.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/widgets/GridMenu.h"
 #include "platform/widgets/Named.h"
+#include "platform/widgets/RowsTable.h"
+#include "platform/widgets/WindowPlace.h"
 #include "receivables/ListGrid.h"
 #include "receivables/TfWplata.h"
 #include "widgets/StoreDialog.h"
@@ -16,9 +19,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStringList>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -29,13 +36,43 @@ QString settledText()
     return QStringLiteral("Wszystkie należności zostały uregulowane.");
 }
 
+// The payer above the text of the payment and a line for the signature of who took it.
+QString confirmationText(const ClientRecord &client, const QString &text)
+{
+    QStringList lines;
+    lines << QStringLiteral("Wpłacający: %1 %2").arg(client.nr, client.nazwa).trimmed();
+    if (!client.firma.trimmed().isEmpty())
+        lines << QStringLiteral("Firma: ") + client.firma.trimmed();
+    lines << QString() << QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')) << QString() << QString()
+          << QString() << QStringLiteral("..............................")
+          << QStringLiteral("podpis przyjmującego wpłatę");
+    return lines.join(QLatin1Char('\n'));
+}
+
+// What each column needs to show its title and a usual value whole, from the grid's font.
+std::array<int, ColCount> neededWidths(const QTableWidget *grid)
+{
+    const QString date = QStringLiteral("00.00.0000");
+    return {0,
+            fittedWidth(grid, ColContract, 100, QStringLiteral("00000/00/0000")),
+            30,
+            fittedWidth(grid, ColRegistration, 40, QStringLiteral("WWW 12345")),
+            fittedWidth(grid, ColRented, 100, date),
+            fittedWidth(grid, ColReturned, 100, date),
+            fittedWidth(grid, ColOpen, 100, QStringLiteral("000 000,00"))};
+}
+
 } // namespace
 
 TfZaleglosci::TfZaleglosci(AppContext &ctx, int clientId, QWidget *parent)
         : QDialog(parent), ctx_(ctx), clientId_(clientId)
 {
     setObjectName(QStringLiteral("TfZaleglosci"));
-    setWindowTitle(QStringLiteral("Zaległe należności"));
+    // The caption names whose arrears these are: "Zaległe należności - 00000042 Kowalski Jan".
+    client_ = ClientStore(*ctx_.db).load(clientId_).value_or(ClientRecord());
+    const QString who = QStringList({client_.nr, client_.nazwa}).join(QLatin1Char(' ')).trimmed();
+    setWindowTitle(who.isEmpty() ? QStringLiteral("Zaległe należności")
+                                 : QStringLiteral("Zaległe należności - ") + who);
     setMinimumSize(644, 464);
     resize(644, 464);
     auto *layout = new QVBoxLayout(this);
@@ -45,6 +82,10 @@ TfZaleglosci::TfZaleglosci(AppContext &ctx, int clientId, QWidget *parent)
                                               QStringLiteral("Data zwrotu"), QStringLiteral("Do zapłaty")});
     dbgZaleglosci->setColumnHidden(ColId, true);
     GridMenu::install(dbgZaleglosci, ctx_.messages, ctx_.printing, windowTitle());
+    int needed = 0;
+    for (int width : neededWidths(dbgZaleglosci))
+        needed += width;
+    windowplace::openAtLeast(this, QSize(needed + dbgZaleglosci->verticalScrollBar()->sizeHint().width() + 30, 464));
     dbgZaleglosci->viewport()->installEventFilter(this);
     layout->addWidget(dbgZaleglosci, 1);
     auto *buttons = new QHBoxLayout;
@@ -95,9 +136,14 @@ void TfZaleglosci::resizeEvent(QResizeEvent *event)
 void TfZaleglosci::layoutColumns()
 {
     const int w = dbgZaleglosci->viewport()->width();
-    const int widths[ColCount] = {0, 100, 30, std::max(40, w - 450), 100, 100, 100};
+    std::array<int, ColCount> widths = neededWidths(dbgZaleglosci);
+    // The registration number takes what is left beyond what the others need.
+    int others = 0;
     for (int c = ColContract; c < ColCount; ++c)
-        dbgZaleglosci->setColumnWidth(c, widths[c]);
+        others += c == ColRegistration ? 0 : widths[size_t(c)];
+    widths[ColRegistration] = std::max(widths[ColRegistration], w - others);
+    for (int c = ColContract; c < ColCount; ++c)
+        dbgZaleglosci->setColumnWidth(c, widths[size_t(c)]);
 }
 
 void TfZaleglosci::readList()
@@ -166,11 +212,14 @@ void TfZaleglosci::bWplataClick()
 void TfZaleglosci::printConfirmation(const QString &text)
 {
     TfDrukUmowy page(ctx_);
+    // "Wpłata 00000042 13-12-2026", as the contracts name their print jobs and files.
+    page.report().title =
+        QStringLiteral("Wpłata %1 %2").arg(client_.nr, ctx_.clock->today().toString(QStringLiteral("dd-MM-yyyy")));
     page.loadLogo();
     page.loadLetterhead();
     QTextDocument body;
     body.setDefaultFont(QFont(QStringLiteral("Courier New"), 11));
-    body.setPlainText(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    body.setPlainText(confirmationText(client_, text));
     page.setBody(body);
     page.setCopies(1);
     page.previewAndPrint();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Money.h"
+#include "masterdata/ClientStore.h"
 #include "receivables/Receivables.h"
 
 #include <QDialog>
@@ -39,6 +40,7 @@ private:
 
     AppContext &ctx_;
     int clientId_;
+    ClientRecord client_;
     Money total_;
     QList<ArrearsRow> rows_;
 };

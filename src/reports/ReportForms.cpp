@@ -4,6 +4,12 @@
 #include "data/Letterhead.h"
 #include "reports/ReportRows.h"
 
+#include <QFontMetricsF>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -32,6 +38,31 @@ struct Column {
     // A value computed from the whole row instead of one field.
     std::function<QString(const report::Row &)> compute = nullptr;
 };
+
+// The fees text, "name<tab><tab>amount" a line, with its amounts right-aligned in one column just
+// after the longest name, however long the names are.
+void setFees(report::RichText &fees, const QString &text, const QFont &font)
+{
+    QTextDocument doc;
+    doc.setDefaultFont(font);
+    doc.setPlainText(text);
+    // Tab positions count in pixels of 96 per inch.
+    const double pageWidth = kWidth / 25.4 * 96 - 4;
+    const QFontMetricsF metrics(font);
+    const double amountWidth = metrics.horizontalAdvance(QStringLiteral("000 000,00 zł"));
+    double widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        if (line.contains(QLatin1Char('\t')))
+            widest = std::max(widest, metrics.horizontalAdvance(line.section(QLatin1Char('\t'), 0, 0)));
+    const double nameEnd = std::min(widest + metrics.horizontalAdvance(QStringLiteral("   ")), pageWidth - amountWidth);
+    QTextBlockFormat block;
+    block.setTabPositions({QTextOption::Tab(nameEnd, QTextOption::LeftTab),
+                           QTextOption::Tab(nameEnd + amountWidth, QTextOption::RightTab)});
+    QTextCursor cursor(&doc);
+    cursor.select(QTextCursor::Document);
+    cursor.mergeBlockFormat(block);
+    fees.setDocument(doc);
+}
 
 report::Label *label(Band &band, const QString &name, const QRectF &rect, const QString &text,
                      Qt::Alignment alignment = kLeft)
@@ -164,7 +195,7 @@ TfDrukCennik::TfDrukCennik(report::Rows rates, const QString &feesText, const QD
         report::RichText *fees =
             summary.addRichText(QStringLiteral("qrtOplaty"), QRectF(0, 4, kWidth, 5.5 * lineCount + 1));
         fees->setDefaultFont(letterhead::arial(12, false, true));
-        fees->setPlainText(feesText);
+        setFees(*fees, feesText, letterhead::arial(12, false, true));
     }
     setRows(std::move(rates));
 }

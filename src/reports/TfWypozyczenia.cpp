@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/widgets/Named.h"
 #include "platform/widgets/RowsTable.h"
+#include "platform/widgets/WindowPlace.h"
 #include "reports/RentalLists.h"
 #include "reports/ReportActions.h"
 #include "reports/ReportRows.h"
@@ -12,12 +13,29 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 enum Column { ColId, ColVehicle, ColClient, ColFrom, ColDue };
 const auto asDate = [](const QVariant &v) { return reportrows::date(v); };
+
+// What the columns need to show a usual row whole, measured with the grid's font.
+struct Widths {
+    int vehicle, client, from, due;
+    int total() const { return vehicle + client + from + due; }
+};
+
+Widths neededWidths(const QTableView *grid)
+{
+    const QString date = QStringLiteral("00.00.0000");
+    return {fittedWidth(grid, ColVehicle, 100, QStringLiteral("s: Volkswagen Transporter, nr.rej.: WWW 12345")),
+            fittedWidth(grid, ColClient, 100, QStringLiteral("Wiśniewska-Kowalska Katarzyna, Transport")),
+            fittedWidth(grid, ColFrom, 100, date), fittedWidth(grid, ColDue, 100, date)};
+}
+
 } // namespace
 
 TfWypozyczenia::TfWypozyczenia(AppContext &ctx, Mode mode, QWidget *parent)
@@ -58,6 +76,10 @@ TfWypozyczenia::TfWypozyczenia(AppContext &ctx, Mode mode, QWidget *parent)
     connect(print, &QPushButton::clicked, this, &TfWypozyczenia::bRaportClick);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
+    // Wide enough for the plate and the client to be read without widening the window.
+    windowplace::openAtLeast(this, QSize(neededWidths(grid_).total() + 2 * grid_->frameWidth() +
+                                             grid_->verticalScrollBar()->sizeHint().width() + 24,
+                                         464));
     model_->setRows(RentalLists(*ctx.db).vehiclesOut(mode == Overdue, ctx.clock->today()));
     if (model_->rowCount() > 0)
         grid_->selectRow(0);
@@ -88,10 +110,12 @@ bool TfWypozyczenia::eventFilter(QObject *watched, QEvent *event)
 void TfWypozyczenia::layoutColumns()
 {
     const int w = grid_->viewport()->width();
-    const int from = fittedWidth(grid_, ColFrom, 100);
-    const int due = fittedWidth(grid_, ColDue, 100);
-    grid_->setColumnWidth(ColVehicle, (w - from - due) / 2);
-    grid_->setColumnWidth(ColClient, (w - from - due) / 2);
-    grid_->setColumnWidth(ColFrom, from);
-    grid_->setColumnWidth(ColDue, due);
+    const Widths need = neededWidths(grid_);
+    // Room beyond what the columns need goes to the vehicle and the client; with less the grid
+    // scrolls rather than cutting the registration number off.
+    const int spare = std::max(0, w - need.total());
+    grid_->setColumnWidth(ColVehicle, need.vehicle + spare / 2);
+    grid_->setColumnWidth(ColClient, need.client + spare - spare / 2);
+    grid_->setColumnWidth(ColFrom, need.from);
+    grid_->setColumnWidth(ColDue, need.due);
 }

@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "platform/widgets/DateBox.h"
 #include "platform/widgets/Named.h"
+#include "platform/widgets/WindowPlace.h"
 #include "reservations/ReservationDialogs.h"
 #include "reservations/Reservations.h"
 #include "widgets/StoreDialog.h"
@@ -14,12 +15,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -30,6 +34,23 @@ constexpr int FirstDayCol = 2;
 constexpr int HeaderRows = 2;
 
 const char *const weekdays[] = {"niedziela", "poniedziałek", "wtorek", "środa", "czwartek", "piątek", "sobota"};
+
+// The vehicle column shows a usual make and model and its plate whole, and a day column its
+// date and longest weekday in the bold header: measured with the font, not from the rows.
+int vehicleWidth(const QWidget *grid)
+{
+    return grid->fontMetrics().horizontalAdvance(QStringLiteral("Volkswagen Transporter")) + 16;
+}
+
+int dayWidth(const QWidget *grid)
+{
+    QFont bold = grid->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    return std::max(metrics.horizontalAdvance(QStringLiteral("00.00.0000")),
+                    metrics.horizontalAdvance(QString::fromUtf8("poniedziałek"))) +
+           16;
+}
 
 } // namespace
 
@@ -51,6 +72,9 @@ TfRezerwacje::TfRezerwacje(AppContext &ctx, bool isCar, const QDate &firstDay, Q
     sgRezerwacje->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sgRezerwacje->setWordWrap(false);
     sgRezerwacje->setColumnHidden(ColId, true);
+    windowplace::openAtLeast(this, QSize(vehicleWidth(sgRezerwacje) + 7 * dayWidth(sgRezerwacje) +
+                                             sgRezerwacje->verticalScrollBar()->sizeHint().width() + 40,
+                                         464));
     sgRezerwacje->setContextMenuPolicy(Qt::CustomContextMenu);
     sgRezerwacje->installEventFilter(this);
     layout->addWidget(sgRezerwacje, 1);
@@ -176,7 +200,13 @@ void TfRezerwacje::resizeEvent(QResizeEvent *event)
 void TfRezerwacje::layoutColumns()
 {
     const int w = sgRezerwacje->width();
-    const int day = w / 8;
+    // An eighth of the width a day; where that leaves the vehicle column too narrow for model and
+    // plate but the width holds both, the days give up what the vehicle needs.
+    const int vehicle = vehicleWidth(sgRezerwacje);
+    const int dayNeed = dayWidth(sgRezerwacje);
+    int day = w / 8;
+    if (w - 7 * day - 20 < vehicle && w - 20 >= vehicle + 7 * dayNeed)
+        day = (w - vehicle - 20) / 7;
     sgRezerwacje->setColumnHidden(ColId, true);
     sgRezerwacje->setColumnWidth(ColVehicle, std::max(20, w - 7 * day - 20));
     for (int c = FirstDayCol; c < 9; ++c)

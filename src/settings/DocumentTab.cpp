@@ -105,25 +105,28 @@ void DocumentTab::LoadDocumentFormat()
 {
     const DocumentFormat f = SettingsDictionary(*ctx_.db).loadDocumentFormat(kind_);
     eIleEgz_->setText(f.copies);
+    // The kind's formatting first, then the file with the formatting it carries: text the file
+    // leaves unformatted, and text typed into an empty editor, take the kind's.
     editor_->clear();
+    format_->set(f, true, true);
     const QString path = templatePath();
     if (QFileInfo(path).isFile()) {
         QString error;
         if (!rtf::readFile(path, *editor_->document(), &error))
             ctx_.messages->warn(QStringLiteral("Nie można odczytać pliku %1.\r").arg(path) + error);
     }
-    // The printed document takes the kind's formatting, so the editor shows it too.
-    format_->set(f, true, true);
     editor_->moveCursor(QTextCursor::Start);
-    editor_->document()->setModified(false);
+    // A save writes the file again only when its text or formatting was changed here.
+    loaded_ = rtf::write(*editor_->document());
 }
 
 bool DocumentTab::SaveDocumentFormat()
 {
-    // An empty editor keeps the template the office has.
-    if (!editor_->toPlainText().isEmpty()) {
+    // An empty editor keeps the template the office has; an unchanged one keeps its file as it is.
+    const QByteArray content = rtf::write(*editor_->document());
+    if (content != loaded_ && !editor_->toPlainText().isEmpty()) {
         QString error;
-        if (!files_.write(templatePath(), rtf::write(*editor_->document()), &error)) {
+        if (!files_.write(templatePath(), content, &error)) {
             ctx_.messages->error(error);
             return false;
         }

@@ -3,6 +3,7 @@
 #include "data/Settings.h"
 #include "settings/SettingsTab.h"
 
+#include <QByteArray>
 #include <functional>
 
 struct AppContext;
@@ -42,4 +43,5 @@ private:
     FormatControls *format_;
     QLineEdit *eIleEgz_;
     std::function<void()> openVariables_;
+    QByteArray loaded_; // the editor's content as loaded, as it would be written
 };

@@ -198,6 +198,8 @@ void FormatControls::applyCharacters()
     QTextCursor cursor(editor_->document());
     cursor.select(QTextCursor::Document);
     cursor.mergeCharFormat(chars);
+    // An empty editor has no characters to carry it: its paragraph does, for what is typed.
+    cursor.mergeBlockCharFormat(chars);
     // What is typed next takes the same formatting.
     editor_->mergeCurrentCharFormat(chars);
     QFont font(f.fontName);

@@ -87,7 +87,7 @@ QString LetterheadTab::letterheadPath() const
 void LetterheadTab::load()
 {
     SettingsDictionary settings(*ctx_.db);
-    eLogo_->setText(settings.read(QStringLiteral("LOGO")).value_or(QString()));
+    eLogo_->setText(settings.logoPath(ctx_.folders.databaseFolder).value_or(QString()));
     DocumentFormat f;
     f.fontName = settings.read(QStringLiteral("NG_FONT")).value_or(QStringLiteral("Courier New"));
     const QString size = settings.read(QStringLiteral("NG_FONTSIZE")).value_or(QStringLiteral("12"));
@@ -105,10 +105,10 @@ void LetterheadTab::load()
     if (f.alignmentCode < 0 || f.alignmentCode > 3)
         f.alignmentCode = 1;
 
-    // The controls show the stored choice; the letterhead file carries its own formatting.
-    format_->set(f, false, false);
+    // The stored font, colour and styles first, then the file with the formatting it carries; its
+    // paragraphs keep their own alignment.
     reNaglowek_->clear();
-    reNaglowek_->document()->setDefaultFont(QFont(f.fontName, f.fontSize));
+    format_->set(f, true, false);
     const QString path = letterheadPath();
     if (QFileInfo(path).isFile()) {
         QString error;
@@ -116,19 +116,22 @@ void LetterheadTab::load()
             ctx_.messages->warn(QStringLiteral("Nie można odczytać nagłówka dokumentów (naglowek.rtf).\r") + error);
     }
     reNaglowek_->moveCursor(QTextCursor::Start);
+    loaded_ = rtf::write(*reNaglowek_->document());
 }
 
 bool LetterheadTab::save()
 {
     SettingsDictionary settings(*ctx_.db);
-    if (!settings.setLogo(eLogo_->text()))
+    if (!settings.setLogo(SettingsDictionary::logoToStore(eLogo_->text(), ctx_.folders.databaseFolder)))
         return false;
     if (reNaglowek_->toPlainText().isEmpty()) {
         files_.remove(letterheadPath());
         return settings.replaceGroup(QStringLiteral("nagl"), {});
     }
+    // A letterhead unchanged here keeps its file as it is.
     QString error;
-    if (!files_.write(letterheadPath(), rtf::write(*reNaglowek_->document()), &error)) {
+    const QByteArray content = rtf::write(*reNaglowek_->document());
+    if (content != loaded_ && !files_.write(letterheadPath(), content, &error)) {
         ctx_.messages->error(error);
         return false;
     }

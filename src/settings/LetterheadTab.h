@@ -2,6 +2,7 @@
 
 #include "settings/SettingsTab.h"
 
+#include <QByteArray>
 #include <functional>
 
 struct AppContext;
@@ -36,4 +37,5 @@ private:
     FormatControls *format_;
     QLineEdit *eLogo_;
     std::function<QString()> chooseLogo_;
+    QByteArray loaded_; // the editor's content as loaded, as it would be written
 };

@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/Settings.h"
 #include "platform/Messages.h"
+#include "platform/widgets/TabRows.h"
 #include "settings/DateChecksTab.h"
 #include "settings/DocumentTab.h"
 #include "settings/FeesTab.h"
@@ -14,8 +15,10 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QTabWidget>
+#include <QScreen>
+#include <QStringList>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TfOpcje::TfOpcje(AppContext &ctx, QWidget *parent)
         : QDialog(parent), ctx_(ctx), priceList_(std::make_unique<RateFeeEditor>())
@@ -25,11 +28,9 @@ TfOpcje::TfOpcje(AppContext &ctx, QWidget *parent)
     setModal(true);
     resize(760, 560);
 
-    tabs_ = new QTabWidget(this);
+    // The captions are long: they wrap onto as many rows as they need, all in sight.
+    tabs_ = new TabRows(this);
     tabs_->setObjectName(QStringLiteral("tabs"));
-    // Qt draws one row of tabs; the captions are long, so let the row scroll.
-    tabs_->setUsesScrollButtons(true);
-    tabs_->setElideMode(Qt::ElideNone);
 
     bZapisz_ = new QPushButton(QStringLiteral("Zapisz"), this);
     bZapisz_->setObjectName(QStringLiteral("bZapisz"));
@@ -54,6 +55,13 @@ TfOpcje::TfOpcje(AppContext &ctx, QWidget *parent)
 
     connect(bZapisz_, &QPushButton::clicked, this, &TfOpcje::bZapiszClick);
     connect(bAnuluj_, &QPushButton::clicked, this, &QDialog::reject);
+    // The variables list goes back to its owner, hidden, when the settings close.
+    connect(this, &QDialog::finished, this, [this] {
+        if (variables_ && variables_->parentWidget() == this) {
+            variables_->hide();
+            variables_->setParent(variablesOwner_, variables_->windowFlags());
+        }
+    });
 
     addSettingsTab(new RatesTab(ctx_, *priceList_, this));
     addSettingsTab(new FeesTab(ctx_, *priceList_, this));
@@ -82,10 +90,38 @@ void TfOpcje::setImportAction(std::function<bool(QWidget *)> import)
         dates->setImportAction(std::move(import));
 }
 
-void TfOpcje::setVariablesOpener(std::function<void()> open)
+void TfOpcje::setVariablesWindow(QWidget *variables)
 {
+    variables_ = variables;
+    variablesOwner_ = variables ? variables->parentWidget() : nullptr;
     for (DocumentTab *tab : findChildren<DocumentTab *>())
-        tab->setVariablesOpener(open);
+        tab->setVariablesOpener([this] { showVariables(); });
+}
+
+void TfOpcje::showVariables()
+{
+    if (!variables_)
+        return;
+    if (variables_->parentWidget() != this) {
+        // A modal window leaves only its own windows usable.
+        variables_->setParent(this, variables_->windowFlags());
+        // Beside the settings where the screen has room, so it covers neither the editor nor the
+        // buttons; otherwise at the screen's right edge.
+        const QRect frame = frameGeometry();
+        const QScreen *shown = screen();
+        const QRect screenArea = shown ? shown->availableGeometry() : frame;
+        const QSize size = variables_->size();
+        int x = frame.right() + 1;
+        if (x + size.width() > screenArea.right() + 1)
+            x = frame.left() - size.width() >= screenArea.left() ? frame.left() - size.width()
+                                                                 : screenArea.right() + 1 - size.width();
+        const int y = std::clamp(frame.top(), screenArea.top(),
+                                 std::max(screenArea.top(), screenArea.bottom() + 1 - size.height()));
+        variables_->move(x, y);
+    }
+    variables_->show();
+    variables_->raise();
+    variables_->activateWindow();
 }
 
 TfOpcje::~TfOpcje() = default;
@@ -118,27 +154,32 @@ void TfOpcje::reload(bool resetEntries)
 
 bool TfOpcje::saveAll()
 {
-    // The files are written beside their places first and put in place only once the database
-    // has stored everything: a failure anywhere leaves both as they were.
+    // The files are written beside their places first; once every tab has stored its rows, the
+    // old files are set aside and the new moved in, and only then is the transaction committed.
+    // A failure anywhere puts the files back and stores nothing: the save is one outcome.
     files_.discard();
-    {
-        Transaction tx(*ctx_.db);
-        for (SettingsTab *t : std::as_const(settingsTabs_)) {
-            if (!t->save()) {
-                files_.discard();
-                return false; // rolled back when tx goes out of scope
-            }
-        }
-        if (!tx.commit()) {
+    Transaction tx(*ctx_.db);
+    for (SettingsTab *t : std::as_const(settingsTabs_)) {
+        if (!t->save()) {
             files_.discard();
-            return false;
+            return false; // rolled back when tx goes out of scope
         }
     }
-    QString error;
-    if (!files_.commit(&error)) {
-        ctx_.messages->error(error);
+    if (tx.failed()) {
+        files_.discard();
         return false;
     }
+    QStringList failures;
+    if (!files_.putIn(&failures)) {
+        ctx_.messages->error(QStringLiteral("Nie zapisano ustawień: nie można zapisać plików.\r") +
+                             failures.join(QLatin1Char('\r')));
+        return false;
+    }
+    if (!tx.commit()) {
+        files_.putBack();
+        return false;
+    }
+    files_.keep();
     return true;
 }
 

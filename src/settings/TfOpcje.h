@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -9,7 +10,7 @@
 
 struct AppContext;
 class QPushButton;
-class QTabWidget;
+class TabRows;
 class RateFeeEditor;
 class SettingsTab;
 
@@ -29,8 +30,9 @@ public:
     // Appends a tab; tabs are loaded and saved in the order they were added.
     void addSettingsTab(SettingsTab *tab);
 
-    // What "Lista zmiennych" opens.
-    void setVariablesOpener(std::function<void()> open);
+    // The window "Lista zmiennych" shows. While this window is open the list belongs to it,
+    // beside it, so that the modal settings leave it usable; afterwards it returns to its owner.
+    void setVariablesWindow(QWidget *variables);
     // What "Przywróć dane z kopii bezpieczeństwa..." does; true when the data was replaced.
     void setRestoreAction(std::function<bool(QWidget *)> restore);
     void setImportAction(std::function<bool(QWidget *)> import);
@@ -44,12 +46,15 @@ private:
     // Saves every tab; false (and nothing stored) when any part failed.
     bool saveAll();
     void bZapiszClick();
+    void showVariables();
 
     AppContext &ctx_;
     std::unique_ptr<RateFeeEditor> priceList_;
     PendingFiles files_;
-    QTabWidget *tabs_;
+    TabRows *tabs_;
     QList<SettingsTab *> settingsTabs_;
     QPushButton *bZapisz_;
     QPushButton *bAnuluj_;
+    QPointer<QWidget> variables_;
+    QPointer<QWidget> variablesOwner_;
 };

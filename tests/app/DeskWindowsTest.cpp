@@ -5,8 +5,14 @@
 #include "support/TestProgram.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 // The desk starts without the settings window; "Opcje" makes it once, wired to the variables
@@ -23,13 +29,32 @@ TEST(DeskWindows, TheSettingsWindowIsMadeWhenFirstOpened)
 
     QWidget *variables = windows.main->findChild<QWidget *>(QStringLiteral("TfZmienne"));
     ASSERT_NE(variables, nullptr);
+    QGuiApplication::clipboard()->clear();
     whenModal(QStringLiteral("TfOpcje"), [variables](QWidget *w) {
         w->findChild<QPushButton *>(QStringLiteral("bZmienne1"))->click();
+        ASSERT_TRUE(variables->isVisible());
+        // Usable beside the modal settings: a double click that comes from the window system,
+        // as the operator's does, reaches the list, copies the placeholder and closes it.
+        EXPECT_TRUE(w->windowHandle()->isAncestorOf(variables->windowHandle(), QWindow::IncludeTransients));
+        // Beside the settings where the screen has room for both.
+        if (w->screen()->availableGeometry().width() >=
+            w->frameGeometry().width() + variables->frameGeometry().width()) {
+            EXPECT_FALSE(variables->frameGeometry().intersects(w->frameGeometry()));
+        }
+        auto *list = variables->findChild<QListWidget *>(QStringLiteral("lbZmienne"));
+        const QPoint first = list->viewport()->mapTo(variables, list->visualItemRect(list->item(0)).center());
+        QTest::mouseClick(variables->windowHandle(), Qt::LeftButton, {}, first);
+        QTest::mouseDClick(variables->windowHandle(), Qt::LeftButton, {}, first);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "[DATA]");
+        EXPECT_FALSE(variables->isVisible());
+        w->findChild<QPushButton *>(QStringLiteral("bZmienne2"))->click();
         EXPECT_TRUE(variables->isVisible());
-        variables->hide();
         static_cast<QDialog *>(w)->reject();
     });
     options->trigger();
+    // Closing the settings takes the list with them.
+    EXPECT_FALSE(variables->isVisible());
+    EXPECT_EQ(variables->parentWidget(), windows.main.get());
     ASSERT_NE(windows.settings, nullptr);
     TfOpcje *first = windows.settings.get();
 

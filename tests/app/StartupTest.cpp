@@ -3,6 +3,7 @@
 #include "data/Alias.h"
 #include "data/Database.h"
 #include "data/Registry.h"
+#include "data/Settings.h"
 #include "platform/Messages.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedMessages.h"
@@ -207,6 +208,9 @@ TEST(DatabaseSetup, MakesANewFolderOnceAndNeverOverwrites)
     ScriptedMessages m;
     Database db(m);
     ASSERT_TRUE(db.open(d.filePath("Baza/drivana.db")));
+    // A new office prints two copies of each document, as its settings window proposes.
+    for (const char *name : {"UMA_ILEEGZ", "UMP_ILEEGZ", "ZWA_ILEEGZ", "ZWP_ILEEGZ"})
+        EXPECT_EQ(SettingsDictionary(db).read(QLatin1String(name)).value_or("<brak>"), "2") << name;
     ASSERT_TRUE(db.ExecuteSql("INSERT INTO klient (k_id, k_nazwa) VALUES (1, 'Nowak Jan')"));
     db.close();
     EXPECT_EQ(initialiseDatabaseFolder(d.filePath("Baza"), &report), 0);

@@ -221,6 +221,75 @@ TEST(DocumentPrinter, MissingLogoOrLetterheadOnlyWarns)
         const QString page = p.printedPages().join("");
         EXPECT_TRUE(page.contains("Umowa dla Nowak Jan")) << c.name;
         EXPECT_EQ(page.contains("BIURO WYNAJMU ACME"), c.letterhead) << c.name;
+        // With neither a logo nor a letterhead the text starts at the top margin, not below an
+        // empty band.
+        double top = 0;
+        for (const PdfWord &w : pdfWords(p.pdf.jobs().last().path))
+            if (w.text == "Umowa")
+                top = w.yMin;
+        const double mm = 72 / 25.4;
+        if (QLatin1String(c.name) == QLatin1String("neither")) {
+            EXPECT_LT(top, 20 * mm) << c.name;
+        } else {
+            EXPECT_GT(top, 55 * mm) << c.name;
+        }
+    }
+}
+
+// The templates a new office gets: every amount that makes up what the client pays is on the
+// page, and each fits on one A4 sheet under the letterhead even with long data.
+TEST(DocumentPrinter, DefaultTemplatesShowTheSettlementOnOnePage)
+{
+    const struct {
+        bool isCar;
+        int kind;
+        const char *file;
+        QStringList lines;
+    } cases[] = {
+        {true,
+         DocumentValues::Contract,
+         "umowaA.rtf",
+         {"Najem za 3 dni według stawki: 360,00 zł", "Rabat od kwoty za najem: 12,5 %", "Kaucja (zwrotna): 500,00 zł",
+          "Do zapłaty (najem po rabacie, opłaty i kaucja): 865,00 zł"}},
+        {false,
+         DocumentValues::Contract,
+         "umowaP.rtf",
+         {"Najem za 3 dni według stawki: 360,00 zł", "Rabat od kwoty za najem: 12,5 %",
+          "Do zapłaty (najem po rabacie, opłaty i kaucja): 865,00 zł"}},
+        {true,
+         DocumentValues::ReturnProtocol,
+         "zwrotA.rtf",
+         {"Najem za 3 dni po 120,00 zł za dobę: 360,00 zł", "Rabat od kwoty za najem: 12,5 %",
+          "Kaucja zwrócona: 500,00 zł"}},
+        {false,
+         DocumentValues::ReturnProtocol,
+         "zwrotP.rtf",
+         {"Najem za 3 dni po 120,00 zł za dobę: 360,00 zł", "Kaucja zwrócona: 500,00 zł"}},
+    };
+    for (const auto &c : cases) {
+        DocumentsProgram p;
+        const QString file = QLatin1String(c.file);
+        ASSERT_TRUE(QFile::copy(":/defaults/" + file, p.folders().databaseFolder + file)) << c.file;
+        p.exec("UPDATE klient SET k_nazwa = ?, k_firma = ?, k_adres = ? WHERE k_id = 1",
+               {"Brzęczyszczykiewicz-Wolańska Grzegorzewska Konstancja Maria",
+                "Przedsiębiorstwo Handlowo-Usługowe Transport Ciężarowy i Osobowy Sp. z o.o.",
+                "ul. Generała Władysława Andersa 123 lok. 45"});
+        DocumentValues v = p.contract();
+        v.documentKind = c.kind;
+        v.chargedDays = 3;
+        v.discountPercent = 12.5;
+        v.amountByRate = Money::fromGrosze(36000);
+        v.deposit = Money::fromGrosze(50000);
+        v.amountDue = Money::fromGrosze(86500);
+        v.feesText = "Fotelik dziecięcy 20,00 zł, Mycie 25,00 zł, Wydanie poza godzinami pracy 50,00 zł";
+        p.messages().answer(true, kQuestion);
+        ASSERT_TRUE(p.print(c.isCar, v)) << c.file;
+        const QStringList pages = p.printedPages();
+        EXPECT_EQ(pages.size(), 1) << c.file;
+        const QString text = pages.join("").replace(QChar(0xA0), ' ');
+        for (const QString &line : c.lines)
+            EXPECT_TRUE(text.contains(line)) << c.file << ": " << line.toStdString() << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains("[")) << c.file << "\n" << text.toStdString();
     }
 }
 

@@ -71,7 +71,8 @@ TEST(TfZmienne, ListsEveryPlaceholderOnce)
     QSet<QString> listed;
     for (const QString &item : TfZmienne::items())
         listed.insert(TfZmienne::placeholderOf(item));
-    EXPECT_EQ(TfZmienne::items().size(), 37);
+    EXPECT_EQ(TfZmienne::items().size(), 39);
+    EXPECT_EQ(TfZmienne::placeholderOf(TfZmienne::items().last()), "[ILOSC DNI]");
     EXPECT_EQ(listed, QSet<QString>(templatePlaceholders().begin(), templatePlaceholders().end()));
     EXPECT_EQ(TfZmienne::placeholderOf("bez nawiasu"), "bez nawiasu");
 }
@@ -85,7 +86,7 @@ TEST(TfZmienne, DoubleClickCopiesTheBarePlaceholderAndCloses)
     TfZmienne window;
     auto *list = window.findChild<QListWidget *>();
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->count(), 37);
+    ASSERT_EQ(list->count(), 39);
     for (const auto &c : cases) {
         QApplication::clipboard()->setText("poprzednia zawartosc");
         window.show();

@@ -38,6 +38,8 @@ TemplateData sample(bool isCar)
     d.values.totalDue = Money::fromGrosze(50000);
     d.values.totalPaid = Money::fromGrosze(20000);
     d.values.feesText = "Fotelik 20,00 zł";
+    d.values.discountPercent = 12.5;
+    d.values.chargedDays = 2.5;
     return d;
 }
 
@@ -61,7 +63,7 @@ TEST(TemplateFill, ReplacesEveryPlaceholderOfTheTemplate)
          QString::fromUtf8("Zwykły tekst\nw dwóch wierszach")},
         {"unknown brackets kept", true, "[UWAGI] [data] [DATA [DATA]]", "[UWAGI] [data] [DATA 18.05.2025]"},
         {"money grouped", true, "[STAWKA]", grouped("1_234,50 zł")},
-        {"limit in whole kilometres", true, "[LIMIT]", "300"},
+        {"limit with two decimals", true, "[LIMIT]", "300,00"},
         {"date of renting", true, "[DATA WYPOZYCZENIA]", "16.05.2025"},
         {"reading at renting", true, "[LICZNIK PRZY WYPOZYCZENIU]", "12000"},
         {"return-only value in a contract", true, "[KWOTA DO ZWROTU]", QString::fromUtf8("0,00 zł")},
@@ -74,6 +76,7 @@ TEST(TemplateFill, ReplacesEveryPlaceholderOfTheTemplate)
         {"trailer keeps car-only placeholders", false, "[NR NADWOZIA] [NR SILNIKA] [STAN LICZNIKA]",
          "[NR NADWOZIA] [NR SILNIKA] [STAN LICZNIKA]"},
         {"contract number and time", true, "[NR UMOWY] [GODZINA]", "7/05/2025 10:15:00"},
+        {"discount and days charged as the dialog shows them", true, "[RABAT] % [ILOSC DNI]", "12,5 % 2,5"},
         {"fees as given", true, "[OPLATY DODATKOWE]", QString::fromUtf8("Fotelik 20,00 zł")},
     };
     for (const auto &c : cases)
@@ -93,7 +96,7 @@ TEST(TemplateFill, ValuesArePrintedAsTypedEvenWhenTheyHoldPlaceholders)
 TEST(TemplateFill, AllPlaceholdersFilledForACarAndAllButThreeForATrailer)
 {
     const QString all = templatePlaceholders().join(QLatin1Char('|'));
-    ASSERT_EQ(templatePlaceholders().size(), 37);
+    ASSERT_EQ(templatePlaceholders().size(), 39);
 
     const QString car = fillTemplate(all, sample(true));
     for (const QString &p : templatePlaceholders())

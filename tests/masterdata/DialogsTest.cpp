@@ -173,6 +173,26 @@ TEST(TfKlient, EveryTextIsStoredExactlyAsTyped)
     EXPECT_EQ(store.load(id)->firma, firma);
 }
 
+// A pasted name longer than its column is cut to it, and the operator is told; one that fits is not.
+TEST(TfKlient, APastedNameThatWasShortenedIsSaid)
+{
+    Registers r;
+    TfKlient dialog(r.p.ctx());
+    dialog.show();
+    QLineEdit *name = edit(&dialog, "eNazwa");
+    QApplication::clipboard()->setText("Kowalski Jan");
+    name->paste();
+    QApplication::processEvents();
+    EXPECT_TRUE(r.p.messages().shown.isEmpty());
+    name->clear();
+    QApplication::clipboard()->setText(QString(100, QChar(u'ż')));
+    name->paste();
+    QApplication::processEvents();
+    EXPECT_EQ(name->text(), QString(80, QChar(u'ż')));
+    EXPECT_EQ(r.p.messages().texts(),
+              QStringList{"Wklejony tekst był za długi dla pola \"Nazwisko i imię\" i został skrócony do 80 znaków."});
+}
+
 TEST(TfKlient, DiscountShownAsTheNearestWholePercentage)
 {
     struct Case {

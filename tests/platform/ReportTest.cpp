@@ -88,6 +88,30 @@ TEST(Report, BandsRepeatPerPageRowAndReport)
     EXPECT_TRUE(pages.join("").contains("kwota 200"));
 }
 
+// A value longer than its frame ends with "…" inside the frame; one that fits is printed whole.
+TEST(Report, LongValuesEndWithAnEllipsisInsideTheirFrame)
+{
+    Report r("Nazwy");
+    buildListReport(r);
+    const QString longName = "Przedsiębiorstwo Handlowo-Usługowe Wypożyczalnia Samochodów i Przyczep Kowalski";
+    r.setRows({{{"NR", 1}, {"OPIS", "Krótka nazwa"}}, {{"NR", 2}, {"OPIS", longName}}});
+    QTemporaryDir dir;
+    const QString path = dir.filePath("nazwy.pdf");
+    ASSERT_TRUE(writePdf(r, path));
+    const QString page = pdfPages(path).join("");
+    EXPECT_TRUE(page.contains("Krótka nazwa"));
+    EXPECT_FALSE(page.contains(longName));
+    EXPECT_TRUE(page.contains(QString::fromUtf8("Przedsiębiorstwo Handlowo"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QChar(0x2026))) << page.toStdString();
+    // The frame of the field: 40 mm from the left margin, 60 mm wide.
+    const double frameRight = (10 + 40 + 60) / 25.4 * 72;
+    for (const PdfWord &w : pdfWords(path)) {
+        if (w.text.contains(QChar(0x2026))) {
+            EXPECT_LE(w.xMax, frameRight + 0.5) << w.text.toStdString();
+        }
+    }
+}
+
 TEST(Report, EmptyRowsPrintThePageOnlyWhenAsked)
 {
     for (const bool printIfEmpty : {true, false}) {

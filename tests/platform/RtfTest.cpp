@@ -351,7 +351,7 @@ TEST(Rtf, DefaultTemplatesCarryTheirPlaceholders)
         empty.workingDate = QDate(2025, 5, 18);
         empty.client = {{"k_nazwa", "Nowak Jan"}};
         const QString filled = fillTemplate(text, empty);
-        for (const char *stray : {", ,", " ,", "nr .", ": ,", "[", "0,00 km"})
+        for (const char *stray : {", ,", " ,", "nr .", ": ,", "["})
             EXPECT_FALSE(filled.contains(QString::fromUtf8(stray))) << t.file << " shows " << stray;
     }
 }

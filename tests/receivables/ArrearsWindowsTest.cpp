@@ -50,6 +50,7 @@ TEST(ArrearsWindow, PaymentSpreadBookedAndConfirmationPrinted)
     o.addRental(2, 15000, 0, 6, false);
     TfZaleglosci w(o.p.ctx(), 1);
     w.show();
+    EXPECT_EQ(w.windowTitle(), "Zaległe należności - 00000001 Nowak Jan");
     EXPECT_EQ(column(w.dbgZaleglosci, 1), QStringList({"1/05/2025", "2/05/2025"}));
     EXPECT_EQ(column(w.dbgZaleglosci, 2), QStringList({"s", "p"}));
     EXPECT_EQ(column(w.dbgZaleglosci, 6), QStringList({"200,00", "150,00"}));
@@ -70,7 +71,12 @@ TEST(ArrearsWindow, PaymentSpreadBookedAndConfirmationPrinted)
     EXPECT_EQ(column(w.dbgZaleglosci, 6), QStringList({"50,00"}));
     EXPECT_EQ(w.total(), Money::fromGrosze(5000));
     ASSERT_EQ(o.pdf.jobs().size(), 1);
+    EXPECT_EQ(o.pdf.jobs()[0].title, "Wpłata 00000001 18-05-2025");
     const QString printed = pdfPages(o.pdf.jobs()[0].path).join("\n");
+    // The payer above the text, and a line to sign.
+    EXPECT_LT(printed.indexOf("Wpłacający: 00000001 Nowak Jan"), printed.indexOf("Dnia 18.05.2025"));
+    EXPECT_TRUE(printed.contains("Firma: Transport")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("podpis przyjmującego wpłatę")) << printed.toStdString();
     EXPECT_TRUE(printed.contains("Dnia 18.05.2025 do kasy wpłynęło 300,00zł.")) << printed.toStdString();
     EXPECT_TRUE(printed.contains("umowa wypożyczenia nr 2/05/2025 - pozostało do zapłaty 50,00zł."));
     // A new office has neither logo nor letterhead: both are said, the page is printed anyway.

@@ -1,4 +1,5 @@
 #include "reports/RentalLists.h"
+#include "platform/PdfText.h"
 #include "reports/ReportActions.h"
 #include "reports/ReportsFixture.h"
 #include "reports/TfWypozyczenia.h"
@@ -91,12 +92,22 @@ TEST(PriceList, FeesBandOnlyWithFeesAndNothingWithoutRates)
     EXPECT_FALSE(text.contains("old"));
     EXPECT_FALSE(text.contains("Dodatkowe opłaty"));
 
+    // Names of very different lengths: the amounts still end in one column.
     SettingsDictionary(p.db()).insertFee(10, "Fotelik", "25,00");
+    SettingsDictionary(p.db()).insertFee(11, "Mycie", "1234,50");
+    SettingsDictionary(p.db()).insertFee(12, "Wydanie pojazdu poza godzinami pracy biura", "5,00");
     p.messages().answer(true, kPrintQuestion);
     EXPECT_TRUE(reports::printPriceList(p.ctx()));
     text = ReportsProgram::folded(p.printedText());
     EXPECT_TRUE(text.contains("Dodatkowe opłaty:")) << text.toStdString();
     EXPECT_TRUE(text.contains("Fotelik 25,00 zł")) << text.toStdString();
+    QList<double> amountEnds;
+    for (const PdfWord &w : pdfWords(p.pdf.jobs().last().path))
+        if (w.text == QString::fromUtf8("zł"))
+            amountEnds << w.xMax;
+    ASSERT_EQ(amountEnds.size(), 3);
+    for (double end : amountEnds)
+        EXPECT_NEAR(end, amountEnds[0], 0.5);
 }
 
 TEST(ProfitReport, LargestTakingsFirstTiesByNumber)

@@ -81,6 +81,10 @@ TEST(CalendarWindow, DrawsTheWeekAndOffersWhatTheCellAllows)
 
     w.resize(800, 500);
     EXPECT_EQ(g->columnWidth(2), g->width() / 8);
+    // Where an eighth would cut the vehicle's model but the width holds both, the days give way.
+    w.resize(1100, 500);
+    EXPECT_GE(g->columnWidth(1), g->fontMetrics().horizontalAdvance("Volkswagen Transporter"));
+    EXPECT_LE(g->columnWidth(1) + 7 * g->columnWidth(2), g->width());
     EXPECT_EQ(w.bDalej->width(), (w.width() - 16) / 2);
 }
 

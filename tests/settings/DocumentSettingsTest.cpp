@@ -203,16 +203,9 @@ TEST_F(SettingsWindow, PreviewsAndBlankCompanyPaper)
 // Heights of the words of a PDF's first page, as pdftotext measures them.
 QMap<QString, double> wordHeights(const QString &pdfPath)
 {
-    QProcess p;
-    p.start("pdftotext", {"-bbox", "-l", "1", pdfPath, "-"});
-    p.waitForFinished(30000);
     QMap<QString, double> heights;
-    static const QRegularExpression word(
-        R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re");
-    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
-        const auto m = it.next();
-        heights[m.captured(3)] = m.captured(2).toDouble() - m.captured(1).toDouble();
-    }
+    for (const PdfWord &w : pdfWords(pdfPath))
+        heights[w.text] = w.yMax - w.yMin;
     return heights;
 }
 
@@ -261,7 +254,23 @@ TEST_F(SettingsWindow, LogoIsChosenCheckedSavedAndCleared)
         EXPECT_TRUE(program.messages().saw("Aby zapamiętać wybrane logo naciśnij klawisz <Zapisz>"));
         save(w);
     });
-    EXPECT_EQ(setting("LOGO"), logo);
+    // A logo inside the database folder is stored relative to it, so it moves with the folder;
+    // the box still shows the whole path and printing finds the file.
+    EXPECT_EQ(setting("LOGO"), "nowe-logo.png");
+    program.messages().clear();
+    TfDrukUmowy page(program.ctx());
+    page.loadLogo();
+    EXPECT_FALSE(program.messages().saw(TfDrukUmowy::missingLogoText()));
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath("logo.png");
+    QImage(40, 20, QImage::Format_RGB32).save(outside);
+    open([&](TfOpcje &w) {
+        EXPECT_EQ(child<QLineEdit>(w, "eLogo")->text(), logo);
+        w.findChild<LetterheadTab *>()->setLogoChooser([&] { return outside; });
+        child<QPushButton>(w, "bLogo")->click();
+        save(w);
+    });
+    EXPECT_EQ(setting("LOGO"), outside);
     open([](TfOpcje &w) {
         child<QLineEdit>(w, "eLogo")->clear();
         save(w);
@@ -291,6 +300,109 @@ TEST_F(SettingsWindow, AFileThatCannotBeWrittenStopsTheWholeSave)
     EXPECT_FALSE(QFileInfo::exists(db() + "umowaA.rtf.zapis"));
     EXPECT_EQ(setting("DATA_AC"), "<brak>");
     EXPECT_EQ(setting("UMA_FONTSIZE"), "<brak>");
+}
+
+TEST_F(SettingsWindow, AFileThatCannotBeMovedInLeavesRowsAndFilesAsTheyWere)
+{
+    writeTemplate("umowaA.rtf", "Stara umowa A");
+    writeTemplate("umowaP.rtf", "Stara umowa P");
+    writeTemplate("naglowek.rtf", "BIURO");
+    const QByteArray umowaP = fileBytes(db() + "umowaP.rtf");
+    const QByteArray naglowek = fileBytes(db() + "naglowek.rtf");
+    // The old files of umowaA.rtf and naglowek.rtf cannot be set aside; umowaP.rtf can.
+    ASSERT_TRUE(QDir().mkpath(db() + "umowaA.rtf.stary/x"));
+    ASSERT_TRUE(QDir().mkpath(db() + "naglowek.rtf.stary/x"));
+    open([&](TfOpcje &w) {
+        child<QTextEdit>(w, "reUmowaA")->setPlainText("Nowa umowa A");
+        child<QTextEdit>(w, "reUmowaP")->setPlainText("Nowa umowa P");
+        child<QTextEdit>(w, "reNaglowek")->setPlainText("NOWE BIURO");
+        child<QCheckBox>(w, "cbAC")->setChecked(false);
+        save(w);
+        EXPECT_TRUE(w.isVisible());
+        ASSERT_EQ(program.messages().shown.size(), 1);
+        const QString text = program.messages().shown[0].text;
+        EXPECT_TRUE(text.contains("umowaA.rtf")) << text.toStdString();
+        EXPECT_TRUE(text.contains("naglowek.rtf")) << text.toStdString();
+        EXPECT_FALSE(text.contains("umowaP.rtf")) << text.toStdString();
+    });
+    QTextDocument doc;
+    ASSERT_TRUE(rtf::readFile(db() + "umowaA.rtf", doc));
+    EXPECT_EQ(doc.toPlainText(), "Stara umowa A");
+    EXPECT_EQ(fileBytes(db() + "umowaP.rtf"), umowaP);
+    EXPECT_EQ(fileBytes(db() + "naglowek.rtf"), naglowek);
+    EXPECT_EQ(setting("DATA_AC"), "<brak>");
+    EXPECT_EQ(setting("NG_FONT"), "<brak>");
+    EXPECT_TRUE(QDir(db()).entryList({"*.zapis"}).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(db() + "umowaP.rtf.stary"));
+
+    // Once the way is clear the same save goes through whole, leaving nothing beside the files.
+    QDir(db() + "umowaA.rtf.stary").removeRecursively();
+    QDir(db() + "naglowek.rtf.stary").removeRecursively();
+    open([&](TfOpcje &w) {
+        child<QTextEdit>(w, "reUmowaA")->setPlainText("Nowa umowa A");
+        save(w);
+        EXPECT_FALSE(w.isVisible());
+    });
+    ASSERT_TRUE(rtf::readFile(db() + "umowaA.rtf", doc));
+    EXPECT_EQ(doc.toPlainText(), "Nowa umowa A");
+    EXPECT_TRUE(QDir(db()).entryList({"*.zapis", "*.stary"}).isEmpty());
+}
+
+// Files made by a word processor keep their own formatting in the editors, and a save that
+// changed nothing in them leaves them byte for byte.
+TEST_F(SettingsWindow, UneditedTemplatesKeepTheirFilesAndFormatting)
+{
+    const QString fixtures = QStringLiteral(DRIVANA_FIXTURES "/");
+    ASSERT_TRUE(QFile::copy(fixtures + "umowa-libreoffice.rtf", db() + "umowaA.rtf"));
+    ASSERT_TRUE(QFile::copy(fixtures + "naglowek-libreoffice.rtf", db() + "naglowek.rtf"));
+    writeTemplate("zwrotP.rtf", "Zwrot przyczepy");
+    const QStringList files = {"umowaA.rtf", "zwrotP.rtf", "naglowek.rtf"};
+    QList<QByteArray> before;
+    for (const QString &f : files)
+        before << fileBytes(db() + f);
+    open([](TfOpcje &w) {
+        QTextEdit *editor = child<QTextEdit>(w, "reUmowaA");
+        const QTextCursor title = editor->document()->find("UMOWA");
+        ASSERT_FALSE(title.isNull());
+        EXPECT_TRUE(title.charFormat().font().bold());
+        EXPECT_EQ(title.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        EXPECT_EQ(editor->document()->find("czerwone").charFormat().foreground().color(), QColor(0xc0, 0, 0));
+        child<QComboBox>(w, "cbWielkoscZP")->setCurrentText("14");
+        child<QCheckBox>(w, "cbOC")->setChecked(false);
+        save(w);
+    });
+    EXPECT_EQ(setting("DATA_OC"), "False");
+    EXPECT_EQ(fileBytes(db() + "umowaA.rtf"), before[0]);
+    EXPECT_EQ(fileBytes(db() + "naglowek.rtf"), before[2]);
+    // A changed format is a change of the file.
+    EXPECT_NE(fileBytes(db() + "zwrotP.rtf"), before[1]);
+    EXPECT_EQ(setting("ZWP_FONTSIZE"), "14");
+}
+
+// An empty letterhead editor takes every stored letterhead setting, colour and styles included.
+TEST_F(SettingsWindow, LetterheadEditorTakesTheStoredColourAndStyles)
+{
+    SettingsDictionary(program.db())
+        .replaceGroup("nagl", {{"NG_FONT", "Arial"},
+                               {"NG_FONTSIZE", "14"},
+                               {"NG_FONTCOLOR", QString::number(0x0000FF)}, // red in the lowest byte
+                               {"NG_BOLD", "True"},
+                               {"NG_ITALIC", "True"},
+                               {"NG_UNDERLINE", "False"},
+                               {"NG_STRIKEOUT", "True"},
+                               {"NG_ALIGNMENT", "2"}});
+    open([](TfOpcje &w) {
+        QTextEdit *editor = child<QTextEdit>(w, "reNaglowek");
+        editor->insertPlainText("FIRMA");
+        const QTextCharFormat f = editor->document()->find("FIRMA").charFormat();
+        EXPECT_EQ(f.foreground().color(), QColor(Qt::red));
+        EXPECT_TRUE(f.font().bold());
+        EXPECT_TRUE(f.fontItalic());
+        EXPECT_FALSE(f.fontUnderline());
+        EXPECT_TRUE(f.fontStrikeOut());
+        EXPECT_EQ(f.fontPointSize(), 14);
+        EXPECT_TRUE(child<QToolButton>(w, "bCenter")->isChecked());
+    });
 }
 
 TEST_F(SettingsWindow, RestoreClosesTheWindowWithoutSaving)

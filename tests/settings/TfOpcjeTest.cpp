@@ -1,4 +1,5 @@
 #include "settings/TfOpcje.h"
+#include "platform/widgets/TabRows.h"
 #include "support/TestProgram.h"
 
 #include <QAbstractItemModel>
@@ -7,12 +8,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QSqlQuery>
-#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -100,7 +103,7 @@ TEST(TfOpcje, OpensOnTheFirstTabWithTheStoredPriceList)
     p.exec("INSERT INTO stawka VALUES (7, 'VAN', 'doba', 15000, 100000, 300, 80, 1)");
     TfOpcje w(p.ctx());
     EXPECT_EQ(w.windowTitle(), "Ustawienia programu");
-    auto *tabs = child<QTabWidget>(w, "tabs");
+    auto *tabs = child<TabRows>(w, "tabs");
     QStringList captions;
     for (int i = 0; i < tabs->count(); ++i)
         captions << tabs->tabText(i);
@@ -111,6 +114,20 @@ TEST(TfOpcje, OpensOnTheFirstTabWithTheStoredPriceList)
 
     openAndRun(w, [&] {
         EXPECT_EQ(tabs->currentIndex(), 0);
+        // Every caption in sight, on more than one row; a click shows its page.
+        QSet<int> rows;
+        for (int i = 0; i < tabs->count(); ++i) {
+            QToolButton *b = tabs->tabButton(i);
+            EXPECT_TRUE(b->isVisible()) << i;
+            EXPECT_TRUE(w.rect().contains(QRect(b->mapTo(&w, QPoint(0, 0)), b->size()))) << i;
+            EXPECT_GE(b->width(), b->sizeHint().width()) << i;
+            rows.insert(b->mapTo(&w, QPoint(0, 0)).y());
+        }
+        EXPECT_GT(rows.size(), 1);
+        tabs->tabButton(6)->click();
+        EXPECT_EQ(tabs->currentIndex(), 6);
+        EXPECT_TRUE(child<QTextEdit>(w, "reNaglowek")->isVisible());
+        tabs->tabButton(0)->click();
         EXPECT_EQ(gridRows(w, "sgStawki"), QStringList{"7|VAN|doba|150,00|1000,00|300|0,80"});
         EXPECT_TRUE(child<QTableView>(w, "sgStawki")->isColumnHidden(0));
         EXPECT_EQ(gridRows(w, "sgOplaty"), QStringList{"||"}); // the single empty row
@@ -250,7 +267,7 @@ TEST(TfOpcje, BadMoneyOrLimitIsReportedOnceAndReset)
     TfOpcje w(p.ctx());
     openAndRun(w, [&] {
         for (const Case &c : cases) {
-            child<QTabWidget>(w, "tabs")->setCurrentIndex(c.tab);
+            child<TabRows>(w, "tabs")->setCurrentIndex(c.tab);
             messages.clear();
             auto *edit = child<QLineEdit>(w, c.field);
             messages.focusOwner = edit;
@@ -263,7 +280,7 @@ TEST(TfOpcje, BadMoneyOrLimitIsReportedOnceAndReset)
         // The completeness test comes before the value test.
         messages.clear();
         messages.focusOwner = nullptr;
-        child<QTabWidget>(w, "tabs")->setCurrentIndex(0);
+        child<TabRows>(w, "tabs")->setCurrentIndex(0);
         addRate(w, {"VAN", "", "", "0", "0", "0"});
         EXPECT_EQ(messages.texts(), QStringList{"Dane nie są kompletne.\rOperacja zostanie przerwana."});
         messages.clear();

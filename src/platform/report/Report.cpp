@@ -1,6 +1,7 @@
 #include "platform/report/Report.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QSqlQuery>
@@ -520,7 +521,14 @@ void Report::paintPiece(QPainter &painter, const Piece &piece, int page)
             if (text->wordWrap)
                 flags |= Qt::TextWordWrap;
             const auto *number = dynamic_cast<const PageNumber *>(text);
-            painter.drawText(r, flags, number ? number->textFor(page, int(pages_.size())) : text->text(row));
+            QString shown = number ? number->textFor(page, int(pages_.size())) : text->text(row);
+            // A line too long for its frame ends with an ellipsis rather than a letter cut in half.
+            if (!text->wordWrap && !shown.contains(QLatin1Char('\n'))) {
+                const QFontMetricsF metrics(painter.font(), painter.device());
+                if (metrics.horizontalAdvance(shown) > r.width())
+                    shown = metrics.elidedText(shown, Qt::ElideRight, r.width());
+            }
+            painter.drawText(r, flags, shown);
             painter.restore();
         } else if (auto *picture = dynamic_cast<const Picture *>(element.get())) {
             if (!picture->image.isNull()) {

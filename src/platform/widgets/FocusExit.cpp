@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -86,6 +87,8 @@ void TypedLengthLimit::cutInserted(QLineEdit *edit, const QString &text)
         return;
     edit->setText(text.left(head) + text.mid(head, room) + text.right(tail));
     edit->setCursorPosition(int(head + room));
+    if (shortened_)
+        QTimer::singleShot(0, this, shortened_);
 }
 
 bool TypedLengthLimit::eventFilter(QObject *watched, QEvent *event)

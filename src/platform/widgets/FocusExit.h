@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <functional>
 
 class QLineEdit;
@@ -36,6 +37,9 @@ class TypedLengthLimit : public QObject {
     Q_OBJECT
 public:
     static TypedLengthLimit *install(QWidget *lineEdit, int limit);
+    int limit() const { return limit_; }
+    // Runs (from the event loop, after the edit) each time a pasted or dropped text was cut.
+    void setShortenedHandler(std::function<void()> handler) { shortened_ = std::move(handler); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -45,4 +49,5 @@ private:
     void cutInserted(QLineEdit *edit, const QString &text);
     int limit_;
     QString before_; // the text before the operator's latest edit
+    std::function<void()> shortened_;
 };
