@@ -68,13 +68,3 @@ private:
     bool held_ = false;
     QList<Waiting> waiting_;
 };
-
-// Keeps what was said, for operations run without windows (a copy or an import from the command
-// line); questions are answered No.
-class CollectedMessages : public Messages {
-public:
-    void show(Icon, const QString &text, const QString & = {}) override { texts << text; }
-    bool ask(const QString &, bool, Icon, const QString &) override { return false; }
-    QString said() const { return texts.join(QLatin1Char('\n')).replace(QLatin1Char('\r'), QLatin1Char(' ')); }
-    QStringList texts;
-};
