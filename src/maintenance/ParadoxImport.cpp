@@ -194,7 +194,10 @@ bool holdsOffice(Database &db)
 
 namespace {
 
-constexpr int kBatch = 200;
+// Rows per INSERT. Qt's SQLite driver looks each bound value's name up in a list as long as the
+// statement's values, so a statement's cost grows with the square of its values: 200 rows took
+// twice as long as 20 in all.
+constexpr int kBatch = 20;
 constexpr qint64 kProgressStep = 2000;
 
 // A file of the folder by its name in any letter case, or empty.
