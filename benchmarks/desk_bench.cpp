@@ -1,42 +1,76 @@
 // Times the desk's operations on a seeded office, each beside its limit measured in the same
-// run: the same rows read through SQLite's C API, or a bare Qt program opening the same file
-// and showing an empty main window. Prints medians, ratios and peak memory.
+// run: the same rows read through SQLite's C API; for a window, from the action to its first
+// paint, those rows and a bare window of the same widgets holding them; for the start, a bare Qt
+// program opening the same file and painting a main window of the desk's widgets. Wall and CPU
+// time; prints medians, ratios and peak memory.
 //   desk_bench PROGRAM_FOLDER [ROUNDS]    (PROGRAM_FOLDER/Baza/drivana.db made by seed_office)
 #include "app/DeskWindows.h"
 #include "app/Startup.h"
 #include "data/AppContext.h"
 #include "data/Database.h"
+#include "data/Formats.h"
 #include "data/NumberWidening.h"
 #include "desk/ActiveRentals.h"
 #include "desk/RentalDesk.h"
 #include "desk/TfMain.h"
 #include "documents/TfUmowa.h"
 #include "documents/TfZmienne.h"
+#include "masterdata/ArchiveStore.h"
+#include "masterdata/ClientPickList.h"
 #include "masterdata/ClientStore.h"
+#include "masterdata/KeysetPages.h"
+#include "masterdata/TfArchiwum.h"
 #include "masterdata/TfKlienci.h"
+#include "masterdata/VehicleList.h"
+#include "masterdata/VehicleStore.h"
 #include "office/BenchTools.h"
 #include "office/OfficeWork.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Printing.h"
+#include "receivables/Receivables.h"
+#include "receivables/TfZaleglosci.h"
+#include "receivables/TfZaleglosciLista.h"
+#include "reports/RentalLists.h"
+#include "reports/TfWypozyczenia.h"
+#include "reservations/Reservations.h"
+#include "reservations/TfRezerwacje.h"
 #include "settings/TfOpcje.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextEdit>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <sqlite3.h>
 #include <string>
 #include <sys/resource.h>
@@ -67,6 +101,256 @@ public:
 private:
     const QElapsedTimer &wall_;
 };
+
+// ---- windows timed to their first paint, beside a bare window of the same widgets
+
+// Notes the first paint of a window; the paint of its own area comes before its children's, all
+// in the same pass, so the pass that carried it has painted the whole window.
+class PaintWatch : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Shows the window and returns once it has been painted.
+void showAndPaint(QWidget *window, bool maximized = false)
+{
+    PaintWatch watch;
+    window->installEventFilter(&watch);
+    if (maximized)
+        window->showMaximized();
+    else
+        window->show();
+    QElapsedTimer guard;
+    guard.start();
+    while (!watch.painted && guard.elapsed() < 10000)
+        QApplication::processEvents();
+    window->removeEventFilter(&watch);
+}
+
+// The rows of a statement through SQLite's C API, as texts: the raw side of a window's limit.
+class RawRows {
+public:
+    explicit RawRows(const QString &file)
+    {
+        sqlite3_open_v2(file.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
+    }
+    ~RawRows() { sqlite3_close(db_); }
+    RawRows(const RawRows &) = delete;
+    RawRows &operator=(const RawRows &) = delete;
+
+    QList<QStringList> read(const QString &sql, const QVariantList &values = {}) const
+    {
+        sqlite3_stmt *s = nullptr;
+        QList<QStringList> rows;
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(db_, text.constData(), -1, &s, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "raw: %s\n", sqlite3_errmsg(db_));
+            return rows;
+        }
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const QVariant &v = values[i];
+            if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+                sqlite3_bind_int64(s, int(i) + 1, v.toLongLong());
+            else
+                sqlite3_bind_text(s, int(i) + 1, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        }
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            QStringList row;
+            for (int c = 0; c < sqlite3_column_count(s); ++c)
+                row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)),
+                                         sqlite3_column_bytes(s, c));
+            rows << row;
+        }
+        sqlite3_finalize(s);
+        return rows;
+    }
+
+private:
+    sqlite3 *db_ = nullptr;
+};
+
+// A statement and its values.
+struct RawRead {
+    QString sql;
+    QVariantList values;
+};
+
+// The widgets a window is made of, in order: kind, object name and text, and its size.
+struct Census {
+    struct Item {
+        QString kind, name, text;
+    };
+    QList<Item> items;
+    QSize size;
+    QString title;
+};
+
+QString kindOf(const QWidget *w)
+{
+    if (qobject_cast<const QAbstractItemView *>(w))
+        return QStringLiteral("table");
+    if (qobject_cast<const QComboBox *>(w))
+        return QStringLiteral("combo");
+    if (qobject_cast<const QLineEdit *>(w))
+        return QStringLiteral("edit");
+    if (qobject_cast<const QAbstractSpinBox *>(w))
+        return QStringLiteral("edit");
+    if (qobject_cast<const QCheckBox *>(w))
+        return QStringLiteral("check");
+    if (qobject_cast<const QAbstractButton *>(w))
+        return QStringLiteral("button");
+    if (qobject_cast<const QLabel *>(w))
+        return QStringLiteral("label");
+    if (qobject_cast<const QGroupBox *>(w))
+        return QStringLiteral("group");
+    if (qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w))
+        return QStringLiteral("text");
+    if (qobject_cast<const QMenuBar *>(w))
+        return QStringLiteral("menu");
+    if (qobject_cast<const QStatusBar *>(w))
+        return QStringLiteral("status");
+    return {};
+}
+
+// Every widget of those kinds that is not a part of another one (a table's scroll bars, a box's
+// list), as the window holds them.
+Census censusOf(const QWidget *window)
+{
+    Census c;
+    c.size = window->size();
+    c.title = window->windowTitle();
+    for (const QWidget *w : window->findChildren<const QWidget *>()) {
+        const QString kind = kindOf(w);
+        if (kind.isEmpty())
+            continue;
+        bool part = false;
+        for (const QWidget *up = w->parentWidget(); up && up != window && !part; up = up->parentWidget())
+            part = !kindOf(up).isEmpty() && kindOf(up) != QLatin1String("group");
+        if (part)
+            continue;
+        QString text;
+        if (auto *b = qobject_cast<const QAbstractButton *>(w))
+            text = b->text();
+        else if (auto *l = qobject_cast<const QLabel *>(w))
+            text = l->text();
+        else if (auto *e = qobject_cast<const QLineEdit *>(w))
+            text = e->text();
+        c.items.append({kind, w->objectName(), text});
+    }
+    return c;
+}
+
+// The same widgets, bare, in plain layouts: the tables and boxes hold the rows given under their
+// names (the first table takes those under "" when its name has none).
+QWidget *bareWindow(const Census &c, const QHash<QString, QList<QStringList>> &rows, bool mainWindow = false)
+{
+    QWidget *window = mainWindow ? static_cast<QWidget *>(new QMainWindow) : new QDialog;
+    QWidget *area = window;
+    if (auto *m = qobject_cast<QMainWindow *>(window)) {
+        area = new QWidget;
+        m->setCentralWidget(area);
+    }
+    window->setWindowTitle(c.title);
+    auto *top = new QVBoxLayout(area);
+    auto *small = new QGridLayout;
+    top->addLayout(small);
+    int cell = 0;
+    bool firstTable = true;
+    const auto place = [&](QWidget *w) {
+        small->addWidget(w, cell / 6, cell % 6);
+        ++cell;
+    };
+    for (const Census::Item &i : c.items) {
+        const auto rowsOf = [&rows](const QString &name) {
+            const auto found = rows.constFind(name);
+            return found == rows.cend() ? nullptr : &found.value();
+        };
+        const QList<QStringList> *data = rowsOf(i.name);
+        if (i.kind == QLatin1String("table")) {
+            if (!data && firstTable)
+                data = rowsOf(QString());
+            firstTable = false;
+            auto *view = new QTableView;
+            auto *model = new QStandardItemModel(view);
+            if (data)
+                for (const QStringList &r : *data) {
+                    QList<QStandardItem *> items;
+                    for (const QString &t : r)
+                        items << new QStandardItem(t);
+                    model->appendRow(items);
+                }
+            view->setModel(model);
+            top->addWidget(view, 1);
+        } else if (i.kind == QLatin1String("combo")) {
+            auto *box = new QComboBox;
+            if (data)
+                for (const QStringList &r : *data)
+                    box->addItem(r.value(1), r.value(0));
+            place(box);
+        } else if (i.kind == QLatin1String("edit")) {
+            place(new QLineEdit(i.text));
+        } else if (i.kind == QLatin1String("check")) {
+            place(new QCheckBox(i.text));
+        } else if (i.kind == QLatin1String("button")) {
+            place(new QPushButton(i.text));
+        } else if (i.kind == QLatin1String("label")) {
+            place(new QLabel(i.text));
+        } else if (i.kind == QLatin1String("group")) {
+            place(new QGroupBox(i.text));
+        } else if (i.kind == QLatin1String("text")) {
+            top->addWidget(new QTextEdit);
+        } else if (i.kind == QLatin1String("menu")) {
+            if (auto *m = qobject_cast<QMainWindow *>(window))
+                m->menuBar()->addMenu(QStringLiteral("&Plik"));
+        } else if (i.kind == QLatin1String("status")) {
+            if (auto *m = qobject_cast<QMainWindow *>(window))
+                m->statusBar()->showMessage(QStringLiteral(" "));
+        }
+    }
+    window->resize(c.size);
+    return window;
+}
+
+// A window opened by its action and painted once, against the window's statements read raw and
+// a bare window of the same widgets holding their rows: both from the action to the first
+// paint, in turn, round by round; closing is not counted.
+Line windowLine(const std::string &name, int rounds, const std::function<QWidget *()> &open,
+                const std::function<QHash<QString, QList<QStringList>>()> &rawRows, const std::string &limitText)
+{
+    Census census;
+    {
+        std::unique_ptr<QWidget> w(open());
+        census = censusOf(w.get());
+    }
+    const std::function<QWidget *()> sides[2] = {open, [&] { return bareWindow(census, rawRows()); }};
+    std::vector<double> walls[2], cpus[2];
+    for (int i = 0; i <= rounds; ++i)
+        for (int k = 0; k < 2; ++k) {
+            const double c0 = threadCpuMs();
+            QElapsedTimer e;
+            e.start();
+            std::unique_ptr<QWidget> w(sides[k]());
+            showAndPaint(w.get());
+            const double wall = e.nsecsElapsed() / 1e6, cpu = threadCpuMs() - c0;
+            if (i > 0) { // the first round warms up
+                walls[k].push_back(wall);
+                cpus[k].push_back(cpu);
+            }
+        }
+    return {name, Timing{median(walls[0]), median(cpus[0])}, Timing{median(walls[1]), median(cpus[1])}, limitText};
+}
+
+// The first page of the pages: the statement a window runs first, and its values.
+QList<QStringList> firstPageRows(const RawRows &raw, KeysetPages pages)
+{
+    return raw.read(pages.statement(), pages.values());
+}
 
 // Child processes for the start-up: each prints "wall_ms cpu_ms peak_kb splash_ms" and ends; the
 // program adds its parts: the Qt application made, the start before the splash, the desk built
@@ -106,8 +390,7 @@ int childProgram(int argc, char **argv, const QString &folder)
     if (!ok)
         return 1;
     const double splashGone = wall.nsecsElapsed() / 1e6;
-    windows.main->showMaximized();
-    QApplication::processEvents();
+    showAndPaint(windows.main.get(), true);
     // The time the splash was on the screen is reported, to be left out of the start.
     const double shown = wall.nsecsElapsed() / 1e6;
     // The splash's time runs from its making, when its timer starts.
@@ -118,23 +401,57 @@ int childProgram(int argc, char **argv, const QString &folder)
     std::_Exit(0); // the end of the process is not part of the start
 }
 
-int childBare(int argc, char **argv, const QString &folder)
+// The desk's widgets and the statements it shows at start, for the bare program: written by the
+// benchmark from the desk it built, read by the bare program.
+void writeBarePlan(const QString &path, const Census &c, const QList<std::pair<QString, RawRead>> &reads)
+{
+    QJsonArray items, statements;
+    for (const Census::Item &i : c.items)
+        items.append(QJsonArray{i.kind, i.name, i.text});
+    for (const auto &[name, read] : reads)
+        statements.append(QJsonObject{{QStringLiteral("name"), name},
+                                      {QStringLiteral("sql"), read.sql},
+                                      {QStringLiteral("values"), QJsonArray::fromVariantList(read.values)}});
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(QJsonDocument(QJsonObject{{QStringLiteral("title"), c.title},
+                                      {QStringLiteral("width"), c.size.width()},
+                                      {QStringLiteral("height"), c.size.height()},
+                                      {QStringLiteral("items"), items},
+                                      {QStringLiteral("reads"), statements}})
+                .toJson());
+}
+
+// A bare Qt program: the same file opened through SQLite's C API, the desk's statements read,
+// a main window of the desk's widgets holding their rows, shown and painted once.
+int childBare(int argc, char **argv, const QString &folder, const QString &planPath)
 {
     QElapsedTimer wall;
     wall.start();
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-        db.setDatabaseName(folder + QStringLiteral("/Baza/drivana.db"));
-        db.open();
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        q.next();
+    QFile f(planPath);
+    f.open(QIODevice::ReadOnly);
+    const QJsonObject plan = QJsonDocument::fromJson(f.readAll()).object();
+    Census c;
+    c.title = plan.value(QStringLiteral("title")).toString();
+    c.size = QSize(plan.value(QStringLiteral("width")).toInt(), plan.value(QStringLiteral("height")).toInt());
+    for (const QJsonValue &v : plan.value(QStringLiteral("items")).toArray()) {
+        const QJsonArray i = v.toArray();
+        c.items.append({i.at(0).toString(), i.at(1).toString(), i.at(2).toString()});
     }
-    QMainWindow w;
-    w.showMaximized();
-    QApplication::processEvents();
+    QHash<QString, QList<QStringList>> rows;
+    {
+        const RawRows raw(folder + QStringLiteral("/Baza/drivana.db"));
+        for (const QJsonValue &v : plan.value(QStringLiteral("reads")).toArray()) {
+            const QJsonObject r = v.toObject();
+            rows.insert(r.value(QStringLiteral("name")).toString(),
+                        raw.read(r.value(QStringLiteral("sql")).toString(),
+                                 r.value(QStringLiteral("values")).toArray().toVariantList()));
+        }
+    }
+    std::unique_ptr<QWidget> w(bareWindow(c, rows, true));
+    showAndPaint(w.get(), true);
     std::printf("%.2f %.2f %ld 0\n", wall.nsecsElapsed() / 1e6, cpuMs(), peakKb());
     std::fflush(stdout);
     std::_Exit(0);
@@ -148,12 +465,12 @@ struct StartTimes {
 
 // One start of the child; false when it failed. Its wall time is taken from outside, the process
 // started and ended, without the splash's fixed time.
-bool startOnce(const QString &mode, const QString &folder, double *wall, QList<QByteArray> *fields)
+bool startOnce(const QString &mode, const QString &folder, const QString &plan, double *wall, QList<QByteArray> *fields)
 {
     QProcess p;
     QElapsedTimer e;
     e.start();
-    p.start(QCoreApplication::applicationFilePath(), {mode, folder});
+    p.start(QCoreApplication::applicationFilePath(), {mode, folder, plan});
     p.waitForFinished(120000);
     *fields = p.readAllStandardOutput().trimmed().split(' ');
     if (fields->size() < 4) {
@@ -170,7 +487,7 @@ bool startOnce(const QString &mode, const QString &folder, double *wall, QList<Q
 
 // The program and the bare Qt program started in turn, so that whatever else the machine does
 // weighs on both alike.
-std::pair<StartTimes, StartTimes> startTimes(const QString &folder, int rounds)
+std::pair<StartTimes, StartTimes> startTimes(const QString &folder, const QString &plan, int rounds)
 {
     struct Runs {
         QString mode;
@@ -182,7 +499,7 @@ std::pair<StartTimes, StartTimes> startTimes(const QString &folder, int rounds)
         for (Runs &r : runs) {
             double wall = 0;
             QList<QByteArray> fields;
-            if (!startOnce(r.mode, folder, &wall, &fields))
+            if (!startOnce(r.mode, folder, plan, &wall, &fields))
                 return {};
             if (i == 0)
                 continue; // warm-up: file cache, fonts
@@ -209,10 +526,10 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 3 && std::string(argv[1]) == "--child-program")
+    if (argc == 4 && std::string(argv[1]) == "--child-program")
         return childProgram(argc, argv, QString::fromLocal8Bit(argv[2]));
-    if (argc == 3 && std::string(argv[1]) == "--child-bare")
-        return childBare(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && std::string(argv[1]) == "--child-bare")
+        return childBare(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc < 2) {
         std::fprintf(stderr, "usage: desk_bench PROGRAM_FOLDER [ROUNDS]\n");
         return 2;
@@ -224,19 +541,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     std::vector<Line> lines;
-    // Start-up first, before this process's own connection warms anything.
     // BENCH_ONLY=TEXT keeps only the lines whose name holds the text ("office" for the office's
-    // other work), for profiling one of them.
+    // other work, "window" for the windows), for profiling one of them.
     const QByteArray only = qgetenv("BENCH_ONLY");
     const auto wanted = [&only](const char *name) { return only.isEmpty() || QByteArray(name).contains(only); };
-    StartTimes program, bare;
-    if (wanted("start"))
-        std::tie(program, bare) = startTimes(folder, std::max(rounds, 9));
-    if (wanted("start"))
-        lines.push_back({"start to usable main window, desk built",
-                         {program.wall, program.cpu},
-                         {bare.wall, bare.cpu},
-                         "bare Qt program: same file, empty main window"});
 
     PrintedMessages messages;
     SystemClock clock;
@@ -257,8 +565,30 @@ int main(int argc, char **argv)
     TfMain desk(ctx);
     desk.startDesk();
     desk.resize(1200, 740);
-    desk.show();
-    QApplication::processEvents();
+    showAndPaint(&desk);
+
+    // The start: the program and a bare Qt program of the desk's widgets, each a new process, from
+    // its start to the first paint of its main window. The bare one reads the statements the desk
+    // shows at start through SQLite's C API.
+    StartTimes program, bare;
+    if (wanted("start")) {
+        QTemporaryDir planFolder;
+        const QString plan = planFolder.filePath(QStringLiteral("bare.json"));
+        writeBarePlan(plan, censusOf(&desk),
+                      {{QStringLiteral("cbKlienci"), {ClientStore::pickListStatement() + QStringLiteral(" LIMIT 200")}},
+                       {QStringLiteral("cbAuta"),
+                        {QStringLiteral("SELECT a_id, COALESCE(a_marka, '') || ' ' || COALESCE(a_model, '') || "
+                                        "' nr rejestr.:' || COALESCE(a_nr_rej, '') FROM auto WHERE a_aktualny = 1")}},
+                       {QStringLiteral("cbPrzyczepy"),
+                        {QStringLiteral("SELECT p_id, COALESCE(p_model, '') || ' nr rejestr.:' || "
+                                        "COALESCE(p_nr_rej, '') FROM przyczep WHERE p_aktualny = 1")}},
+                       {QStringLiteral("sgWypozyczenie"), {ActiveRentals::statement(false)}}});
+        std::tie(program, bare) = startTimes(folder, plan, std::max(rounds, 9));
+        lines.push_back({"start to the desk's first paint, desk built",
+                         {program.wall, program.cpu},
+                         {bare.wall, bare.cpu},
+                         "bare Qt program: same file, the desk's widgets and start statements raw"});
+    }
 
     const QString rawWidening = QStringLiteral("SELECT k_nr FROM klient");
     // The lists read a page of this many rows at first, the rest as they are scrolled.
@@ -281,10 +611,30 @@ int main(int argc, char **argv)
                                 }),
                          timeIt(rounds, [&] { raw.read(ActiveRentals::statement(false)); }),
                          "same rows, vehicle-first through the index"});
-    if (wanted("client pick list"))
-        lines.push_back({"client pick list", timeIt(rounds, [&] { desk.FillKlienci(); }),
-                         timeIt(rounds, [&] { raw.read(ClientStore::pickListStatement() + firstPage); }),
-                         "raw query of the rows of its first page"});
+    if (wanted("client pick list")) {
+        // Filled again with no client written anywhere: the change marker alone is read.
+        lines.push_back({"client pick list, no client written", timeIt(rounds, [&] { desk.FillKlienci(); }),
+                         timeIt(rounds,
+                                [&] {
+                                    raw.read(QStringLiteral("SELECT NEXTID FROM LICZNIK WHERE TABELA = ?"),
+                                             {"KLIENT_ZMIANY"});
+                                }),
+                         "raw read of the change marker"});
+        QComboBox box;
+        lines.push_back({"client pick list read anew",
+                         timeIt(rounds,
+                                [&] {
+                                    ClientPickList picks;
+                                    picks.fill(&box, db);
+                                }),
+                         timeIt(rounds,
+                                [&] {
+                                    raw.read(QStringLiteral("SELECT NEXTID FROM LICZNIK WHERE TABELA = ?"),
+                                             {"KLIENT_ZMIANY"});
+                                    raw.read(ClientStore::pickListStatement() + firstPage);
+                                }),
+                         "raw read of the marker and of its first page"});
+    }
     if (wanted("car pick list"))
         lines.push_back({"car pick list", timeIt(rounds, [&] { desk.FillAuta(); }),
                          timeIt(rounds,
@@ -314,24 +664,72 @@ int main(int argc, char **argv)
                         }),
                  "raw list query, its first page"});
     }
-    if (wanted("clients list window"))
-        lines.push_back({"clients list window opened",
-                         timeIt(rounds,
-                                [&] {
-                                    TfKlienci list(ctx, &desk);
-                                    list.show();
-                                    QApplication::processEvents();
-                                }),
-                         timeIt(rounds,
-                                [&] {
-                                    raw.read(QStringLiteral("SELECT k_id, k_nr, k_nazwa FROM klient WHERE "
-                                                            "k_aktualny = 1 ORDER BY k_id") +
-                                             firstPage);
-                                }),
-                         "raw list query, its first page"});
+
+    // Each window from the action that opens it to its first paint.
+    const OfficeSubjects subjects = findSubjects(db);
+    const QDate today = clock.today();
+    const RawRows rawRows(file);
+    using Rows = QHash<QString, QList<QStringList>>;
+    const auto onePage = [&](KeysetPages pages) { return Rows{{QString(), firstPageRows(rawRows, std::move(pages))}}; };
+    const struct {
+        const char *name;
+        std::function<QWidget *()> open;
+        std::function<Rows()> rows;
+        const char *limit;
+    } windows[] = {
+        {"clients list window", [&] { return new TfKlienci(ctx, &desk); },
+         [&] { return onePage(ClientStore(db).searchPages()); }, "its first page raw, bare window"},
+        {"car list window", [&] { return new TfAuta(ctx, &desk); },
+         [&] {
+             Rows r = onePage(VehicleStore(db, VehicleStore::Kind::Car).listPages());
+             r.insert(QStringLiteral("details"), rawRows.read(QStringLiteral("SELECT * FROM auto WHERE a_id = ?"),
+                                                              {r.value(QString()).value(0).value(0).toInt()}));
+             return r;
+         },
+         "its first page and the row's details raw, bare window"},
+        {"trailer list window", [&] { return new TfPrzyczepy(ctx, &desk); },
+         [&] {
+             Rows r = onePage(VehicleStore(db, VehicleStore::Kind::Trailer).listPages());
+             r.insert(QStringLiteral("details"), rawRows.read(QStringLiteral("SELECT * FROM przyczep WHERE p_id = ?"),
+                                                              {r.value(QString()).value(0).value(0).toInt()}));
+             return r;
+         },
+         "its first page and the row's details raw, bare window"},
+        {"debtors list window", [&] { return new TfZaleglosciLista(ctx, &desk); },
+         [&] { return onePage(Receivables(db).debtorPages()); }, "its first page raw, bare window"},
+        {"arrears window, busiest client", [&] { return new TfZaleglosci(ctx, subjects.busyClient, &desk); },
+         [&] {
+             return Rows{{QString(), rawRows.read(Receivables::arrearsStatement(), {subjects.busyClient})},
+                         {QStringLiteral("total"),
+                          rawRows.read(QStringLiteral("SELECT sum(w_naleznosc - w_wplata) FROM wypozycz WHERE "
+                                                      "w_k_id = ? AND w_zwrocono = 1 AND w_wplata <> w_naleznosc"),
+                                       {subjects.busyClient})}};
+         },
+         "all his arrears and their total raw, bare window"},
+        {"vehicles out window", [&] { return new TfWypozyczenia(ctx, TfWypozyczenia::Out, &desk); },
+         [&] { return onePage(RentalLists(db).vehiclesOutPages(false, today)); }, "its first page raw, bare window"},
+        {"car archive window, busiest car", [&] { return new TfArchiwumAP(ctx, true, subjects.busyCar, &desk); },
+         [&] { return onePage(ArchiveStore(db).vehicleRentalPages(true, subjects.busyCar)); },
+         "its first page raw, bare window"},
+        {"client archive window, busiest client", [&] { return new TfArchiwumKlient(ctx, subjects.busyClient, &desk); },
+         [&] { return onePage(ArchiveStore(db).clientRentalPages(subjects.busyClient)); },
+         "its first page raw, bare window"},
+        {"reservation calendar window, cars", [&] { return new TfRezerwacje(ctx, true, subjects.week, &desk); },
+         [&] {
+             const QString from = fmt::sqlDate(subjects.week).toString();
+             const QString to = fmt::sqlDate(subjects.week.addDays(6)).toString();
+             return Rows{{QStringLiteral("vehicles"),
+                          rawRows.read(QStringLiteral("SELECT a_id, a_marka, a_model, a_nr_rej FROM auto WHERE "
+                                                      "a_aktualny = 1 ORDER BY a_nr, a_id"))},
+                         {QString(), rawRows.read(Reservations::weekStatement(), {1, from, from, to, to})}};
+         },
+         "the vehicles and the week raw, bare window"},
+    };
+    for (const auto &w : windows)
+        if (wanted(w.name))
+            lines.push_back(windowLine(w.name, rounds, w.open, w.rows, w.limit));
 
     RentalDesk rentals(ctx);
-    const QDate today = clock.today();
     const std::string month = RentalDesk::monthText(today).toStdString();
     if (wanted("next contract number"))
         lines.push_back({"next contract number", timeIt(rounds * 20, [&] { rentals.nextContractNumber(today); }),
@@ -387,7 +785,6 @@ int main(int argc, char **argv)
     PdfPrinting pdf(scratch.path());
     ctx.printing = &pdf;
     if (wanted("office")) {
-        const OfficeSubjects subjects = findSubjects(db);
         for (Line &l : officeWork(ctx, raw, subjects, rounds, scratch.path()))
             lines.push_back(std::move(l));
     }
