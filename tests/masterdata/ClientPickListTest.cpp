@@ -1,6 +1,6 @@
 // The desk's client pick list follows the clients' changes without reading itself again.
-#include "MasterDataFixture.h"
 #include "masterdata/ClientPickList.h"
+#include "MasterDataFixture.h"
 #include "masterdata/ClientStore.h"
 #include "masterdata/PickList.h"
 
@@ -17,8 +17,8 @@ struct PickOffice {
 
     PickOffice()
     {
-        const char *const names[] = {"Nowak Jan", "Żak Piotr", "Łuczak Ewa", "Lis Jan",   "Zając Adam",
-                                     "Ćwik Jan",  "Cyran Adam", "Śliwa Ola", "Smith John", "Abacki Adam"};
+        const char *const names[] = {"Nowak Jan", "Żak Piotr",  "Łuczak Ewa", "Lis Jan",    "Zając Adam",
+                                     "Ćwik Jan",  "Cyran Adam", "Śliwa Ola",  "Smith John", "Abacki Adam"};
         for (int id = 1; id <= 10; ++id)
             r.client(id, QStringLiteral("%1").arg(id, 8, 10, QLatin1Char('0')), QString::fromUtf8(names[id - 1]));
     }
