@@ -11,7 +11,7 @@
 TEST(Layers, IncludesPointDownOnly)
 {
     const QMap<QString, int> rank = {
-        {"platform", 0},     {"data", 1},        {"widgets", 2}, {"documents", 3},
+        {"platform", 0},     {"data", 1},        {"widgets", 2}, {"settlement", 2}, {"documents", 3},
         {"masterdata", 4},   {"settings", 5},    {"reports", 5}, {"receivables", 5},
         {"reservations", 5}, {"maintenance", 5}, {"desk", 6},    {"app", 7},
     };
