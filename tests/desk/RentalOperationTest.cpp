@@ -1,5 +1,5 @@
-#include "desk/RentalDesk.h"
 #include "desk/RentalOperation.h"
+#include "desk/RentalDesk.h"
 #include "support/TestProgram.h"
 
 #include <functional>
@@ -67,7 +67,8 @@ TEST(RentalOperation, ComputesTheAmountDueFromWhatIsSet)
              op.setDays(2);
          },
          2, "150", "427,50", "427,50"},
-        {"due and paid typed by hand", [](RentalOperation &op) {
+        {"due and paid typed by hand",
+         [](RentalOperation &op) {
              op.setDue(zl("400"));
              op.setPaid(zl("250"));
          },

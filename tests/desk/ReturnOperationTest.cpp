@@ -1,5 +1,5 @@
-#include "desk/RentalDesk.h"
 #include "desk/ReturnOperation.h"
+#include "desk/RentalDesk.h"
 #include "support/TestProgram.h"
 
 #include <functional>
@@ -53,29 +53,58 @@ TEST(ReturnOperation, ReadsTheRentalOnceAndSettlesEveryChange)
         QStringList warnings;
         const char *charge, *km, *totalDue, *toPay, *paid, *refund, *totalPaid;
     } cases[] = {
-        {"as read: 2 days, the prepayment above the due", [](ReturnOperation &) { return QStringList(); }, {},
-         "160", "0", "155,50", "0", "0", "44,50", "155,50"},
+        {"as read: 2 days, the prepayment above the due",
+         [](ReturnOperation &) { return QStringList(); },
+         {},
+         "160",
+         "0",
+         "155,50",
+         "0",
+         "0",
+         "44,50",
+         "155,50"},
         {"fractional days, km over the limit, overpaid",
          [](ReturnOperation &op) {
              const QStringList w{op.setDays(dec("2,5")), op.setReading(dec("1300,4"))};
              op.takePayment(zl("20"));
              return w;
          },
-         {}, "200", "25,50", "216", "16", "16", "4", "216"},
+         {},
+         "200",
+         "25,50",
+         "216",
+         "16",
+         "16",
+         "4",
+         "216"},
         {"a km charge typed by hand stays while the reading is passed through",
          [](ReturnOperation &op) {
              QStringList w{op.setReading(dec("1300"))};
              op.setKmCharge(zl("10"));
              return w << op.setReading(dec("1300"));
          },
-         {}, "160", "10", "165,50", "0", "0", "34,50", "165,50"},
+         {},
+         "160",
+         "10",
+         "165,50",
+         "0",
+         "0",
+         "34,50",
+         "165,50"},
         {"changed days bring the km charge back",
          [](ReturnOperation &op) {
              QStringList w{op.setReading(dec("1300"))};
              op.setKmCharge(zl("10"));
              return w << op.setDays(dec("3"));
          },
-         {}, "240", "0", "225,50", "25,50", "0", "0", "200"},
+         {},
+         "240",
+         "0",
+         "225,50",
+         "25,50",
+         "0",
+         "0",
+         "200"},
         {"part of the deposit kept, no fee, paid partly",
          [](ReturnOperation &op) {
              op.setDepositReturned(zl("100"));
@@ -83,7 +112,14 @@ TEST(ReturnOperation, ReadsTheRentalOnceAndSettlesEveryChange)
              op.takePayment(zl("100"));
              return QStringList();
          },
-         {}, "160", "0", "340", "140", "100", "0", "300"},
+         {},
+         "160",
+         "0",
+         "340",
+         "140",
+         "100",
+         "0",
+         "300"},
         {"to pay lowered by hand caps the payment",
          [](ReturnOperation &op) {
              op.setDepositReturned(Money());
@@ -91,7 +127,14 @@ TEST(ReturnOperation, ReadsTheRentalOnceAndSettlesEveryChange)
              op.takePayment(zl("250"));
              return QStringList();
          },
-         {}, "160", "0", "455,50", "200", "200", "50", "455,50"},
+         {},
+         "160",
+         "0",
+         "455,50",
+         "200",
+         "200",
+         "50",
+         "455,50"},
         {"the discount, the charge and the rate as inputs",
          [](ReturnOperation &op) {
              op.setDiscount(Decimal());
@@ -99,11 +142,26 @@ TEST(ReturnOperation, ReadsTheRentalOnceAndSettlesEveryChange)
              op.setChargeByRate(zl("170"));
              return QStringList();
          },
-         {}, "170", "0", "185,50", "0", "0", "14,50", "185,50"},
+         {},
+         "170",
+         "0",
+         "185,50",
+         "0",
+         "0",
+         "14,50",
+         "185,50"},
         {"bad days and a reading below the start are refused",
-         [](ReturnOperation &op) { return QStringList{op.setDays(std::nullopt), op.setReading(dec("900"))}; },
-         {"Niepoprawna wartość.", "Stan licznika nie może być niższy niż w dniu wypożyczenia (1000 km)."}, "80",
-         "0", "85,50", "0", "0", "114,50", "85,50"},
+         [](ReturnOperation &op) {
+             return QStringList{op.setDays(std::nullopt), op.setReading(dec("900"))};
+         },
+         {"Niepoprawna wartość.", "Stan licznika nie może być niższy niż w dniu wypożyczenia (1000 km)."},
+         "80",
+         "0",
+         "85,50",
+         "0",
+         "0",
+         "114,50",
+         "85,50"},
     };
     for (const auto &c : cases) {
         ReturnOperation op = o.loaded();
