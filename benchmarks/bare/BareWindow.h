@@ -297,9 +297,9 @@ inline Plan readPlan(const QString &path)
     }
     for (const QJsonValue &v : plan.value(QStringLiteral("reads")).toArray()) {
         const QJsonObject r = v.toObject();
-        p.reads.append({r.value(QStringLiteral("name")).toString(),
-                        {r.value(QStringLiteral("sql")).toString(),
-                         r.value(QStringLiteral("values")).toArray().toVariantList()}});
+        p.reads.append(
+            {r.value(QStringLiteral("name")).toString(),
+             {r.value(QStringLiteral("sql")).toString(), r.value(QStringLiteral("values")).toArray().toVariantList()}});
     }
     return p;
 }

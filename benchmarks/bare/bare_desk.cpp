@@ -34,8 +34,7 @@ int main(int argc, char **argv)
     bare::showAndPaint(window.get(), true);
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    const double cpu =
-        (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+    const double cpu = (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
     std::printf("%.2f %.2f %ld 0\n", wall.nsecsElapsed() / 1e6, cpu, u.ru_maxrss);
     std::fflush(stdout);
     std::_Exit(0); // the end of the process is not part of the start
