@@ -2,6 +2,7 @@
 
 #include "data/AppContext.h"
 #include "platform/Messages.h"
+#include "platform/widgets/ColumnFitter.h"
 #include "platform/widgets/GridMenu.h"
 #include "platform/widgets/Named.h"
 #include "receivables/ListGrid.h"
@@ -32,7 +33,7 @@ TfZaleglosciLista::TfZaleglosciLista(AppContext &ctx, QWidget *parent) : QDialog
                                          QStringLiteral("Firma"), QStringLiteral("Do zapłaty")});
     dbgLista->setColumnHidden(ColId, true);
     GridMenu::install(dbgLista, ctx_.messages, ctx_.printing, windowTitle());
-    dbgLista->viewport()->installEventFilter(this);
+    ColumnFitter::install(dbgLista, [this](int) { layoutColumns(); });
     layout->addWidget(dbgLista, 1);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(0);
@@ -46,14 +47,6 @@ TfZaleglosciLista::TfZaleglosciLista(AppContext &ctx, QWidget *parent) : QDialog
     connect(dbgLista, &QTableWidget::cellDoubleClicked, this, &TfZaleglosciLista::bSzczegolyClick);
     connect(bZamknij, &QPushButton::clicked, this, &QDialog::accept);
     readList();
-}
-
-bool TfZaleglosciLista::eventFilter(QObject *watched, QEvent *event)
-{
-    // The columns follow the grid's inner width, which the layout sets after the window's.
-    if (watched == dbgLista->viewport() && event->type() == QEvent::Resize)
-        layoutColumns();
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfZaleglosciLista::resizeEvent(QResizeEvent *event)
