@@ -1,5 +1,6 @@
 # office_suites(<test sources> <out var>): the gtest filter of the suites that take an office
 # (see CMakeLists.txt), each by its own name and under any prefix of a parameterised instance.
+# A header is known by its file name, however the including file spells its folder.
 # The test sources are dependencies of the configuration, so a new suite is picked up at once.
 function(office_suites sources out)
   set(office_headers "support/TestProgram.h")
@@ -16,7 +17,8 @@ function(office_suites sources out)
       endif()
       file(READ ${header} text)
       foreach(known ${office_headers})
-        if(text MATCHES "#include \"${known}\"")
+        get_filename_component(known ${known} NAME)
+        if(text MATCHES "#include \"([^\"]*/)?${known}\"")
           list(APPEND office_headers ${name})
           set(grew TRUE)
           break()
@@ -33,7 +35,8 @@ function(office_suites sources out)
     file(READ ${file} text)
     set(takes_office FALSE)
     foreach(known ${office_headers})
-      if(text MATCHES "#include \"${known}\"")
+      get_filename_component(known ${known} NAME)
+      if(text MATCHES "#include \"([^\"]*/)?${known}\"")
         set(takes_office TRUE)
         break()
       endif()

@@ -2,6 +2,7 @@
 
 #include "data/AppContext.h"
 #include "desk/ActiveRentals.h"
+#include "masterdata/ClientPickList.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -114,6 +115,7 @@ public:
     QFrame *Panel2 = nullptr;
     QFrame *Panel3 = nullptr;
     QComboBox *cbKlienci = nullptr;
+    ClientPickList clientPicks_;
     QPushButton *bZBazy = nullptr;
     QLineEdit *eKlientNr = nullptr;
     QPushButton *bKlientDane = nullptr;
