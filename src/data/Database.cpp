@@ -783,69 +783,6 @@ bool Database::lockRow(const QString &table, const QString &idColumn, const QVar
     return q.isActive();
 }
 
-bool Database::hasIndex(const QString &name)
-{
-    return readValue(dialect_.indexQuery(), {name}).isValid();
-}
-
-QStringList Database::indexNames()
-{
-    QStringList names;
-    QSqlQuery q = OpenQuery(dialect_.indexNamesQuery());
-    while (q.next())
-        names << q.value(0).toString();
-    return names;
-}
-
-bool Database::hasColumn(const QString &table, const QString &column)
-{
-    if (!dialect_.columnQuery().isEmpty())
-        return readValue(dialect_.columnQuery(), {table.toLower(), column.toLower()}).isValid();
-    return connection().record(table).contains(column);
-}
-
-bool Database::refreshStatistics()
-{
-    // Whole, not sampled: a sample misjudges the few distinct values of the current-row flags
-    // and leads the planner to the wrong index. A server outside a transaction also marks the
-    // pages it has seen whole, so that lists are read from their indexes alone. Only the office's
-    // own tables: the system's are its owner's business, and an ordinary owner may not touch them.
-    if (engine() == Engine::Postgres) {
-        const QString tables = Schema::tableNames().join(QStringLiteral(", "));
-        return runRaw((savepointDepth_ == 0 ? QStringLiteral("VACUUM (ANALYZE) ") : QStringLiteral("ANALYZE ")) +
-                      tables);
-    }
-    return runRaw(QStringLiteral("ANALYZE"));
-}
-
-bool Database::refreshStatisticsIfStale()
-{
-    // A database server keeps its own statistics.
-    if (engine() != Engine::Sqlite)
-        return true;
-    // SQLite's live in sqlite_stat1: the first number of an index's row is the table's row count
-    // when they were gathered. Gathering writes to the file, so it is done only when the rentals
-    // or the clients have at least doubled since (or have never been counted), not at every start.
-    const bool haveTable =
-        readValue(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'"))
-            .isValid();
-    const struct {
-        const char *index, *rows;
-    } watched[] = {{"wypozycz_id", "SELECT MAX(w_id) FROM wypozycz"}, {"klient_id", "SELECT MAX(k_id) FROM klient"}};
-    for (const auto &w : watched) {
-        const qint64 now = readValue(QLatin1String(w.rows)).toLongLong();
-        const qint64 counted = haveTable ? readValue(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = ?"),
-                                                     {QLatin1String(w.index)})
-                                               .toString()
-                                               .section(QLatin1Char(' '), 0, 0)
-                                               .toLongLong()
-                                         : 0;
-        if (now >= 2 * std::max<qint64>(counted, 50))
-            return refreshStatistics();
-    }
-    return true;
-}
-
 void Database::SetCounterFolder(const QString &path)
 {
     counterFolder_ = path;
@@ -853,29 +790,10 @@ void Database::SetCounterFolder(const QString &path)
         counterFolder_ += QLatin1Char('/');
 }
 
-int Database::NextId(const QString &name)
+void Database::fail(const QString &text)
 {
-    if (counterFolder_.isEmpty()) {
-        messages_.error(QStringLiteral("INTERNAL ERROR #3.14: zajrzyj do unitu DBLICZNIK!"));
-        ++failures_;
-        return 0;
-    }
-    // Raise first, then read what was raised: the raise holds the counter's row until the
-    // operation ends, so two desks can never read the same value.
-    Transaction tx(*this);
-    const QString raise =
-        QStringLiteral("UPDATE LICZNIK SET NEXTID = NEXTID + 1 WHERE TABELA = ? RETURNING NEXTID - 1");
-    QVariant id = readValue(raise, {name});
-    if (!id.isValid() && !tx.failed()) {
-        // A counter used for the first time starts at 1; a desk that made it at the same moment
-        // leaves it to this one.
-        ExecuteSql(QStringLiteral("INSERT INTO LICZNIK (TABELA, NEXTID) VALUES (?, 1) ON CONFLICT (TABELA) DO NOTHING"),
-                   {name});
-        id = readValue(raise, {name});
-    }
-    if (!id.isValid())
-        return 0;
-    return tx.commit() ? id.toInt() : 0;
+    messages_.error(text);
+    ++failures_;
 }
 
 Transaction::Transaction(Database &db) : db_(db), failuresAtStart_(db.failureCount())

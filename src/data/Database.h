@@ -69,26 +69,17 @@ public:
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant readValue(const QString &sql, const QVariantList &values = {});
 
-    // Whether the database has an index of that name.
-    bool hasIndex(const QString &name);
-    // The names of all its indexes, in one read.
-    QStringList indexNames();
-    // Whether the table has the column.
-    bool hasColumn(const QString &table, const QString &column);
-    // Gathers the query planner's statistics (row counts per index), so that joins are planned
-    // from the small table to the large one.
-    bool refreshStatistics();
-    // The same, only when the tables have grown well beyond what the statistics say.
-    bool refreshStatisticsIfStale();
-
-    // Ids for the tables, one counter per name ("KLIENT", "AUTO", ...). The first id is 1.
-    // Returns 0 when the counter could not be read or written (already reported).
-    int NextId(const QString &name);
+    // The folder of the id counters (see NextId); ids are refused until it is set.
     void SetCounterFolder(const QString &path);
     QString counterFolder() const { return counterFolder_; }
 
     // Number of statements refused since the database was opened; a Transaction compares it.
     quint64 failureCount() const { return failures_; }
+    // A fault the caller found itself: said like a refused statement and counted as one, so that
+    // the open Transaction will not commit.
+    void fail(const QString &text);
+    // Whether an operation (a Transaction) is open.
+    bool inTransaction() const { return savepointDepth_ > 0; }
 
     // Inside an operation: makes other desks wait for this row until the operation ends, so what
     // was read of it stays true until it is written. The embedded engine's operations already

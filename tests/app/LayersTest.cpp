@@ -43,3 +43,32 @@ TEST(Layers, IncludesPointDownOnly)
     EXPECT_GT(files, 50);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
 }
+
+// The engines' client libraries are reached through the data layer alone: nothing else of the
+// program names their headers, in whatever spelling. (The benchmarks time those libraries
+// directly, as the limit the program is measured against, and are not part of the program.)
+TEST(Layers, ClientLibrariesOnlyInTheDataLayer)
+{
+    const QRegularExpression client(QStringLiteral("^\\s*#\\s*include\\s*[<\"]([^>\"]*/)?(sqlite3|libpq-fe)\\.h[>\"]"),
+                                    QRegularExpression::MultilineOption);
+    // The pattern itself, on the spellings it must catch and one it must not.
+    for (const char *line : {"#include <sqlite3.h>", "#  include \"libpq-fe.h\"", "#include <postgresql/libpq-fe.h>"})
+        EXPECT_TRUE(client.match(QLatin1String(line)).hasMatch()) << line;
+    EXPECT_FALSE(client.match(QStringLiteral("#include \"data/Database.h\"")).hasMatch());
+
+    QStringList wrong;
+    for (const char *top : {"/src/", "/tools/"}) {
+        const QString root = QStringLiteral(DRIVANA_SOURCE_DIR) + QLatin1String(top);
+        QDirIterator it(root, {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.startsWith(QStringLiteral(DRIVANA_SOURCE_DIR "/src/data/")))
+                continue;
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+            if (client.match(QString::fromUtf8(f.readAll())).hasMatch())
+                wrong << path.mid(int(qstrlen(DRIVANA_SOURCE_DIR)) + 1);
+        }
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
+}

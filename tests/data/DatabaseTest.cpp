@@ -1,4 +1,5 @@
 #include "data/Database.h"
+#include "data/NextId.h"
 #include "data/NumberWidening.h"
 #include "data/Schema.h"
 #include "support/TestProgram.h"
@@ -141,16 +142,16 @@ TEST(Database, TypedTextIsStoredExactly)
 TEST(NextId, CountsFromOnePerName)
 {
     TestProgram p;
-    EXPECT_EQ(p.db().NextId("WYPOZYCZ"), 1);
+    EXPECT_EQ(NextId(p.db(), "WYPOZYCZ"), 1);
     EXPECT_EQ(p.value("SELECT NEXTID FROM LICZNIK WHERE TABELA = 'WYPOZYCZ'").toInt(), 2);
-    EXPECT_EQ(p.db().NextId("WYPOZYCZ"), 2);
-    EXPECT_EQ(p.db().NextId("KLIENT"), 1);
+    EXPECT_EQ(NextId(p.db(), "WYPOZYCZ"), 2);
+    EXPECT_EQ(NextId(p.db(), "KLIENT"), 1);
     EXPECT_EQ(p.value("SELECT COUNT(*) FROM LICZNIK").toInt(), 2);
 
     ScriptedMessages m;
     Database noFolder(m);
     ASSERT_TRUE(noFolder.open(p.address()));
-    EXPECT_EQ(noFolder.NextId("KLIENT"), 0);
+    EXPECT_EQ(NextId(noFolder, "KLIENT"), 0);
     EXPECT_TRUE(m.saw("INTERNAL ERROR #3.14: zajrzyj do unitu DBLICZNIK!"));
 }
 
