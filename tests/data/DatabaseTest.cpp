@@ -72,7 +72,7 @@ TEST(Schema, EveryTableKeepsItsColumnOrder)
     ASSERT_EQ(Schema::tableNames().size(), 9);
     for (auto it = expected.begin(); it != expected.end(); ++it) {
         // The server folds unquoted names to lower case and numbers every table's rows.
-        const QSqlRecord rec = p.db().connection().record(p.onServer() ? it.key().toLower() : it.key());
+        const QSqlRecord rec = p.db().OpenQuery(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(it.key())).record();
         QStringList stored;
         for (int i = 0; i < rec.count(); ++i)
             if (rec.fieldName(i) != SqlDialect::storedOrderColumn())
