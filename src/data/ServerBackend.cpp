@@ -188,10 +188,7 @@ protected:
             return {};
         return serverValue(*pq_, result_, at(), column);
     }
-    bool isNull(int column) override
-    {
-        return !result_ || at() < 0 || pq_->PQgetisnull(result_, at(), column);
-    }
+    bool isNull(int column) override { return !result_ || at() < 0 || pq_->PQgetisnull(result_, at(), column); }
     bool reset(const QString &) override { return false; }
     bool fetch(int row) override
     {
@@ -233,8 +230,7 @@ public:
     {
         const ServerLibrary &pq = backend_.library();
         const Parameters p(values);
-        PGresult *r =
-            pq.PQexecPrepared(backend_.handle(), name_.constData(), p.count(), p.data(), nullptr, nullptr, 0);
+        PGresult *r = pq.PQexecPrepared(backend_.handle(), name_.constData(), p.count(), p.data(), nullptr, nullptr, 0);
         const ExecStatusType status = pq.PQresultStatus(r);
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
             rows_ = std::atoi(pq.PQcmdTuples(r));
@@ -257,7 +253,8 @@ private:
 
 } // namespace
 
-ServerBackend::ServerBackend(const DatabaseAddress &address, Database *owner) : address_(address), owner_(owner) {}
+ServerBackend::ServerBackend(const DatabaseAddress &address, Database *owner) : address_(address), owner_(owner)
+{}
 
 ServerBackend::~ServerBackend()
 {
@@ -396,7 +393,8 @@ PGresult *ServerBackend::exec(const QString &sql, const QVariantList &values)
     for (int attempt = 0;; ++attempt) {
         if (owner_->statementHook_)
             owner_->statementHook_(sql);
-        PGresult *r = pq_->PQexecParams(conn_, statement.constData(), p.count(), nullptr, p.data(), nullptr, nullptr, 0);
+        PGresult *r =
+            pq_->PQexecParams(conn_, statement.constData(), p.count(), nullptr, p.data(), nullptr, nullptr, 0);
         const ExecStatusType status = pq_->PQresultStatus(r);
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
             return r;

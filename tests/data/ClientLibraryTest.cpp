@@ -33,12 +33,14 @@ TEST(ClientLibrary, AMissingOneIsSaidAndNothingIsOpened)
     Database db(m);
     Database::setServerLibraryFile(QStringLiteral("libpq-brak.so.5"));
     QString error;
-    const bool opened = db.open(DatabaseAddress::parse(QStringLiteral("postgresql://biuro@localhost:5432/biuro")), &error);
+    const bool opened =
+        db.open(DatabaseAddress::parse(QStringLiteral("postgresql://biuro@localhost:5432/biuro")), &error);
     Database::setServerLibraryFile({});
     EXPECT_FALSE(opened);
     EXPECT_FALSE(db.isOpen());
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Nie można połączyć się z serwerem bazy danych: brak biblioteki klienta "
-                                               "PostgreSQL (libpq-brak.so.5). Zainstaluj pakiet libpq5.")))
+    EXPECT_TRUE(
+        error.startsWith(QStringLiteral("Nie można połączyć się z serwerem bazy danych: brak biblioteki klienta "
+                                        "PostgreSQL (libpq-brak.so.5). Zainstaluj pakiet libpq5.")))
         << error.toStdString();
     EXPECT_TRUE(m.shown.isEmpty());
 }
