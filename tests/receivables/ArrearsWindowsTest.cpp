@@ -227,3 +227,35 @@ TEST(ArrearsWindow, DebtorsListOpensTheChosenClientAndReadsItselfAgain)
     list.bSzczegoly->click();
     EXPECT_TRUE(o.p.messages().saw("Nie wybrano klienta."));
 }
+
+TEST(ArrearsWindow, PaymentDialogStoresWhileOpenAndStaysForAnotherTry)
+{
+    ScriptedMessages m;
+    const struct {
+        TfWplata::Stored answer;
+        bool open;
+        QDialog::DialogCode result;
+    } cases[] = {
+        {TfWplata::Stored::Yes, false, QDialog::Accepted},
+        {TfWplata::Stored::TryAgain, true, QDialog::Rejected},
+        {TfWplata::Stored::No, false, QDialog::Rejected},
+    };
+    for (const auto &c : cases) {
+        TfWplata d(m);
+        d.setAmount(Money::fromGrosze(35000));
+        QList<Money> stored;
+        d.setStore([&](Money amount) {
+            stored << amount;
+            return c.answer;
+        });
+        d.show();
+        d.eKwota->clear();
+        QTest::keyClicks(d.eKwota, "120,5");
+        QTest::keyClick(&d, Qt::Key_F2);
+        EXPECT_EQ(stored, QList<Money>({Money::fromGrosze(12050)}));
+        EXPECT_EQ(d.isVisible(), c.open);
+        EXPECT_EQ(d.result(), c.result);
+        // What was typed stays for the next try.
+        EXPECT_EQ(d.eKwota->text(), "120,5");
+    }
+}
