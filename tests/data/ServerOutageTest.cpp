@@ -127,6 +127,8 @@ void nextAction()
 
 } // namespace
 
+FILE_ONLY_SUITE(ServerOutage, "its tests start, stop and break servers of their own");
+
 TEST(ServerOutage, ServerRestartedBetweenTwoActionsIsReconnectedWithoutAWord)
 {
     OwnServer server;
