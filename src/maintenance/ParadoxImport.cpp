@@ -1,11 +1,13 @@
 #include "maintenance/ParadoxImport.h"
 
+#include "data/Catalog.h"
 #include "data/Database.h"
 #include "data/Formats.h"
 #include "data/Money.h"
 #include "data/NumberWidening.h"
 #include "data/Schema.h"
 #include "data/SortKey.h"
+#include "data/Statistics.h"
 #include "platform/Messages.h"
 #include "platform/paradox/CodePages.h"
 #include "platform/paradox/ParadoxTable.h"
@@ -980,10 +982,10 @@ Outcome Importer::run(Database *scratchFor)
         if (!twice.isEmpty())
             note(QStringLiteral("Indeks chroniący przed podwójnym wypożyczeniem pojazdu nie został dodany:\n") +
                  QString(twice).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-        if (!db_.hasIndex(QStringLiteral("wypozycz_umowa_nr")))
+        if (!catalog::hasIndex(db_, QStringLiteral("wypozycz_umowa_nr")))
             note(QStringLiteral("Indeks chroniący przed podwójnym numerem umowy nie został dodany, dopóki numery "
                                 "wymienione wyżej się powtarzają."));
-        db_.refreshStatistics();
+        statistics::refresh(db_);
     }
     QStringList report;
     report << QStringLiteral("%1 tabel z folderu %2")

@@ -2,6 +2,7 @@
 // writer from a seeded office, imported, and the office compared table by table.
 #include "maintenance/ParadoxImport.h"
 
+#include "data/Catalog.h"
 #include "data/Schema.h"
 #include "data/SortKey.h"
 #include "office/OfficeSeed.h"
@@ -129,8 +130,8 @@ TEST_P(ParadoxImport, AnOfficeComesBackWholeThroughTheTableFiles)
     EXPECT_TRUE(outcome.report.contains("Uwag: brak.")) << outcome.report.toStdString();
     // The report is kept, and the guards are back.
     ASSERT_EQ(importReports(p).size(), 1);
-    EXPECT_TRUE(p.db().hasIndex("wypozycz_otwarte"));
-    EXPECT_TRUE(p.db().hasIndex("wypozycz_umowa_nr"));
+    EXPECT_TRUE(catalog::hasIndex(p.db(), "wypozycz_otwarte"));
+    EXPECT_TRUE(catalog::hasIndex(p.db(), "wypozycz_umowa_nr"));
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, ParadoxImport, ::testing::Values(852, 1250));
@@ -302,8 +303,8 @@ TEST(ParadoxImport, WhatBreaksOurRulesIsImportedAndNamed)
     EXPECT_EQ(p.value("SELECT COUNT(*) FROM wypozycz WHERE w_data_od < '2000-01-01'").toLongLong(), 0);
     EXPECT_EQ(p.value("SELECT w_k_id FROM wypozycz WHERE w_id = ?", {a}).toInt(), 99999);
     EXPECT_EQ(p.value("SELECT NEXTID FROM LICZNIK WHERE TABELA = 'WYPOZYCZ'").toLongLong(), maxRental + 1);
-    EXPECT_FALSE(p.db().hasIndex("wypozycz_otwarte"));
-    EXPECT_FALSE(p.db().hasIndex("wypozycz_umowa_nr"));
+    EXPECT_FALSE(catalog::hasIndex(p.db(), "wypozycz_otwarte"));
+    EXPECT_FALSE(catalog::hasIndex(p.db(), "wypozycz_umowa_nr"));
 }
 
 TEST(ParadoxImport, TwoRowsWithOneIdStopTheImport)
