@@ -31,6 +31,12 @@ public:
     static std::unique_ptr<Backend> make(const DatabaseAddress &address, Database *owner);
     virtual ~Backend() = default;
 
+    // Why the database cannot be opened before anything is tried (a file that is not there), or
+    // empty; and why a new one cannot be made there (a file that is), or empty.
+    virtual QString absentText() const { return {}; }
+    virtual QString occupiedText() const { return {}; }
+    // After a new database was made (ok) or given up: what its place needs then.
+    virtual void madeNew(bool) {}
     // Connects; on SQLite makes the file only when asked. On failure *error says why.
     virtual bool connect(bool makeFile, QString *error) = 0;
     // What the engine needs once the tables are known to be there (told their names).

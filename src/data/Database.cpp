@@ -5,11 +5,8 @@
 #include "data/ServerBackend.h"
 #include "data/ServerLibrary.h"
 #include "data/SqliteBackend.h"
-#include "platform/FileAccess.h"
 #include "platform/Messages.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QTimer>
 
 std::unique_ptr<Backend> Backend::make(const DatabaseAddress &address, Database *owner)
@@ -27,20 +24,34 @@ Database::~Database()
     close();
 }
 
-bool Database::connect(const DatabaseAddress &address, bool makeFile, QString *error)
+bool Database::connect(const DatabaseAddress &address, bool makeNew, QString *error)
 {
     close();
     address_ = address;
     dialect_ = SqlDialect(address.engine);
     backend_ = Backend::make(address, this);
-    QString why;
-    if (backend_->connect(makeFile, &why))
+    QString why = makeNew ? backend_->occupiedText() : backend_->absentText();
+    if (why.isEmpty() && backend_->connect(makeNew, &why))
         return true;
     if (error)
         *error = why;
     close();
     return false;
 }
+
+namespace {
+
+// Never lay an office over another one, nor over a half of one.
+QString notEmptyText(Backend &backend, const DatabaseAddress &address)
+{
+    QStringList tables;
+    QString why;
+    if (backend.quietRead(SqlDialect(address.engine).tablesQuery(), &tables, &why) && !tables.isEmpty())
+        return QStringLiteral("Baza danych %1 nie jest pusta.").arg(address.describe());
+    return {};
+}
+
+} // namespace
 
 bool Database::open(const QString &filePath, QString *error)
 {
@@ -56,8 +67,6 @@ bool Database::open(const DatabaseAddress &address, QString *error)
         return false;
     };
     const QString where = address.describe();
-    if (!address.isServer() && !QFileInfo(address.file).isFile())
-        return fail(QStringLiteral("Brak pliku bazy danych: %1").arg(where));
     if (!connect(address, false, error))
         return false;
 
@@ -99,11 +108,6 @@ bool Database::create(const QString &filePath, QString *error)
 
 bool Database::create(const DatabaseAddress &address, QString *error)
 {
-    if (!address.isServer() && QFileInfo::exists(address.file)) {
-        if (error)
-            *error = QStringLiteral("Plik %1 już istnieje.").arg(address.file);
-        return false;
-    }
     const SqlDialect dialect(address.engine);
     bool ok = true;
     auto failWith = [&](const QString &why) {
@@ -113,34 +117,32 @@ bool Database::create(const DatabaseAddress &address, QString *error)
     };
     if (error)
         error->clear();
-    {
-        // No desk's database yet: what the engine refuses is said through *error alone.
-        const std::unique_ptr<Backend> backend = Backend::make(address, nullptr);
-        QString why;
-        if (!backend->connect(true, &why)) {
-            failWith(why);
-        } else {
-            QStringList tables;
-            // Never lay an office over another one, nor over a half of one.
-            if (address.isServer() && backend->quietRead(dialect.tablesQuery(), &tables, &why) && !tables.isEmpty())
-                failWith(QStringLiteral("Baza danych %1 nie jest pusta.").arg(address.describe()));
-            const bool began = ok && backend->quietExec(QStringLiteral("BEGIN"), &why);
-            if (ok && !began)
-                failWith(why);
-            for (const QString &stmt : Schema::createStatements(dialect))
-                if (ok && !backend->quietExec(stmt, &why))
-                    failWith(why);
-            if (ok && !backend->quietExec(QStringLiteral("COMMIT"), &why))
-                failWith(why);
-            if (!ok && began)
-                backend->quietExec(QStringLiteral("ROLLBACK"), nullptr);
-        }
+    // No desk's database yet: what the engine refuses is said through *error alone.
+    const std::unique_ptr<Backend> backend = Backend::make(address, nullptr);
+    const QString occupied = backend->occupiedText();
+    if (!occupied.isEmpty()) {
+        failWith(occupied);
+        return false;
     }
-    if (!ok && !address.isServer())
-        QFile::remove(address.file);
-    // The engine makes the file readable by everyone; it holds the clients' personal data.
-    if (ok && !address.isServer())
-        fileaccess::protectFile(address.file);
+    QString why;
+    if (!backend->connect(true, &why)) {
+        failWith(why);
+    } else {
+        const QString notEmpty = notEmptyText(*backend, address);
+        if (!notEmpty.isEmpty())
+            failWith(notEmpty);
+        const bool began = ok && backend->quietExec(QStringLiteral("BEGIN"), &why);
+        if (ok && !began)
+            failWith(why);
+        for (const QString &stmt : Schema::createStatements(dialect))
+            if (ok && !backend->quietExec(stmt, &why))
+                failWith(why);
+        if (ok && !backend->quietExec(QStringLiteral("COMMIT"), &why))
+            failWith(why);
+        if (!ok && began)
+            backend->quietExec(QStringLiteral("ROLLBACK"), nullptr);
+    }
+    backend->madeNew(ok);
     return ok;
 }
 
@@ -152,16 +154,10 @@ bool Database::openEmpty(const DatabaseAddress &address, QString *error)
         close();
         return false;
     };
-    if (!address.isServer() && QFileInfo::exists(address.file))
-        return fail(QStringLiteral("Plik %1 już istnieje.").arg(address.file));
     if (!connect(address, true, error))
         return false;
-    QStringList tables;
-    QString why;
-    // Never lay an office over another one, nor over a half of one.
-    if (address.isServer() && backend_->quietRead(dialect_.tablesQuery(), &tables, &why) && !tables.isEmpty())
-        return fail(QStringLiteral("Baza danych %1 nie jest pusta.").arg(address.describe()));
-    return true;
+    const QString notEmpty = notEmptyText(*backend_, address);
+    return notEmpty.isEmpty() || fail(notEmpty);
 }
 
 bool Database::createTables()

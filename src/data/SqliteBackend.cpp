@@ -2,8 +2,10 @@
 
 #include "data/Database.h"
 #include "data/Formats.h"
+#include "platform/FileAccess.h"
 
 #include <QCollator>
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaType>
 #include <QSqlDriver>
@@ -96,6 +98,25 @@ SqliteBackend::~SqliteBackend()
         }
         QSqlDatabase::removeDatabase(connectionName_);
     }
+}
+
+QString SqliteBackend::absentText() const
+{
+    return QFileInfo(address_.file).isFile() ? QString()
+                                             : QStringLiteral("Brak pliku bazy danych: %1").arg(address_.describe());
+}
+
+QString SqliteBackend::occupiedText() const
+{
+    return QFileInfo::exists(address_.file) ? QStringLiteral("Plik %1 już istnieje.").arg(address_.file) : QString();
+}
+
+void SqliteBackend::madeNew(bool ok)
+{
+    if (!ok)
+        QFile::remove(address_.file);
+    else // the engine makes the file readable by everyone; it holds the clients' personal data
+        fileaccess::protectFile(address_.file);
 }
 
 bool SqliteBackend::connect(bool makeFile, QString *error)

@@ -16,6 +16,9 @@ public:
     SqliteBackend(const DatabaseAddress &address, Database *owner);
     ~SqliteBackend() override;
 
+    QString absentText() const override;
+    QString occupiedText() const override;
+    void madeNew(bool ok) override;
     bool connect(bool makeFile, QString *error) override;
     bool prepare(const QStringList &tables) override;
     bool isOpen() const override;
