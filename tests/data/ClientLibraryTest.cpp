@@ -1,9 +1,12 @@
 // The server's client library is loaded only by an office on a server.
 #include "data/Database.h"
+#include "data/NextId.h"
 #include "support/TestProgram.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -43,4 +46,17 @@ TEST(ClientLibrary, AMissingOneIsSaidAndNothingIsOpened)
                                         "PostgreSQL (libpq-brak.so.5). Zainstaluj pakiet libpq5.")))
         << error.toStdString();
     EXPECT_TRUE(m.shown.isEmpty());
+}
+
+TEST(ClientLibrary, AnOperationGoesThroughOneLibrary)
+{
+    TestProgram p;
+    ASSERT_EQ(NextId(p.db(), QStringLiteral("KLIENT")), 1);
+    QSqlQuery q = p.db().OpenQuery(QStringLiteral("SELECT NEXTID FROM LICZNIK WHERE TABELA = ?"), {"KLIENT"});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 2);
+    // A server is reached through its own client library alone, never through Qt's driver beside it.
+    EXPECT_EQ(p.db().connection().isValid(), !p.onServer());
+    for (const QString &name : QSqlDatabase::connectionNames())
+        EXPECT_NE(QSqlDatabase::database(name, false).driverName(), QStringLiteral("QPSQL")) << name.toStdString();
 }
