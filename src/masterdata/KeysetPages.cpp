@@ -57,6 +57,40 @@ bool KeysetPages::covers(const QString &key, qint64 id) const
     return descending_ ? order >= 0 : order <= 0;
 }
 
+void KeysetPages::passed(const RowCursor &row)
+{
+    lastId_ = row.integer(0);
+    if (!keyColumn_.isEmpty()) {
+        lastKey_.clear();
+        row.appendUtf8(keyIndex_, lastKey_);
+    }
+}
+
+bool KeysetPages::seek(qint64 id, const std::function<void(const RowCursor &)> &take)
+{
+    if (db_ == nullptr)
+        return false;
+    QVariantList values = values_;
+    values << id;
+    RowCursor row = db_->openCursor(selectWhere_ + QStringLiteral(" AND %1 = ?").arg(idColumn_), values);
+    if (!row.next())
+        return false;
+    take(row);
+    passed(row);
+    started_ = true;
+    atEnd_ = false;
+    return true;
+}
+
+KeysetPages KeysetPages::opposite() const
+{
+    KeysetPages other = *this;
+    other.descending_ = !descending_;
+    // From the top (or the bottom) the other way there is nothing.
+    other.atEnd_ = !started_;
+    return other;
+}
+
 int KeysetPages::readPage(const std::function<void(const RowCursor &)> &take)
 {
     if (atEnd())
@@ -65,11 +99,7 @@ int KeysetPages::readPage(const std::function<void(const RowCursor &)> &take)
     int read = 0;
     while (rows.next()) {
         take(rows);
-        lastId_ = rows.integer(0);
-        if (!keyColumn_.isEmpty()) {
-            lastKey_.clear();
-            rows.appendUtf8(keyIndex_, lastKey_);
-        }
+        passed(rows);
         ++read;
     }
     started_ = started_ || read > 0;

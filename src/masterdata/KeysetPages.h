@@ -30,6 +30,12 @@ public:
     // Whether a row of the key and the id lies among the rows read so far (or would have, had
     // it been there): false for one that a later page will bring.
     bool covers(const QString &key, qint64 id) const;
+    // Reads the row carrying the id, if the statement lists it, handing it to take; the next
+    // page then starts after it. Returns whether it was there.
+    bool seek(qint64 id, const std::function<void(const RowCursor &)> &take);
+    // The same list read the other way from where these pages stand: the rows before the last
+    // one read (or sought), nearest first.
+    KeysetPages opposite() const;
     // Reads the next page, handing each row to take; returns how many rows it read.
     int readPage(const std::function<void(const RowCursor &)> &take);
     // Reads the next page as rows keyed by the names the statement gives its columns.
@@ -39,6 +45,8 @@ public:
     QVariantList values() const;
 
 private:
+    void passed(const RowCursor &row);
+
     Database *db_ = nullptr;
     QString selectWhere_, keyColumn_, idColumn_;
     QVariantList values_;

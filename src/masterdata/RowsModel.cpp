@@ -204,6 +204,14 @@ PickRows PickRows::removed(qsizetype row) const
     return out;
 }
 
+PickRows PickRows::reversed() const
+{
+    PickRows out;
+    for (qsizetype i = size() - 1; i >= 0; --i)
+        out.append(idAt(i), textAt(i));
+    return out;
+}
+
 QString PickRows::textAt(qsizetype row) const
 {
     const qsizetype start = row == 0 ? 0 : ends_[row - 1];
@@ -213,11 +221,12 @@ QString PickRows::textAt(qsizetype row) const
 bool PickListModel::setRows(PickRows rows)
 {
     // A refill after a dialog that changed nothing leaves the box and its view alone.
-    if (rows == rows_ && pages_.atEnd())
+    if (rows == rows_ && pages_.atEnd() && before_.atEnd())
         return false;
     beginResetModel();
     rows_ = std::move(rows);
     pages_ = {};
+    before_ = {};
     endResetModel();
     return true;
 }
@@ -227,11 +236,12 @@ bool PickListModel::setPages(KeysetPages pages)
     PickRows first;
     pages.readPage([&first](const RowCursor &rows) { first.append(rows, 1); });
     // Only the first page is compared: a list read further down is read anew from the top.
-    if (first == rows_ && pages.atEnd() == pages_.atEnd())
+    if (first == rows_ && pages.atEnd() == pages_.atEnd() && before_.atEnd())
         return false;
     beginResetModel();
     rows_ = std::move(first);
     pages_ = std::move(pages);
+    before_ = {};
     endResetModel();
     return true;
 }
@@ -254,26 +264,60 @@ void PickListModel::fetchMore(const QModelIndex &parent)
     endInsertRows();
 }
 
+int PickListModel::fetchBefore()
+{
+    if (!canFetchBefore())
+        return 0;
+    PickRows above;
+    before_.readPage([&above](const RowCursor &rows) { above.append(rows, 1); });
+    const int count = int(above.size());
+    if (count == 0)
+        return 0;
+    beginInsertRows({}, 0, count - 1);
+    above = above.reversed();
+    above.append(rows_);
+    rows_ = std::move(above);
+    endInsertRows();
+    return count;
+}
+
 QModelIndexList PickListModel::match(const QModelIndex &start, int role, const QVariant &value, int hits,
                                      Qt::MatchFlags flags) const
 {
     auto *self = const_cast<PickListModel *>(this);
+    // Rows put on top move the start down with them.
+    int startRow = start.row();
+    while (self->canFetchBefore())
+        startRow += self->fetchBefore();
     while (self->canFetchMore())
         self->fetchMore();
-    return QAbstractListModel::match(start, role, value, hits, flags);
+    return QAbstractListModel::match(start.isValid() ? index(startRow) : start, role, value, hits, flags);
 }
 
 int PickListModel::rowOfId(int id)
 {
-    // Each page read is searched once, not the whole list again.
-    for (qsizetype from = 0;;) {
-        if (const qsizetype row = rows_.rowOfId(id, from); row >= 0)
-            return int(row);
-        if (!canFetchMore())
-            return -1;
-        from = rows_.size();
-        fetchMore();
-    }
+    if (const qsizetype row = rows_.rowOfId(id); row >= 0)
+        return int(row);
+    if (pages_.atEnd() && before_.atEnd())
+        return -1;
+    // The list is opened anew at the entry: a page above it, read upwards, and a page below.
+    KeysetPages after = pages_;
+    PickRows found;
+    if (!after.seek(id, [&found](const RowCursor &rows) { found.append(rows, 1); }))
+        return -1;
+    KeysetPages before = after.opposite();
+    PickRows rows;
+    before.readPage([&rows](const RowCursor &row) { rows.append(row, 1); });
+    rows = rows.reversed();
+    const int row = int(rows.size());
+    rows.append(found);
+    after.readPage([&rows](const RowCursor &more) { rows.append(more, 1); });
+    beginResetModel();
+    rows_ = std::move(rows);
+    pages_ = std::move(after);
+    before_ = std::move(before);
+    endResetModel();
+    return row;
 }
 
 void PickListModel::changeEntry(int id, const std::optional<std::pair<QString, QString>> &textAndKey)
@@ -283,7 +327,8 @@ void PickListModel::changeEntry(int id, const std::optional<std::pair<QString, Q
         rows_ = rows_.removed(row);
         endRemoveRows();
     }
-    if (!textAndKey || !pages_.covers(textAndKey->second, id))
+    // Both ends must have been read past its place: one belongs above or below what is shown.
+    if (!textAndKey || !pages_.covers(textAndKey->second, id) || !before_.covers(textAndKey->second, id))
         return;
     // The entries are in the order of their keys, then their ids.
     const std::pair<QString, int> wanted(textAndKey->second, id);

@@ -73,6 +73,8 @@ public:
     // The entries with one more at the row, or without the row's entry.
     PickRows inserted(qsizetype row, int id, const QString &text) const;
     PickRows removed(qsizetype row) const;
+    // The entries in the other order (a page read upwards, made to read downwards).
+    PickRows reversed() const;
     qsizetype size() const { return ids_.size(); }
     int idAt(qsizetype row) const { return ids_[row]; }
     QString textAt(qsizetype row) const;
@@ -99,19 +101,25 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex &parent = {}) const override;
     void fetchMore(const QModelIndex &parent = {}) override;
+    // Whether entries lie above the first one read, after the list was opened at an entry far
+    // down; fetchBefore puts the next page of them on top and returns how many it put.
+    bool canFetchBefore() const { return !before_.atEnd(); }
+    int fetchBefore();
     // A search by text (typing in a closed box) reads the rest first, so it finds entries not yet
     // shown.
     QModelIndexList match(const QModelIndex &start, int role, const QVariant &value, int hits = 1,
                           Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
     int idAt(int row) const;
-    // The entry carrying the id, or -1; reads on page by page until it is found.
+    // The entry carrying the id, or -1. One not read yet is read where it stands, with a page
+    // before and a page after it, so the cost does not grow with the entries above it.
     int rowOfId(int id);
     // Takes the change of one entry without reading the list again: the entry leaves its place
     // and, given a text and its sort key, takes the place they give it among the entries read
-    // so far (one that belongs further down comes with a later page).
+    // so far (one that belongs further up or down comes with a later page).
     void changeEntry(int id, const std::optional<std::pair<QString, QString>> &textAndKey);
 
 private:
     PickRows rows_;
-    KeysetPages pages_;
+    KeysetPages pages_;  // the entries after the last one read
+    KeysetPages before_; // the entries before the first one read, nearest first
 };

@@ -133,3 +133,30 @@ TEST(ClientPickList, TakesThisDesksOwnWritesInPlace)
     EXPECT_EQ(o.shown(), o.whole());
     EXPECT_EQ(o.shown().first(), "Abacki Adam (stary)");
 }
+
+TEST(ClientPickList, OpenedAtAClientPlacesOwnWritesOnlyWithinWhatWasRead)
+{
+    PickOffice o;
+    o.picks.fill(&o.box, o.r.p.db());
+    PickList::selectId(&o.box, 8); // Śliwa Ola, beyond the first page
+    ASSERT_EQ(o.shown(), QStringList({"Lis Jan", "Łuczak Ewa", "Nowak Jan", "Smith John", "Śliwa Ola", "Zając Adam",
+                                      "Żak Piotr"}));
+    const struct {
+        const char *name;
+        bool shown;
+    } steps[] = {
+        {"Bąk Zofia", false}, // above the rows read: comes with a page read upwards
+        {"Mazur Ola", true},  // among them
+        {"Żurek Jan", true},  // below them, where the list is read to its end
+    };
+    for (const auto &s : steps) {
+        const int id = o.store().insert(o.record(QString::fromUtf8(s.name)));
+        ASSERT_NE(id, 0) << s.name;
+        o.picks.clientWritten(&o.box, o.r.p.db(), id);
+        EXPECT_EQ(o.shown().contains(QString::fromUtf8(s.name)), s.shown) << s.name;
+    }
+    auto *model = static_cast<PickListModel *>(o.box.model());
+    while (model->canFetchBefore())
+        model->fetchBefore();
+    EXPECT_EQ(o.shown(), o.whole()); // every client once, in order
+}

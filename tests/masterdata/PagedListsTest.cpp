@@ -10,7 +10,9 @@
 #include "reports/RentalLists.h"
 #include "reservations/Reservations.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QPoint>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -125,8 +127,68 @@ TEST(PagedLists, ClientPickListPagesMatchTheWholeList)
     PickList::selectId(&box, whole.last());
     EXPECT_EQ(PickList::selectedId(&box), whole.last());
     EXPECT_EQ(box.currentText(), all.textAt(whole.size() - 1));
-    PickList::selectId(&box, 12); // no longer current: read to the end, nothing chosen
+    PickList::selectId(&box, 12); // no longer current: nothing chosen
     EXPECT_EQ(PickList::selectedId(&box), 0);
+}
+
+// Choosing a client not read yet opens the list where he stands; read on up to the first and down
+// to the last, it holds the whole list.
+TEST(PagedLists, ClientPickListOpenedAtAClientReadsBothWaysToTheWholeList)
+{
+    Registers r;
+    fortyClients(r);
+    ClientStore store(r.p.db());
+    const QList<int> whole = idsOf(store.pickList());
+    const int page = 6;
+    const struct {
+        const char *what;
+        qsizetype at;
+    } cases[] = {
+        {"on the first page", 2},     {"first of the second page", page}, {"among equal names", 9},
+        {"middle", whole.size() / 2}, {"last", whole.size() - 1},
+    };
+    for (const auto &c : cases) {
+        PickListModel m;
+        m.setPages(store.pickPages(page));
+        const int row = m.rowOfId(whole[c.at]);
+        ASSERT_GE(row, 0) << c.what;
+        EXPECT_EQ(m.idAt(row), whole[c.at]) << c.what;
+        // A window of the list around him: a page above unless the top is nearer.
+        EXPECT_EQ(row, std::min<qsizetype>(c.at, page)) << c.what;
+        EXPECT_EQ(idsOf(m, Qt::UserRole), whole.mid(c.at - row, m.rowCount())) << c.what;
+        while (m.canFetchBefore())
+            m.fetchBefore();
+        while (m.canFetchMore({}))
+            m.fetchMore({});
+        EXPECT_EQ(idsOf(m, Qt::UserRole), whole) << c.what;
+    }
+
+    // In the box: chosen far down, the popup's top brings the entries above and keeps its place.
+    QComboBox box;
+    PickList::fill(&box, store.pickPages(20));
+    PickList::selectId(&box, whole.last());
+    ASSERT_EQ(PickList::selectedId(&box), whole.last());
+    auto *m = static_cast<PickListModel *>(box.model());
+    ASSERT_TRUE(m->canFetchBefore());
+    const int above = int(whole.size()) - box.count();
+    box.showPopup();
+    QAbstractItemView *view = box.view();
+    ASSERT_GT(view->indexAt(QPoint(1, 1)).row(), 0); // opened at him, not at the top
+    view->scrollToTop();
+    EXPECT_FALSE(m->canFetchBefore());
+    EXPECT_EQ(idsOf(*m, Qt::UserRole), whole);
+    EXPECT_EQ(view->indexAt(QPoint(1, 1)).row(), above);
+    EXPECT_EQ(PickList::selectedId(&box), whole.last());
+    box.hidePopup();
+
+    // A search by text reaches the entries above too.
+    PickList::fill(&box, store.pickPages(page));
+    PickList::selectId(&box, whole.last());
+    const QModelIndexList hit = box.model()->match(box.model()->index(0, 0), Qt::DisplayRole,
+                                                   QString::fromUtf8("Abacki"));
+    ASSERT_EQ(hit.size(), 1);
+    EXPECT_EQ(hit.first().row(), 0);
+    EXPECT_EQ(idsOf(*box.model(), Qt::UserRole), whole);
 }
 
 TEST(PagedLists, ClientsWindowPagesMatchTheWholeSearch)
