@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QListView>
-#include <QPointer>
 #include <QPoint>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QSignalBlocker>

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QPoint>
 #include <QSqlQuery>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -184,8 +185,8 @@ TEST(PagedLists, ClientPickListOpenedAtAClientReadsBothWaysToTheWholeList)
     // A search by text reaches the entries above too.
     PickList::fill(&box, store.pickPages(page));
     PickList::selectId(&box, whole.last());
-    const QModelIndexList hit = box.model()->match(box.model()->index(0, 0), Qt::DisplayRole,
-                                                   QString::fromUtf8("Abacki"));
+    const QModelIndexList hit =
+        box.model()->match(box.model()->index(0, 0), Qt::DisplayRole, QString::fromUtf8("Abacki"));
     ASSERT_EQ(hit.size(), 1);
     EXPECT_EQ(hit.first().row(), 0);
     EXPECT_EQ(idsOf(*box.model(), Qt::UserRole), whole);
