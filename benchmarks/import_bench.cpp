@@ -92,11 +92,20 @@ int importChild(const QString &folder, const QString &target, const QString &doc
 
 struct Run {
     double ms = 0;
+    double cpuMs = 0; // user and system time: what the run itself cost on a machine others share
     long peakKb = 0;
 };
 
+double cpuMsOf(const rusage &u)
+{
+    return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec)) /
+           1e3;
+}
+
 Run child(const QStringList &args)
 {
+    rusage before{};
+    getrusage(RUSAGE_CHILDREN, &before);
     QElapsedTimer t;
     t.start();
     const int code = QProcess::execute(QCoreApplication::applicationFilePath(), args);
@@ -106,6 +115,7 @@ Run child(const QStringList &args)
     rusage u{};
     getrusage(RUSAGE_CHILDREN, &u);
     r.peakKb = u.ru_maxrss;
+    r.cpuMs = cpuMsOf(u) - cpuMsOf(before);
     if (code != 0) {
         std::fprintf(stderr, "%s failed\n", qPrintable(args.join(' ')));
         std::exit(1);
@@ -169,16 +179,18 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    std::vector<double> alone, sqlite, pg;
+    std::vector<double> alone, sqlite, pg, aloneCpu, sqliteCpu, pgCpu;
     long alonePeak = 0, sqlitePeak = 0, pgPeak = 0;
     for (int r = 0; r < rounds; ++r) {
         const Run a = child({"--read-alone", tables});
         alone.push_back(a.ms);
+        aloneCpu.push_back(a.cpuMs);
         alonePeak = a.peakKb;
         const QString target = dir.filePath(QStringLiteral("nowa-%1.db").arg(r));
         QDir().mkpath(dir.filePath("Baza"));
         const Run s = child({"--import", tables, target, dir.filePath("Baza")});
         sqlite.push_back(s.ms);
+        sqliteCpu.push_back(s.cpuMs);
         sqlitePeak = s.peakKb;
         QFile::remove(target);
         if (!server.isEmpty()) {
@@ -188,15 +200,21 @@ int main(int argc, char **argv)
             }
             const Run p = child({"--import", tables, server, dir.filePath("Baza")});
             pg.push_back(p.ms);
+            pgCpu.push_back(p.cpuMs);
             pgPeak = p.peakKb;
         }
     }
-    std::printf("%-34s %10s %8s %10s\n", "run (median of rounds)", "wall ms", "ratio", "peak MB");
-    std::printf("%-34s %10.0f %8s %10.1f\n", "pxlib reading alone", median(alone), "", alonePeak / 1024.0);
-    std::printf("%-34s %10.0f %7.2fx %10.1f\n", "import into SQLite", median(sqlite), median(sqlite) / median(alone),
+    std::printf("%-34s %10s %8s %10s %8s %10s\n", "run (median of rounds)", "wall ms", "ratio", "cpu ms", "ratio",
+                "peak MB");
+    std::printf("%-34s %10.0f %8s %10.0f %8s %10.1f\n", "pxlib reading alone", median(alone), "", median(aloneCpu), "",
+                alonePeak / 1024.0);
+    std::printf("%-34s %10.0f %7.2fx %10.0f %7.2fx %10.1f\n", "import into SQLite", median(sqlite),
+                median(sqlite) / median(alone), median(sqliteCpu), median(sqliteCpu) / median(aloneCpu),
                 sqlitePeak / 1024.0);
     if (!pg.empty())
-        std::printf("%-34s %10.0f %7.2fx %10.1f   (ratio to SQLite)\n", "import into PostgreSQL", median(pg),
-                    median(pg) / median(sqlite), pgPeak / 1024.0);
+        std::printf("%-34s %10.0f %7.2fx %10.0f %7.2fx %10.1f   (ratios to SQLite; the server's own time not in "
+                    "cpu ms)\n",
+                    "import into PostgreSQL", median(pg), median(pg) / median(sqlite), median(pgCpu),
+                    median(pgCpu) / median(sqliteCpu), pgPeak / 1024.0);
     return 0;
 }

@@ -128,6 +128,7 @@ public:
 private:
     friend class Transaction;
     friend class PreparedStatement;
+    friend class BulkWriter;
     bool runRaw(const QString &sql);
     bool execute(QSqlQuery &q, const QString &sql, const QVariantList &values);
     void reportFailure(const QString &engineText);

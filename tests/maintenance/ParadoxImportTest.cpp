@@ -333,4 +333,16 @@ TEST(ParadoxCodePages, PolishLettersBothWaysAndBytesWithoutACharacterNamed)
     EXPECT_EQ(bad, QVector<uchar>{0x81});
     QByteArray out;
     EXPECT_FALSE(paradox::encode(QStringLiteral("€"), 852, &out));
+    // The import's table straight to UTF-8 agrees with the above for every byte.
+    QByteArray all;
+    for (int b = 1; b < 256; ++b)
+        all.append(char(b));
+    for (const int cp : {852, 1250}) {
+        QVector<uchar> viaString, viaTable;
+        const QString expected = paradox::decode(all, cp, &viaString);
+        QByteArray utf8("przed:");
+        paradox::decodeToUtf8(all, cp, &utf8, &viaTable);
+        EXPECT_EQ(QString::fromUtf8(utf8), QStringLiteral("przed:") + expected) << cp;
+        EXPECT_EQ(viaTable, viaString) << cp;
+    }
 }
