@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTime>
 #include <QVariant>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -459,6 +460,17 @@ private:
     QStringList findings_;
     QHash<QString, QString> files_; // table name -> its file
     QHash<QString, Totals> totals_;
+    // The ids of each table with an id column (id -> row), for the rows of later tables that name them.
+    QHash<QString, QHash<qint64, int>> ids_;
+    // Rentals naming a client or a vehicle that is not there, found as they are read.
+    struct Orphan {
+        qint64 rental;
+        QString what; // the client's id, or the vehicle's kind and id
+        bool vehicle;
+        bool car;
+    };
+    QVector<Orphan> orphans_;
+    qint64 cancelledFees_ = 0;
     QHash<QString, int> codePages_;
     qint64 rowsTotal_ = 0;
     qint64 rowsDone_ = 0;
@@ -783,8 +795,21 @@ bool Importer::importTable(const TableSpec &spec)
     }
     const int numberAt = clients ? int(names.indexOf(QLatin1String("k_nr"))) : -1;
     const int nameAt = clients ? int(names.indexOf(QLatin1String("k_nazwa"))) : -1;
-    QHash<qint64, int> seen; // id -> row
+    // Every table's entry is made first: a reference into the hash must not move when another is added.
+    if (ids_.isEmpty())
+        for (const TableSpec &t : tables())
+            ids_[QLatin1String(t.table)];
+    QHash<qint64, int> &seen = ids_[tableName]; // id -> row
     seen.reserve(table.rowCount());
+    const bool fees = tableName == QLatin1String("oplaty");
+    const int feeRentalAt = fees ? int(names.indexOf(QLatin1String("o_w_id"))) : -1;
+    const int clientAt = rentals ? int(names.indexOf(QLatin1String("w_k_id"))) : -1;
+    const int carAt = rentals ? int(names.indexOf(QLatin1String("w_czy_auto"))) : -1;
+    const int vehicleAt = rentals ? int(names.indexOf(QLatin1String("w_pojazd_id"))) : -1;
+    const QHash<qint64, int> &clientIds = ids_[QStringLiteral("klient")];
+    const QHash<qint64, int> &carIds = ids_[QStringLiteral("auto")];
+    const QHash<qint64, int> &trailerIds = ids_[QStringLiteral("przyczep")];
+    const QHash<qint64, int> &rentalIds = ids_[QStringLiteral("wypozycz")];
     QVector<paradox::Value> values;
     QVector<Cell> row(names.size());
     for (int r = 0; r < table.rowCount(); ++r) {
@@ -848,6 +873,21 @@ bool Importer::importTable(const TableSpec &spec)
             totals.sum += Money::fromGrosze(row[sumAt].toInteger());
         if (rentals && row[returnedAt].type != Cell::Null && row[returnedAt].toInteger() == 0)
             ++totals.open;
+        // A rental of a client or vehicle that is not there; a fee of a rental that is not there.
+        if (rentals) {
+            const Cell &client = row[clientAt];
+            if (client.type != Cell::Integer || !clientIds.contains(client.integer))
+                orphans_.append({row[idAt].integer, client.toString(), false, false});
+            const Cell &car = row[carAt];
+            const Cell &vehicle = row[vehicleAt];
+            if (car.type == Cell::Integer) {
+                const bool isCar = car.integer == 1;
+                if (vehicle.type != Cell::Integer || !(isCar ? carIds : trailerIds).contains(vehicle.integer))
+                    orphans_.append({row[idAt].integer, vehicle.toString(), true, isCar});
+            }
+        }
+        if (fees && (row[feeRentalAt].type != Cell::Integer || !rentalIds.contains(row[feeRentalAt].integer)))
+            ++cancelledFees_;
         if (clients && !isEightDigits(row[numberAt]))
             note(QStringLiteral("%1: numer klienta „%2” nie ma ośmiu cyfr.")
                      .arg(rowName(spec, r, &row[idAt]), row[numberAt].toString()));
@@ -945,33 +985,31 @@ void Importer::namedFindings()
                  .arg(q.value(0).toString(), contract(q.value(3), q.value(4)),
                       q.value(1).toInt() != 0 ? QStringLiteral("samochód") : QStringLiteral("przyczepa"),
                       q.value(2).toString()));
+    // The numbers used more than once found in one pass over their index, then their rentals.
     q = db_.OpenQuery(
-        QStringLiteral("SELECT w.w_id, w.w_nr_umowy, w.w_nr_umowy_temp FROM wypozycz w WHERE w.w_nr_umowy IS NOT NULL "
-                       "AND EXISTS (SELECT 1 FROM wypozycz d WHERE d.w_nr_umowy = w.w_nr_umowy "
-                       "AND d.w_nr_umowy_temp = w.w_nr_umowy_temp AND d.w_id <> w.w_id) "
+        QStringLiteral("SELECT w.w_id, w.w_nr_umowy, w.w_nr_umowy_temp FROM wypozycz w WHERE "
+                       "(w.w_nr_umowy_temp, w.w_nr_umowy) IN (SELECT w_nr_umowy_temp, w_nr_umowy FROM wypozycz "
+                       "WHERE w_nr_umowy IS NOT NULL AND w_nr_umowy_temp IS NOT NULL "
+                       "GROUP BY w_nr_umowy_temp, w_nr_umowy HAVING COUNT(*) > 1) "
                        "ORDER BY w.w_nr_umowy_temp, w.w_nr_umowy, w.w_id"));
     while (q.next())
         note(QStringLiteral("wypozycz, w_id = %1: numer umowy %2 wydano w tym miesiącu więcej niż raz.")
                  .arg(q.value(0).toString(), contract(q.value(1), q.value(2)).mid(6)));
-    q = db_.OpenQuery(QStringLiteral("SELECT w.w_id, w.w_k_id FROM wypozycz w WHERE NOT EXISTS "
-                                     "(SELECT 1 FROM klient k WHERE k.k_id = w.w_k_id) ORDER BY w.w_id"));
-    while (q.next())
-        note(QStringLiteral("wypozycz, w_id = %1: klient o identyfikatorze %2 nie istnieje.")
-                 .arg(q.value(0).toString(), q.value(1).toString()));
-    q = db_.OpenQuery(
-        QStringLiteral("SELECT w.w_id, w.w_czy_auto, w.w_pojazd_id FROM wypozycz w WHERE "
-                       "(w.w_czy_auto = 1 AND NOT EXISTS (SELECT 1 FROM auto a WHERE a.a_id = w.w_pojazd_id)) OR "
-                       "(w.w_czy_auto <> 1 AND NOT EXISTS (SELECT 1 FROM przyczep p WHERE p.p_id = w.w_pojazd_id)) "
-                       "ORDER BY w.w_id"));
-    while (q.next())
-        note(QStringLiteral("wypozycz, w_id = %1: %2 o identyfikatorze %3 nie istnieje.")
-                 .arg(q.value(0).toString(),
-                      q.value(1).toInt() == 1 ? QStringLiteral("samochód") : QStringLiteral("przyczepa"),
-                      q.value(2).toString()));
     q.finish();
-    const qint64 cancelledFees = db_.readValue(QStringLiteral("SELECT COUNT(*) FROM oplaty o WHERE NOT EXISTS "
-                                                              "(SELECT 1 FROM wypozycz w WHERE w.w_id = o.o_w_id)"))
-                                     .toLongLong();
+    // Rentals of clients and vehicles that are not there were found while the rentals were read.
+    std::stable_sort(orphans_.begin(), orphans_.end(), [](const Orphan &a, const Orphan &b) {
+        return a.vehicle != b.vehicle ? !a.vehicle : a.rental < b.rental;
+    });
+    for (const Orphan &o : std::as_const(orphans_)) {
+        if (o.vehicle)
+            note(QStringLiteral("wypozycz, w_id = %1: %2 o identyfikatorze %3 nie istnieje.")
+                     .arg(QString::number(o.rental), o.car ? QStringLiteral("samochód") : QStringLiteral("przyczepa"),
+                          o.what));
+        else
+            note(QStringLiteral("wypozycz, w_id = %1: klient o identyfikatorze %2 nie istnieje.")
+                     .arg(QString::number(o.rental), o.what));
+    }
+    const qint64 cancelledFees = cancelledFees_;
     if (cancelledFees > 0)
         note(QStringLiteral("Opłaty anulowanych wypożyczeń (wiersze oplaty bez wypożyczenia): %1; to zwykły stan, "
                             "zapisano je.")
