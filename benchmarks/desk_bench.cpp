@@ -1,42 +1,77 @@
 // Times the desk's operations on a seeded office, each beside its limit measured in the same
-// run: the same rows read through SQLite's C API, or a bare Qt program opening the same file
-// and showing an empty main window. Prints medians, ratios and peak memory.
+// run: the same rows read through SQLite's C API; for a window, from the action to its first
+// paint, those rows and a bare window of the same widgets holding them; for the start, a bare Qt
+// program opening the same file and painting a main window of the desk's widgets. Wall and CPU
+// time; prints medians, ratios and peak memory.
 //   desk_bench PROGRAM_FOLDER [ROUNDS]    (PROGRAM_FOLDER/Baza/drivana.db made by seed_office)
 #include "app/DeskWindows.h"
 #include "app/Startup.h"
+#include "bare/BareWindow.h"
 #include "data/AppContext.h"
 #include "data/Database.h"
+#include "data/Formats.h"
 #include "data/NumberWidening.h"
 #include "desk/ActiveRentals.h"
 #include "desk/RentalDesk.h"
 #include "desk/TfMain.h"
 #include "documents/TfUmowa.h"
 #include "documents/TfZmienne.h"
+#include "masterdata/ArchiveStore.h"
+#include "masterdata/ClientPickList.h"
 #include "masterdata/ClientStore.h"
+#include "masterdata/KeysetPages.h"
+#include "masterdata/TfArchiwum.h"
 #include "masterdata/TfKlienci.h"
+#include "masterdata/VehicleList.h"
+#include "masterdata/VehicleStore.h"
 #include "office/BenchTools.h"
 #include "office/OfficeWork.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Printing.h"
+#include "receivables/Receivables.h"
+#include "receivables/TfZaleglosci.h"
+#include "receivables/TfZaleglosciLista.h"
+#include "reports/RentalLists.h"
+#include "reports/TfWypozyczenia.h"
+#include "reservations/Reservations.h"
+#include "reservations/TfRezerwacje.h"
 #include "settings/TfOpcje.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextEdit>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <sqlite3.h>
 #include <string>
 #include <sys/resource.h>
@@ -45,6 +80,8 @@
 #include <vector>
 
 namespace {
+
+using namespace bare;
 
 using namespace bench;
 
@@ -67,6 +104,41 @@ public:
 private:
     const QElapsedTimer &wall_;
 };
+
+// A window opened by its action and painted once, against the window's statements read raw and
+// a bare window of the same widgets holding their rows: both from the action to the first
+// paint, in turn, round by round; closing is not counted.
+Line windowLine(const std::string &name, int rounds, const std::function<QWidget *()> &open,
+                const std::function<QHash<QString, QList<QStringList>>()> &rawRows, const std::string &limitText)
+{
+    Census census;
+    {
+        std::unique_ptr<QWidget> w(open());
+        census = censusOf(w.get());
+    }
+    const std::function<QWidget *()> sides[2] = {open, [&] { return bareWindow(census, rawRows()); }};
+    std::vector<double> walls[2], cpus[2];
+    for (int i = 0; i <= rounds; ++i)
+        for (int k = 0; k < 2; ++k) {
+            const double c0 = threadCpuMs();
+            QElapsedTimer e;
+            e.start();
+            std::unique_ptr<QWidget> w(sides[k]());
+            showAndPaint(w.get());
+            const double wall = e.nsecsElapsed() / 1e6, cpu = threadCpuMs() - c0;
+            if (i > 0) { // the first round warms up
+                walls[k].push_back(wall);
+                cpus[k].push_back(cpu);
+            }
+        }
+    return {name, Timing{median(walls[0]), median(cpus[0])}, Timing{median(walls[1]), median(cpus[1])}, limitText};
+}
+
+// The first page of the pages: the statement a window runs first, and its values.
+QList<QStringList> firstPageRows(const RawRows &raw, KeysetPages pages)
+{
+    return raw.read(pages.statement(), pages.values());
+}
 
 // Child processes for the start-up: each prints "wall_ms cpu_ms peak_kb splash_ms" and ends; the
 // program adds its parts: the Qt application made, the start before the splash, the desk built
@@ -106,8 +178,7 @@ int childProgram(int argc, char **argv, const QString &folder)
     if (!ok)
         return 1;
     const double splashGone = wall.nsecsElapsed() / 1e6;
-    windows.main->showMaximized();
-    QApplication::processEvents();
+    showAndPaint(windows.main.get(), true);
     // The time the splash was on the screen is reported, to be left out of the start.
     const double shown = wall.nsecsElapsed() / 1e6;
     // The splash's time runs from its making, when its timer starts.
@@ -118,28 +189,6 @@ int childProgram(int argc, char **argv, const QString &folder)
     std::_Exit(0); // the end of the process is not part of the start
 }
 
-int childBare(int argc, char **argv, const QString &folder)
-{
-    QElapsedTimer wall;
-    wall.start();
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-        db.setDatabaseName(folder + QStringLiteral("/Baza/drivana.db"));
-        db.open();
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        q.next();
-    }
-    QMainWindow w;
-    w.showMaximized();
-    QApplication::processEvents();
-    std::printf("%.2f %.2f %ld 0\n", wall.nsecsElapsed() / 1e6, cpuMs(), peakKb());
-    std::fflush(stdout);
-    std::_Exit(0);
-}
-
 struct StartTimes {
     double wall = 0, cpu = 0;
     long peak = 0;
@@ -148,12 +197,16 @@ struct StartTimes {
 
 // One start of the child; false when it failed. Its wall time is taken from outside, the process
 // started and ended, without the splash's fixed time.
-bool startOnce(const QString &mode, const QString &folder, double *wall, QList<QByteArray> *fields)
+bool startOnce(const QString &mode, const QString &folder, const QString &plan, double *wall, QList<QByteArray> *fields)
 {
     QProcess p;
     QElapsedTimer e;
     e.start();
-    p.start(QCoreApplication::applicationFilePath(), {mode, folder});
+    // The bare program is a program of its own, beside this one, loading only Qt and SQLite.
+    if (mode == QLatin1String("--child-bare"))
+        p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bare_desk"), {folder, plan});
+    else
+        p.start(QCoreApplication::applicationFilePath(), {mode, folder, plan});
     p.waitForFinished(120000);
     *fields = p.readAllStandardOutput().trimmed().split(' ');
     if (fields->size() < 4) {
@@ -170,7 +223,7 @@ bool startOnce(const QString &mode, const QString &folder, double *wall, QList<Q
 
 // The program and the bare Qt program started in turn, so that whatever else the machine does
 // weighs on both alike.
-std::pair<StartTimes, StartTimes> startTimes(const QString &folder, int rounds)
+std::pair<StartTimes, StartTimes> startTimes(const QString &folder, const QString &plan, int rounds)
 {
     struct Runs {
         QString mode;
@@ -182,7 +235,7 @@ std::pair<StartTimes, StartTimes> startTimes(const QString &folder, int rounds)
         for (Runs &r : runs) {
             double wall = 0;
             QList<QByteArray> fields;
-            if (!startOnce(r.mode, folder, &wall, &fields))
+            if (!startOnce(r.mode, folder, plan, &wall, &fields))
                 return {};
             if (i == 0)
                 continue; // warm-up: file cache, fonts
@@ -209,10 +262,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 3 && std::string(argv[1]) == "--child-program")
+    if (argc == 4 && std::string(argv[1]) == "--child-program")
         return childProgram(argc, argv, QString::fromLocal8Bit(argv[2]));
-    if (argc == 3 && std::string(argv[1]) == "--child-bare")
-        return childBare(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (argc < 2) {
         std::fprintf(stderr, "usage: desk_bench PROGRAM_FOLDER [ROUNDS]\n");
         return 2;
@@ -224,19 +275,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     std::vector<Line> lines;
-    // Start-up first, before this process's own connection warms anything.
     // BENCH_ONLY=TEXT keeps only the lines whose name holds the text ("office" for the office's
-    // other work), for profiling one of them.
+    // other work, "window" for the windows), for profiling one of them.
     const QByteArray only = qgetenv("BENCH_ONLY");
     const auto wanted = [&only](const char *name) { return only.isEmpty() || QByteArray(name).contains(only); };
-    StartTimes program, bare;
-    if (wanted("start"))
-        std::tie(program, bare) = startTimes(folder, std::max(rounds, 9));
-    if (wanted("start"))
-        lines.push_back({"start to usable main window, desk built",
-                         {program.wall, program.cpu},
-                         {bare.wall, bare.cpu},
-                         "bare Qt program: same file, empty main window"});
 
     PrintedMessages messages;
     SystemClock clock;
@@ -257,8 +299,31 @@ int main(int argc, char **argv)
     TfMain desk(ctx);
     desk.startDesk();
     desk.resize(1200, 740);
-    desk.show();
-    QApplication::processEvents();
+    showAndPaint(&desk);
+
+    // The start: the program and a bare Qt program of the desk's widgets, each a new process, from
+    // its start to the first paint of its main window. The bare one reads the statements the desk
+    // shows at start through SQLite's C API.
+    StartTimes program, bare;
+    if (wanted("start")) {
+        QTemporaryDir planFolder;
+        const QString plan = planFolder.filePath(QStringLiteral("bare.json"));
+        bare::writePlan(
+            plan, bare::censusOf(&desk),
+            {{QStringLiteral("cbKlienci"), {ClientStore::pickListStatement() + QStringLiteral(" LIMIT 200")}},
+             {QStringLiteral("cbAuta"),
+              {QStringLiteral("SELECT a_id, COALESCE(a_marka, '') || ' ' || COALESCE(a_model, '') || "
+                              "' nr rejestr.:' || COALESCE(a_nr_rej, '') FROM auto WHERE a_aktualny = 1")}},
+             {QStringLiteral("cbPrzyczepy"),
+              {QStringLiteral("SELECT p_id, COALESCE(p_model, '') || ' nr rejestr.:' || "
+                              "COALESCE(p_nr_rej, '') FROM przyczep WHERE p_aktualny = 1")}},
+             {QStringLiteral("sgWypozyczenie"), {ActiveRentals::statement(false)}}});
+        std::tie(program, bare) = startTimes(folder, plan, std::max(rounds, 9));
+        lines.push_back({"start to the desk's first paint, desk built",
+                         {program.wall, program.cpu},
+                         {bare.wall, bare.cpu},
+                         "bare Qt program: same file, the desk's widgets and start statements raw"});
+    }
 
     const QString rawWidening = QStringLiteral("SELECT k_nr FROM klient");
     // The lists read a page of this many rows at first, the rest as they are scrolled.
@@ -281,10 +346,30 @@ int main(int argc, char **argv)
                                 }),
                          timeIt(rounds, [&] { raw.read(ActiveRentals::statement(false)); }),
                          "same rows, vehicle-first through the index"});
-    if (wanted("client pick list"))
-        lines.push_back({"client pick list", timeIt(rounds, [&] { desk.FillKlienci(); }),
-                         timeIt(rounds, [&] { raw.read(ClientStore::pickListStatement() + firstPage); }),
-                         "raw query of the rows of its first page"});
+    if (wanted("client pick list")) {
+        // Filled again with no client written anywhere: the change marker alone is read.
+        lines.push_back({"client pick list, no client written", timeIt(rounds, [&] { desk.FillKlienci(); }),
+                         timeIt(rounds,
+                                [&] {
+                                    raw.read(QStringLiteral("SELECT NEXTID FROM LICZNIK WHERE TABELA = ?"),
+                                             {"KLIENT_ZMIANY"});
+                                }),
+                         "raw read of the change marker"});
+        QComboBox box;
+        lines.push_back({"client pick list read anew",
+                         timeIt(rounds,
+                                [&] {
+                                    ClientPickList picks;
+                                    picks.fill(&box, db);
+                                }),
+                         timeIt(rounds,
+                                [&] {
+                                    raw.read(QStringLiteral("SELECT NEXTID FROM LICZNIK WHERE TABELA = ?"),
+                                             {"KLIENT_ZMIANY"});
+                                    raw.read(ClientStore::pickListStatement() + firstPage);
+                                }),
+                         "raw read of the marker and of its first page"});
+    }
     if (wanted("car pick list"))
         lines.push_back({"car pick list", timeIt(rounds, [&] { desk.FillAuta(); }),
                          timeIt(rounds,
@@ -314,24 +399,72 @@ int main(int argc, char **argv)
                         }),
                  "raw list query, its first page"});
     }
-    if (wanted("clients list window"))
-        lines.push_back({"clients list window opened",
-                         timeIt(rounds,
-                                [&] {
-                                    TfKlienci list(ctx, &desk);
-                                    list.show();
-                                    QApplication::processEvents();
-                                }),
-                         timeIt(rounds,
-                                [&] {
-                                    raw.read(QStringLiteral("SELECT k_id, k_nr, k_nazwa FROM klient WHERE "
-                                                            "k_aktualny = 1 ORDER BY k_id") +
-                                             firstPage);
-                                }),
-                         "raw list query, its first page"});
+
+    // Each window from the action that opens it to its first paint.
+    const OfficeSubjects subjects = findSubjects(db);
+    const QDate today = clock.today();
+    const RawRows rawRows(file);
+    using Rows = QHash<QString, QList<QStringList>>;
+    const auto onePage = [&](KeysetPages pages) { return Rows{{QString(), firstPageRows(rawRows, std::move(pages))}}; };
+    const struct {
+        const char *name;
+        std::function<QWidget *()> open;
+        std::function<Rows()> rows;
+        const char *limit;
+    } windows[] = {
+        {"clients list window", [&] { return new TfKlienci(ctx, &desk); },
+         [&] { return onePage(ClientStore(db).searchPages()); }, "its first page raw, bare window"},
+        {"car list window", [&] { return new TfAuta(ctx, &desk); },
+         [&] {
+             Rows r = onePage(VehicleStore(db, VehicleStore::Kind::Car).listPages());
+             r.insert(QStringLiteral("details"), rawRows.read(QStringLiteral("SELECT * FROM auto WHERE a_id = ?"),
+                                                              {r.value(QString()).value(0).value(0).toInt()}));
+             return r;
+         },
+         "its first page and the row's details raw, bare window"},
+        {"trailer list window", [&] { return new TfPrzyczepy(ctx, &desk); },
+         [&] {
+             Rows r = onePage(VehicleStore(db, VehicleStore::Kind::Trailer).listPages());
+             r.insert(QStringLiteral("details"), rawRows.read(QStringLiteral("SELECT * FROM przyczep WHERE p_id = ?"),
+                                                              {r.value(QString()).value(0).value(0).toInt()}));
+             return r;
+         },
+         "its first page and the row's details raw, bare window"},
+        {"debtors list window", [&] { return new TfZaleglosciLista(ctx, &desk); },
+         [&] { return onePage(Receivables(db).debtorPages()); }, "its first page raw, bare window"},
+        {"arrears window, busiest client", [&] { return new TfZaleglosci(ctx, subjects.busyClient, &desk); },
+         [&] {
+             return Rows{{QString(), rawRows.read(Receivables::arrearsStatement(), {subjects.busyClient})},
+                         {QStringLiteral("total"),
+                          rawRows.read(QStringLiteral("SELECT sum(w_naleznosc - w_wplata) FROM wypozycz WHERE "
+                                                      "w_k_id = ? AND w_zwrocono = 1 AND w_wplata <> w_naleznosc"),
+                                       {subjects.busyClient})}};
+         },
+         "all his arrears and their total raw, bare window"},
+        {"vehicles out window", [&] { return new TfWypozyczenia(ctx, TfWypozyczenia::Out, &desk); },
+         [&] { return onePage(RentalLists(db).vehiclesOutPages(false, today)); }, "its first page raw, bare window"},
+        {"car archive window, busiest car", [&] { return new TfArchiwumAP(ctx, true, subjects.busyCar, &desk); },
+         [&] { return onePage(ArchiveStore(db).vehicleRentalPages(true, subjects.busyCar)); },
+         "its first page raw, bare window"},
+        {"client archive window, busiest client", [&] { return new TfArchiwumKlient(ctx, subjects.busyClient, &desk); },
+         [&] { return onePage(ArchiveStore(db).clientRentalPages(subjects.busyClient)); },
+         "its first page raw, bare window"},
+        {"reservation calendar window, cars", [&] { return new TfRezerwacje(ctx, true, subjects.week, &desk); },
+         [&] {
+             const QString from = fmt::sqlDate(subjects.week).toString();
+             const QString to = fmt::sqlDate(subjects.week.addDays(6)).toString();
+             return Rows{{QStringLiteral("vehicles"),
+                          rawRows.read(QStringLiteral("SELECT a_id, a_marka, a_model, a_nr_rej FROM auto WHERE "
+                                                      "a_aktualny = 1 ORDER BY a_nr, a_id"))},
+                         {QString(), rawRows.read(Reservations::weekStatement(), {1, from, from, to, to})}};
+         },
+         "the vehicles and the week raw, bare window"},
+    };
+    for (const auto &w : windows)
+        if (wanted(w.name))
+            lines.push_back(windowLine(w.name, rounds, w.open, w.rows, w.limit));
 
     RentalDesk rentals(ctx);
-    const QDate today = clock.today();
     const std::string month = RentalDesk::monthText(today).toStdString();
     if (wanted("next contract number"))
         lines.push_back({"next contract number", timeIt(rounds * 20, [&] { rentals.nextContractNumber(today); }),
@@ -387,7 +520,6 @@ int main(int argc, char **argv)
     PdfPrinting pdf(scratch.path());
     ctx.printing = &pdf;
     if (wanted("office")) {
-        const OfficeSubjects subjects = findSubjects(db);
         for (Line &l : officeWork(ctx, raw, subjects, rounds, scratch.path()))
             lines.push_back(std::move(l));
     }

@@ -179,7 +179,7 @@ int main(int argc, char **argv)
         TfZmienne variables;
         shoot(variables, QStringLiteral("TfZmienne"));
         TfWypozyczenie rental(ctx);
-        rental.InitRental(QStringLiteral("A"), 1, QDate(2025, 5, 18), true, 1);
+        rental.InitRental(1, true, 1, 1, QDate(2025, 5, 18));
         shoot(rental, QStringLiteral("TfWypozyczenie"));
         TfZwrot giveBack(ctx);
         giveBack.InitReturn(1);

@@ -174,6 +174,8 @@ QStringList indexStatements()
         "INDEX IF NOT EXISTS klient_lista ON klient (k_aktualny, k_nazwa_klucz, k_id, k_nazwa)",
         // The clients list window, by id, also without the table.
         "INDEX IF NOT EXISTS klient_spis ON klient (k_aktualny, k_id, k_nr, k_nazwa)",
+        // The debtors list, every client current or not in name order, a page at a time.
+        "INDEX IF NOT EXISTS klient_klucz ON klient (k_nazwa_klucz, k_id)",
         // What the start-up step looks for at every start: numbers shorter than eight digits and
         // names without their sort key. Both are almost always none, and these indexes hold only
         // those rows, so the step finds nothing at once instead of reading every client.
@@ -185,6 +187,9 @@ QStringList indexStatements()
         "INDEX IF NOT EXISTS wypozycz_klient ON wypozycz (w_k_id, w_zwrocono)",
         // The open rental of each vehicle: the desk's rentals grid goes vehicle by vehicle.
         "INDEX IF NOT EXISTS wypozycz_pojazd ON wypozycz (w_czy_auto, w_pojazd_id, w_zwrocono)",
+        // A vehicle's archive, newest return first, read a page at a time from wherever it stopped.
+        "INDEX IF NOT EXISTS wypozycz_archiwum ON wypozycz "
+        "(w_czy_auto, w_pojazd_id, w_zwrocono, (COALESCE(w_data_zwrotu, '')), w_id)",
         // The next contract number of the month.
         "INDEX IF NOT EXISTS wypozycz_umowa ON wypozycz (w_nr_umowy_temp, w_nr_umowy)",
         // The reports of a span read only the rentals returned in it, not the whole history.

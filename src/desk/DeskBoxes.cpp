@@ -20,15 +20,15 @@ bool checkDiscount(QLineEdit *box, Messages &messages)
     return false;
 }
 
-double numberOf(const QLineEdit *box)
-{
-    return fmt::parseNumber(box->text()).value_or(0.0);
-}
-
 void fillFees(QListWidget *list, Database &db)
 {
+    fillFees(list, SettingsDictionary(db).currentFees());
+}
+
+void fillFees(QListWidget *list, const QList<FeeRow> &fees)
+{
     list->clear();
-    for (const FeeRow &fee : SettingsDictionary(db).currentFees()) {
+    for (const FeeRow &fee : fees) {
         auto *item = new QListWidgetItem(
             fee.title + QStringLiteral(" (") + fee.amount().toString() + QStringLiteral(" zł)"), list);
         item->setData(Qt::UserRole, fee.id);

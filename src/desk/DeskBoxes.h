@@ -6,6 +6,7 @@
 #include <QString>
 
 class Database;
+struct FeeRow;
 class Messages;
 class QLineEdit;
 class QListWidget;
@@ -15,10 +16,10 @@ namespace deskboxes {
 
 // A discount from 0 to 100 is kept as typed; anything else becomes "0" with the warning.
 bool checkDiscount(QLineEdit *box, Messages &messages);
-double numberOf(const QLineEdit *box);
 
 // The fee check list: "title (amount zł)" per current fee, carrying the fee id.
 void fillFees(QListWidget *list, Database &db);
+void fillFees(QListWidget *list, const QList<FeeRow> &fees);
 void checkFees(QListWidget *list, const QList<int> &ids);
 QList<int> checkedFeeIds(const QListWidget *list);
 // Amounts of the checked fees, read by id.

@@ -7,7 +7,6 @@
 
 #include <QSqlQuery>
 #include <QStringList>
-#include <cmath>
 
 QString RentalDesk::monthText(const QDate &d)
 {
@@ -81,12 +80,12 @@ QString RentalDesk::vehicleGroup(bool isCar, int vehicleId) const
         .toString();
 }
 
-double RentalDesk::clientDiscountPercent(int clientId) const
+Decimal RentalDesk::clientDiscountPercent(int clientId) const
 {
     const double fraction =
         ctx_.db->readValue(QStringLiteral("SELECT k_rabat FROM klient WHERE k_id = ?"), {clientId}).toDouble();
     // 0.15 * 100 is 15.000000000000002 in binary; keep what the office typed.
-    return std::round(fraction * 100.0 * 1e9) / 1e9;
+    return Decimal::fromDouble(fraction * 100.0);
 }
 
 Money RentalDesk::rateAmount(int rateId) const
@@ -148,22 +147,6 @@ QString RentalDesk::alreadyOutText(bool isCar, int vehicleId) const
            QStringLiteral("\rPrzed kolejnym wypożyczeniem należy przyjąć jego zwrot lub anulować wypożyczenie.");
 }
 
-Money RentalDesk::discounted(Money chargeByRate, double discountPercent)
-{
-    if (discountPercent == 0)
-        return chargeByRate;
-    return Money::fromDouble(chargeByRate.toDouble() - discountPercent * chargeByRate.toDouble() / 100.0);
-}
-
-Money RentalDesk::computeDue(Money chargeByRate, double discountPercent, Money deposit, const QList<Money> &fees)
-{
-    Money x = discounted(chargeByRate, discountPercent);
-    x += deposit;
-    for (const Money &f : fees)
-        x += f;
-    return x;
-}
-
 QStringList RentalDesk::expiryQuestions(bool isCar, int vehicleId, const QDate &today, int days) const
 {
     QStringList out;
@@ -216,7 +199,7 @@ int RentalDesk::recordRental(const RentalEntry &e, const QDate &today, int *cont
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?)"),
                   {id, e.clientId, e.vehicleId, e.isCar ? 1 : 0, e.rateId, e.deposit.toSql(), fmt::sqlDate(e.start),
                    fmt::sqlDate(e.start.addDays(e.days)), fmt::sqlDate(e.start), e.due.toSql(), e.paid.toSql(),
-                   e.discountPercent, odometer, e.route, fmt::sqlTime(e.time), number, monthText(today)});
+                   e.discountPercent.toDouble(), odometer, e.route, fmt::sqlTime(e.time), number, monthText(today)});
     db.ExecuteSql(QStringLiteral("UPDATE klient SET k_saldo = coalesce(k_saldo, 0) - ?, k_ost_wyp = ? WHERE k_id = ?"),
                   {(e.due - e.paid).toSql(), fmt::sqlDate(e.start), e.clientId});
     db.ExecuteSql(QStringLiteral("DELETE FROM oplaty WHERE o_w_id = ?"), {id});
@@ -278,8 +261,8 @@ std::optional<OpenRental> RentalDesk::openRental(int rentalId) const
     r.deposit = Money::fromSql(q.value(6));
     r.paid = Money::fromSql(q.value(7));
     r.unpaid = Money::fromSql(q.value(8));
-    r.discountPercent = q.value(9).toDouble();
-    r.odometerAtRenting = q.value(10).toDouble();
+    r.discountPercent = Decimal::fromDouble(q.value(9).toDouble());
+    r.odometerAtRenting = Decimal::fromDouble(q.value(10).toDouble());
     r.vehicleId = q.value(11).toInt();
     r.isCar = q.value(12).toInt() != 0;
     q.finish();
@@ -287,54 +270,6 @@ std::optional<OpenRental> RentalDesk::openRental(int rentalId) const
     while (f.next())
         r.feeIds << f.value(0).toInt();
     return r;
-}
-
-int RentalDesk::daysUsed(const QDate &from, const QTime &at, const QDateTime &now)
-{
-    const qint64 d = from.daysTo(now.date());
-    if (d == 0)
-        return 1;
-    const QTime nowTime = QTime(now.time().hour(), now.time().minute(), now.time().second());
-    return int(d) + (at.isValid() && nowTime > at ? 1 : 0);
-}
-
-Money RentalDesk::kmCharge(double readingNow, double readingAtRenting, double days, double limit, Money pricePerKm,
-                           double *overOut)
-{
-    // Rounded to a millionth first so that 1050.4 - 1000 counts as 50.4 km, not 50.40000000000009.
-    const double over = std::round(((readingNow - readingAtRenting) - days * limit) * 1e6) / 1e6;
-    if (overOut)
-        *overOut = over;
-    if (over <= 0)
-        return Money();
-    return pricePerKm.times(std::ceil(over));
-}
-
-Settlement RentalDesk::settle(Money chargeByRate, double discountPercent, Money depositTaken, Money depositReturned,
-                              const QList<Money> &fees, Money km, Money paidAtRenting)
-{
-    Settlement s;
-    s.chargeByRate = chargeByRate;
-    s.kmCharge = km;
-    Money x = discounted(chargeByRate, discountPercent);
-    x += depositTaken - depositReturned;
-    for (const Money &f : fees)
-        x += f;
-    s.totalDue = km + x;
-    if (paidAtRenting >= s.totalDue) {
-        s.refund = paidAtRenting - s.totalDue;
-        s.toPay = Money();
-    } else {
-        s.toPay = s.totalDue - paidAtRenting;
-    }
-    return s;
-}
-
-PaymentAtReturn RentalDesk::takePayment(Money toPay, Money typed)
-{
-    if (typed > toPay)
-        return {toPay, typed - toPay};
-    return {typed, Money()};
 }
 
 bool RentalDesk::recordReturn(const ReturnEntry &e)

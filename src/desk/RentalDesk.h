@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Money.h"
+#include "settlement/Decimal.h"
 
 #include <QDate>
 #include <QList>
@@ -20,7 +21,7 @@ struct RentalEntry {
     Money deposit;
     Money due;
     Money paid;
-    double discountPercent = 0;
+    Decimal discountPercent;
     QDate start;
     QTime time;
     QString route;
@@ -48,24 +49,9 @@ struct OpenRental {
     Money deposit;
     Money paid;
     Money unpaid; // due minus paid when renting
-    double discountPercent = 0;
-    double odometerAtRenting = 0;
+    Decimal discountPercent;
+    Decimal odometerAtRenting;
     QList<int> feeIds; // fees charged at renting
-};
-
-// The settlement of a return, computed from what the return dialog shows.
-struct Settlement {
-    Money chargeByRate; // before the discount
-    Money kmCharge;
-    Money totalDue;
-    Money refund; // handed back to the client
-    Money toPay;  // "Do zapłaty"
-};
-
-// What is taken at the counter when a return is settled.
-struct PaymentAtReturn {
-    Money paid;   // booked as paid now; never more than was due
-    Money change; // handed back when more was taken than was due
 };
 
 struct ReturnEntry {
@@ -96,7 +82,7 @@ public:
     bool CheckReservation(bool isCar, int vehicleId, int clientId, const QDate &workingDate);
     bool hasCurrentRates() const;
     QString vehicleGroup(bool isCar, int vehicleId) const;
-    double clientDiscountPercent(int clientId) const;
+    Decimal clientDiscountPercent(int clientId) const;
     Money rateAmount(int rateId) const;
     RateTerms rateTerms(int rateId) const;
     // "samochód Opel Astra (nr rejestr.: WA 12345)" / "przyczepa ..." for messages.
@@ -108,11 +94,6 @@ public:
     // The refusal shown when the rental to be returned or cancelled is no longer open.
     static QString settledElsewhereText();
 
-    // The charge less the discount in percent, rounded to grosze.
-    static Money discounted(Money chargeByRate, double discountPercent);
-
-    // Amount due of a rental: charge less discount, plus deposit and fees.
-    static Money computeDue(Money chargeByRate, double discountPercent, Money deposit, const QList<Money> &fees);
     // The expiry questions for the vehicle's AC, OC, BTP and green card dates, in this order.
     QStringList expiryQuestions(bool isCar, int vehicleId, const QDate &today, int days) const;
 
@@ -127,19 +108,6 @@ public:
     // Names a rental for the operator before it is settled or deleted: "Umowa nr 3/05/2025,
     // WA 12345, Kowalski Jan" (the contract number left out where the rental has none).
     QString rentalLabel(int rentalId) const;
-    // Days used: started 24-hour periods from the hour of renting; a same-day return is one day.
-    static int daysUsed(const QDate &from, const QTime &at, const QDateTime &now);
-    // Charge for kilometres over the limit; every started kilometre counts. With no limit every
-    // kilometre driven is charged.
-    static Money kmCharge(double readingNow, double readingAtRenting, double days, double limit, Money pricePerKm,
-                          double *over = nullptr);
-    static Settlement settle(Money chargeByRate, double discountPercent, Money depositTaken, Money depositReturned,
-                             const QList<Money> &fees, Money kmCharge, Money paidAtRenting);
-    // The amount typed in "Wpłata" against "Do zapłaty": more than due is booked as due and the
-    // rest handed back as change.
-    static PaymentAtReturn takePayment(Money toPay, Money typed);
-    // The total paid for the rental: everything due less what is still left unpaid.
-    static Money totalPaid(Money totalDue, Money toPay, Money paidNow) { return totalDue - (toPay - paidNow); }
     bool recordReturn(const ReturnEntry &entry);
 
     // Deletes the open rental and gives its own client's balance back exactly what it left unpaid.

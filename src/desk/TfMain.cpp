@@ -253,6 +253,8 @@ void TfMain::startDesk()
     ResetDesk();
     Button1Click();
     FillAuta();
+    // The database may be another one, or restored: the pick list is read anew.
+    clientPicks_.forget();
     FillKlienci();
     FillPrzyczepy();
     Timer1Timer();

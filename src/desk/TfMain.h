@@ -2,6 +2,7 @@
 
 #include "data/AppContext.h"
 #include "desk/ActiveRentals.h"
+#include "masterdata/ClientPickList.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -112,6 +113,7 @@ public:
     QFrame *Panel2 = nullptr;
     QFrame *Panel3 = nullptr;
     QComboBox *cbKlienci = nullptr;
+    ClientPickList clientPicks_;
     QPushButton *bZBazy = nullptr;
     QLineEdit *eKlientNr = nullptr;
     QPushButton *bKlientDane = nullptr;

@@ -48,7 +48,7 @@ void TfMain::connectMasterData()
 
 void TfMain::FillKlienci()
 {
-    PickList::fill(cbKlienci, ClientStore(*ctx_.db).pickPages());
+    clientPicks_.fill(cbKlienci, *ctx_.db);
 }
 
 void TfMain::cbKlienciChange()
@@ -106,7 +106,10 @@ void TfMain::miKlientDodajClick()
     if (!tried || ctx_.db->connectionLost())
         return;
     eKlientNr->clear();
-    FillKlienci();
+    if (id != 0)
+        clientPicks_.clientWritten(cbKlienci, *ctx_.db, id);
+    else
+        FillKlienci();
     PickList::selectId(cbKlienci, id);
     cbKlienciChange();
 }
@@ -121,13 +124,17 @@ void TfMain::EditKlient()
     TfKlient dialog(ctx_, this);
     dialog.setRecordId(id);
     bool tried = false;
+    bool stored = false;
     execUntilStored(dialog, *ctx_.db, [&] {
         tried = true;
-        return ClientStore(*ctx_.db).update(dialog.record());
+        return stored = ClientStore(*ctx_.db).update(dialog.record());
     });
     if (!tried || ctx_.db->connectionLost())
         return;
-    FillKlienci();
+    if (stored)
+        clientPicks_.clientWritten(cbKlienci, *ctx_.db, id);
+    else
+        FillKlienci();
     PickList::selectId(cbKlienci, id);
     cbKlienciChange();
 }
@@ -140,10 +147,14 @@ void TfMain::miKlientUsunClick()
     }
     if (!ctx_.messages->ask(QStringLiteral("Czy na pewno chcesz usunąć wybranego klienta?"), false))
         return;
-    ClientStore(*ctx_.db).markNotCurrent(selectedClientId());
+    const int id = selectedClientId();
+    const bool stored = ClientStore(*ctx_.db).markNotCurrent(id);
     eKlientNr->clear();
     setPanelColor(Panel1, QColor());
-    FillKlienci();
+    if (stored)
+        clientPicks_.clientWritten(cbKlienci, *ctx_.db, id);
+    else
+        FillKlienci();
 }
 
 void TfMain::miKlientBazaClick()

@@ -3,7 +3,9 @@
 
 #include "data/Database.h"
 #include "desk/RentalDesk.h"
+#include "desk/RentalOperation.h"
 #include "desk/RentalsGrid.h"
+#include "desk/ReturnOperation.h"
 #include "desk/TfStawka.h"
 #include "desk/TfWypozyczenie.h"
 #include "desk/TfZwrot.h"
@@ -12,7 +14,6 @@
 #include "documents/TemplateFill.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
-#include "widgets/StoreDialog.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -70,60 +71,25 @@ void TfMain::rentVehicle(VehiclePanel *panel)
     }
 
     TfWypozyczenie dialog(ctx_, this);
-    dialog.setDiscount(desk.clientDiscountPercent(clientId));
-    dialog.InitRental(group, rate.id, workingDate(), isCar, vehicleId);
-    RentalEntry entry;
-    int rentalId = 0;
-    const bool stored = execUntilStored(dialog, *ctx_.db, [&] {
-        entry.clientId = clientId;
-        entry.vehicleId = vehicleId;
-        entry.isCar = isCar;
-        entry.rateId = dialog.rateId();
-        entry.days = dialog.days();
-        entry.deposit = dialog.deposit();
-        entry.due = dialog.due();
-        entry.paid = dialog.paid();
-        entry.discountPercent = dialog.discount();
-        entry.start = workingDate();
-        entry.time = dialog.time();
-        entry.route = dialog.route();
-        entry.feeIds = dialog.feeIds();
-        rentalId = desk.recordRental(entry, ctx_.clock->today());
-        return rentalId != 0;
-    });
-    if (!stored)
-        return; // reported; nothing was stored
+    dialog.InitRental(clientId, isCar, vehicleId, rate.id, workingDate());
+    if (dialog.exec() != QDialog::Accepted)
+        return; // cancelled, or refused and reported; nothing was stored
+    const RentalOperation &rental = dialog.operation();
 
     ActiveRentalRow row;
-    row.rentalId = rentalId;
+    row.rentalId = rental.rentalId();
     row.vehicleId = vehicleId;
     row.model = panel->list->currentText();
     row.kind = isCar ? QStringLiteral("S") : QStringLiteral("P");
-    row.dailyRate = desk.rateAmount(entry.rateId);
-    row.days = entry.days;
-    row.deposit = entry.deposit;
-    row.rateId = entry.rateId;
+    row.dailyRate = rental.terms().amount;
+    row.days = rental.days();
+    row.deposit = rental.deposit();
+    row.rateId = rate.id;
     row.clientId = clientId;
     sgWypozyczenie->appendRow(row);
 
-    if (ctx_.messages->ask(QStringLiteral("Czy drukować umowę wypożyczenia?"))) {
-        DocumentValues values;
-        values.rentalId = rentalId;
-        values.documentKind = DocumentValues::Contract;
-        values.days = entry.days;
-        values.dailyRate = desk.rateAmount(entry.rateId);
-        values.pricePerKm = rate.pricePerKm;
-        values.kmLimit = rate.limit;
-        values.deposit = entry.deposit;
-        // The trailer contract shows the charge by rate too, as the car contract does.
-        values.amountByRate = dialog.chargeByRate();
-        values.amountDue = entry.due;
-        values.paidNow = entry.paid;
-        values.feesText = dialog.FeesText();
-        values.discountPercent = entry.discountPercent;
-        values.chargedDays = entry.days;
-        PrintFromTemplate(isCar, vehicleId, clientId, values);
-    }
+    if (ctx_.messages->ask(QStringLiteral("Czy drukować umowę wypożyczenia?")))
+        PrintFromTemplate(isCar, vehicleId, clientId, rental.documentValues(dialog.FeesText()));
     panel->reset();
 }
 
@@ -141,49 +107,15 @@ void TfMain::bZwrotClick()
         return;
     }
     {
+        // The rental's own client is settled, whoever the pick list shows.
         TfZwrot dialog(ctx_, this);
-        dialog.InitReturn(chosen->rentalId);
+        dialog.InitReturn(chosen->rentalId, workingDate());
         if (ctx_.db->connectionLost())
             return; // said once; the desk keeps what it shows
-        // The rental's own client is settled, whoever the pick list shows.
-        ReturnEntry entry;
-        RentalDesk desk(ctx_);
-        const bool stored = execUntilStored(dialog, *ctx_.db, [&] {
-            if (dialog.rentalId() == 0)
-                return false;
-            entry.rentalId = chosen->rentalId;
-            entry.clientId = chosen->clientId;
-            entry.vehicleId = chosen->vehicleId;
-            entry.isCar = isCar;
-            entry.odometer = dialog.odometer();
-            entry.totalDue = dialog.totalDue();
-            entry.totalPaid = dialog.totalPaid();
-            entry.returnDate = workingDate();
-            entry.feeIds = dialog.feeIds();
-            return desk.recordReturn(entry);
-        });
-        if (stored && ctx_.messages->ask(QStringLiteral("Czy drukować potwierdzenie zwrotu?"))) {
-            DocumentValues values;
-            values.rentalId = entry.rentalId;
-            values.documentKind = DocumentValues::ReturnProtocol;
-            // The return day printed is the date part of the working date plus the days.
-            values.days = int(dialog.days());
-            values.dailyRate = dialog.dailyRate();
-            values.pricePerKm = dialog.pricePerKm();
-            values.kmLimit = dialog.limit();
-            values.deposit = dialog.depositReturned();
-            values.amountByRate = dialog.chargeByRate();
-            values.amountForKm = dialog.kmCharge();
-            values.amountToRefund = dialog.refund();
-            values.amountDue = dialog.toPay();
-            values.paidNow = dialog.paidNow();
-            values.prepayment = dialog.paidAtRenting();
-            values.totalDue = entry.totalDue;
-            values.totalPaid = entry.totalPaid;
-            values.feesText = dialog.FeesText();
-            values.discountPercent = dialog.discount();
-            values.chargedDays = dialog.days();
-            PrintFromTemplate(isCar, entry.vehicleId, entry.clientId, values);
+        if (dialog.exec() == QDialog::Accepted &&
+            ctx_.messages->ask(QStringLiteral("Czy drukować potwierdzenie zwrotu?"))) {
+            const ReturnOperation &op = dialog.operation();
+            PrintFromTemplate(isCar, op.rental().vehicleId, op.rental().clientId, op.documentValues(dialog.FeesText()));
         }
     }
     // The desk is refreshed whatever the dialog's result.

@@ -1,8 +1,8 @@
 #include "desk/TfWypozyczenie.h"
 
+#include "data/Database.h"
 #include "data/Formats.h"
 #include "desk/DeskBoxes.h"
-#include "desk/RentalDesk.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/widgets/DateBox.h"
@@ -18,7 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-TfWypozyczenie::TfWypozyczenie(AppContext &ctx, QWidget *parent) : DeskDialog(parent), ctx_(ctx)
+TfWypozyczenie::TfWypozyczenie(AppContext &ctx, QWidget *parent) : DeskDialog(parent), ctx_(ctx), op_(ctx)
 {
     setObjectName(QStringLiteral("TfWypozyczenie"));
     setWindowTitle(QStringLiteral("Wypożyczenie"));
@@ -68,24 +68,19 @@ TfWypozyczenie::TfWypozyczenie(AppContext &ctx, QWidget *parent) : DeskDialog(pa
     onLeave(eRabat, [this] { eRabatExit(); });
     onLeave(eNaleznosc, [this] { eNaleznoscExit(); });
     onLeave(eWplata, [this] { eWplataExit(); });
-    connect(cblOplaty, &QListWidget::itemChanged, this, [this] { RecomputeDue(); });
+    connect(cblOplaty, &QListWidget::itemChanged, this, &TfWypozyczenie::RecomputeDue);
     connect(bZatwierdz, &QPushButton::clicked, this, &TfWypozyczenie::bZatwierdzClick);
 }
 
-void TfWypozyczenie::InitRental(const QString &group, int rateId, const QDate &start, bool isCar, int vehicleId)
+void TfWypozyczenie::InitRental(int clientId, bool isCar, int vehicleId, int rateId, const QDate &start)
 {
-    group_ = group;
-    rateId_ = rateId;
-    start_ = start;
+    clientId_ = clientId;
     isCar_ = isCar;
     vehicleId_ = vehicleId;
+    rateId_ = rateId;
+    start_ = start;
     deTermin->setDate(start.addDays(1));
     dpCzas->setTime(ctx_.clock->now().time());
-}
-
-void TfWypozyczenie::setDiscount(double percent)
-{
-    eRabat->setText(fmt::general(percent));
 }
 
 void TfWypozyczenie::showEvent(QShowEvent *event)
@@ -100,31 +95,30 @@ void TfWypozyczenie::showEvent(QShowEvent *event)
 void TfWypozyczenie::FormShow()
 {
     shown_ = true;
+    op_.load(clientId_, isCar_, vehicleId_, rateId_, start_);
     mTrasa->clear();
-    eNaleznosc->setText(QStringLiteral("0,00"));
-    eWplata->setText(QStringLiteral("0,00"));
     eIleDni->setText(QStringLiteral("1"));
+    eRabat->setText(op_.discount().toString());
     {
         const QSignalBlocker block(cblOplaty);
-        deskboxes::fillFees(cblOplaty, *ctx_.db);
+        deskboxes::fillFees(cblOplaty, op_.fees());
     }
-    const RateTerms terms = RentalDesk(ctx_).rateTerms(rateId_);
-    AmountBox::setValue(eKaucja, terms.deposit);
-    AmountBox::setValue(eWgStawki, terms.amount);
-    appliedDays_ = 1;
     answeredDays_ = 0;
-    if (eRabat->text().isEmpty())
-        eRabat->setText(QStringLiteral("0"));
-    RecomputeDue();
+    showAmounts();
+}
+
+void TfWypozyczenie::showAmounts()
+{
+    AmountBox::setValue(eWgStawki, op_.chargeByRate());
+    AmountBox::setValue(eKaucja, op_.deposit());
+    AmountBox::setValue(eNaleznosc, op_.due());
+    AmountBox::setValue(eWplata, op_.paid());
 }
 
 void TfWypozyczenie::RecomputeDue()
 {
-    const Money due =
-        RentalDesk::computeDue(AmountBox::value(eWgStawki), deskboxes::numberOf(eRabat), AmountBox::value(eKaucja),
-                               deskboxes::checkedFeeAmounts(cblOplaty, *ctx_.db));
-    eNaleznosc->setText(due.toString());
-    eWplata->setText(due.toString());
+    op_.setFees(deskboxes::checkedFeeIds(cblOplaty));
+    showAmounts();
 }
 
 void TfWypozyczenie::eIleDniExit()
@@ -142,14 +136,11 @@ void TfWypozyczenie::eIleDniExit()
 void TfWypozyczenie::applyDays(int daysCount)
 {
     // Passing through without a change keeps what was typed and asks nothing again.
-    if (daysCount != appliedDays_) {
-        appliedDays_ = daysCount;
-        AmountBox::setValue(eWgStawki, RentalDesk(ctx_).rateAmount(rateId_).times(daysCount));
-        RecomputeDue();
-    }
-    if (eIleDni->text() != QString::number(daysCount))
-        eIleDni->setText(QString::number(daysCount));
-    deTermin->setDate(start_.addDays(daysCount));
+    if (op_.setDays(daysCount))
+        showAmounts();
+    if (eIleDni->text() != QString::number(op_.days()))
+        eIleDni->setText(QString::number(op_.days()));
+    deTermin->setDate(op_.returnDate());
     // Leaving for "Zatwierdź" leaves the questions to it, so that a Yes goes straight on;
     // leaving for "Anuluj" needs none.
     const QWidget *next = QApplication::focusWidget();
@@ -159,17 +150,15 @@ void TfWypozyczenie::applyDays(int daysCount)
 
 bool TfWypozyczenie::askExpiryQuestions()
 {
-    if (answeredDays_ == appliedDays_)
+    if (answeredDays_ == op_.days())
         return true;
-    const QStringList questions =
-        RentalDesk(ctx_).expiryQuestions(isCar_, vehicleId_, ctx_.clock->today(), appliedDays_);
-    for (const QString &question : questions) {
+    for (const QString &question : op_.expiryQuestions(ctx_.clock->today())) {
         if (!ctx_.messages->ask(question, true, Messages::Icon::Error, QStringLiteral("Ostrzeżenie"))) {
             reject();
             return false;
         }
     }
-    answeredDays_ = appliedDays_;
+    answeredDays_ = op_.days();
     return true;
 }
 
@@ -187,29 +176,34 @@ void TfWypozyczenie::deTerminExit()
 void TfWypozyczenie::eWgStawkiExit()
 {
     AmountBox::check(eWgStawki, *ctx_.messages);
-    RecomputeDue();
+    op_.setChargeByRate(AmountBox::value(eWgStawki));
+    showAmounts();
 }
 
 void TfWypozyczenie::eKaucjaExit()
 {
     AmountBox::check(eKaucja, *ctx_.messages);
-    RecomputeDue();
+    op_.setDeposit(AmountBox::value(eKaucja));
+    showAmounts();
 }
 
 void TfWypozyczenie::eRabatExit()
 {
     deskboxes::checkDiscount(eRabat, *ctx_.messages);
-    RecomputeDue();
+    op_.setDiscount(Decimal::parse(eRabat->text()).value_or(Decimal()));
+    showAmounts();
 }
 
 void TfWypozyczenie::eNaleznoscExit()
 {
     AmountBox::check(eNaleznosc, *ctx_.messages);
+    op_.setDue(AmountBox::value(eNaleznosc));
 }
 
 void TfWypozyczenie::eWplataExit()
 {
     AmountBox::check(eWplata, *ctx_.messages);
+    op_.setPaid(AmountBox::value(eWplata));
 }
 
 void TfWypozyczenie::bZatwierdzClick()
@@ -218,43 +212,10 @@ void TfWypozyczenie::bZatwierdzClick()
     if (!askExpiryQuestions())
         return;
     feesText_ = deskboxes::feesText(cblOplaty);
-    accept();
-}
-
-int TfWypozyczenie::days() const
-{
-    return int(fmt::parseInteger(eIleDni->text()).value_or(1));
-}
-
-Money TfWypozyczenie::deposit() const
-{
-    return AmountBox::value(eKaucja);
-}
-Money TfWypozyczenie::chargeByRate() const
-{
-    return AmountBox::value(eWgStawki);
-}
-Money TfWypozyczenie::due() const
-{
-    return AmountBox::value(eNaleznosc);
-}
-Money TfWypozyczenie::paid() const
-{
-    return AmountBox::value(eWplata);
-}
-double TfWypozyczenie::discount() const
-{
-    return deskboxes::numberOf(eRabat);
-}
-QTime TfWypozyczenie::time() const
-{
-    return dpCzas->time();
-}
-QString TfWypozyczenie::route() const
-{
-    return mTrasa->toPlainText();
-}
-QList<int> TfWypozyczenie::feeIds() const
-{
-    return deskboxes::checkedFeeIds(cblOplaty);
+    op_.setTime(dpCzas->time());
+    op_.setRoute(mTrasa->toPlainText());
+    if (op_.store(ctx_.clock->today()))
+        accept();
+    else if (!ctx_.db->connectionLost())
+        reject(); // the vehicle went out on another desk: nothing is left to try again
 }

@@ -4,6 +4,7 @@
 #include "data/Money.h"
 
 #include "desk/DeskDialog.h"
+#include "desk/RentalOperation.h"
 
 #include <QDate>
 
@@ -14,15 +15,16 @@ class QPlainTextEdit;
 class QPushButton;
 class TimeBox;
 
-// The rental dialog: days, charge, deposit, discount, fees, route, amount due and paid.
-// It only collects the values; the desk stores them.
+// The rental dialog: days, charge, deposit, discount, fees, route, amount due and paid. Its boxes
+// are bound to the rental operation, which computes and stores; "Zatwierdź" stores with the
+// dialog still open.
 class TfWypozyczenie : public DeskDialog {
     Q_OBJECT
 public:
     explicit TfWypozyczenie(AppContext &ctx, QWidget *parent = nullptr);
 
-    void InitRental(const QString &group, int rateId, const QDate &start, bool isCar, int vehicleId);
-    void setDiscount(double percent);
+    // What is rented to whom, on which rate, from the working date; read when the dialog shows.
+    void InitRental(int clientId, bool isCar, int vehicleId, int rateId, const QDate &start);
 
     void FormShow();
     void RecomputeDue();
@@ -33,21 +35,14 @@ public:
     void eRabatExit();
     void eNaleznoscExit();
     void eWplataExit();
+    // Asks what is still to ask, then stores: the dialog closes once stored, stays with everything
+    // typed when the server could not be reached, and closes when the vehicle went out elsewhere.
     void bZatwierdzClick();
     // The expiry questions for the days in effect, unless answered already; false after a No
     // (the dialog is then closed).
     bool askExpiryQuestions();
 
-    int rateId() const { return rateId_; }
-    int days() const;
-    Money deposit() const;
-    Money chargeByRate() const;
-    Money due() const;
-    Money paid() const;
-    double discount() const;
-    QTime time() const;
-    QString route() const;
-    QList<int> feeIds() const;
+    const RentalOperation &operation() const { return op_; }
     QString FeesText() const { return feesText_; }
 
     DateBox *deTermin = nullptr;
@@ -67,16 +62,18 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void applyDays(int daysCount);
+    // Shows what the operation computed.
+    void showAmounts();
+
     AppContext &ctx_;
-    QString group_;
-    int rateId_ = 0;
-    QDate start_;
+    RentalOperation op_;
+    int clientId_ = 0;
     bool isCar_ = true;
     int vehicleId_ = 0;
+    int rateId_ = 0;
+    QDate start_;
     QString feesText_;
     bool shown_ = false;
-    int appliedDays_ = 1;  // the days the charge was computed for
     int answeredDays_ = 0; // the days the expiry questions were answered for; 0 = not yet
-
-    void applyDays(int daysCount);
 };

@@ -1,5 +1,6 @@
 #include "desk/TfZwrot.h"
 
+#include "data/Database.h"
 #include "data/Formats.h"
 #include "desk/DeskBoxes.h"
 #include "desk/RentalDesk.h"
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <cmath>
 
 namespace {
 
@@ -31,7 +31,7 @@ QLabel *blueBold(QLabel *l)
 }
 } // namespace
 
-TfZwrot::TfZwrot(AppContext &ctx, QWidget *parent) : DeskDialog(parent), ctx_(ctx)
+TfZwrot::TfZwrot(AppContext &ctx, QWidget *parent) : DeskDialog(parent), ctx_(ctx), op_(ctx)
 {
     setObjectName(QStringLiteral("TfZwrot"));
     setWindowTitle(QStringLiteral("Zwrot"));
@@ -93,14 +93,18 @@ TfZwrot::TfZwrot(AppContext &ctx, QWidget *parent) : DeskDialog(parent), ctx_(ct
     onLeave(eRabat, [this] { eRabatExit(); });
     onLeave(eNaleznosc, [this] { eNaleznoscExit(); });
     onLeave(eWplata, [this] { eWplataExit(); });
-    connect(clbOplaty, &QListWidget::itemChanged, this, [this] { RecomputeSettlement(); });
+    connect(clbOplaty, &QListWidget::itemChanged, this, [this] {
+        op_.setFees(deskboxes::checkedFeeIds(clbOplaty));
+        showAmounts();
+    });
     connect(bStawka, &QPushButton::clicked, this, &TfZwrot::bStawkaClick);
     connect(bZatwierdz, &QPushButton::clicked, this, &TfZwrot::bZatwierdzClick);
 }
 
-void TfZwrot::InitReturn(int rentalId)
+void TfZwrot::InitReturn(int rentalId, const QDate &returnDate)
 {
     rentalId_ = rentalId;
+    returnDate_ = returnDate;
 }
 
 void TfZwrot::showEvent(QShowEvent *event)
@@ -113,227 +117,151 @@ void TfZwrot::showEvent(QShowEvent *event)
 void TfZwrot::FormShow()
 {
     shown_ = true;
-    refund_ = Money();
-    eDoZwrotu->setText(QStringLiteral("0,00"));
-    {
-        const QSignalBlocker block(clbOplaty);
-        deskboxes::fillFees(clbOplaty, *ctx_.db);
-    }
     LoadRental();
 }
 
 void TfZwrot::LoadRental()
 {
-    RentalDesk desk(ctx_);
-    const auto rental = desk.openRental(rentalId_);
-    if (!rental) {
+    if (!op_.load(rentalId_, ctx_.clock->now())) {
         rentalId_ = 0;
+        eDoZwrotu->setText(QStringLiteral("0,00"));
         return;
     }
-    vehicleId_ = rental->vehicleId;
-    isCar_ = rental->isCar;
-    rateId_ = rental->rateId;
-    odometerAtRenting_ = rental->odometerAtRenting;
-    lWypozyczenie->setText(desk.rentalLabel(rentalId_));
-    lCzas->setText(QStringLiteral("Wypożyczono dnia ") + fmt::date(rental->from) + QStringLiteral(" o godz. ") +
-                   rental->time.toString(QStringLiteral("HH:mm")) + QStringLiteral(", przewidywana data zwrotu : ") +
-                   fmt::date(rental->due));
-    days_ = RentalDesk::daysUsed(rental->from, rental->time, ctx_.clock->now());
-    eIleDni->setText(fmt::general(days_));
-    AmountBox::setValue(eKaucjaPobrana, rental->deposit);
-    AmountBox::setValue(eKaucja, rental->deposit);
-    eRabat->setText(fmt::general(rental->discountPercent));
-    AmountBox::setValue(eWplacono, rental->paid);
-    AmountBox::setValue(eKmPonadLimit, Money());
-
-    const RateTerms terms = desk.rateTerms(rateId_);
-    dailyRate_ = terms.amount;
-    limit_ = terms.limit;
-    pricePerKm_ = terms.pricePerKm;
-    AmountBox::setValue(eWgStawki, dailyRate_.times(days_));
-    lLimit->setText(limit_ != 0 ? QStringLiteral("Limit dobowy dla wybranej stawki wynosi ") + fmt::general(limit_) +
-                                      QStringLiteral(" km. ")
-                                : QStringLiteral("Nie określono limitu km dla wybranej stawki."));
+    const OpenRental &rental = op_.rental();
+    lWypozyczenie->setText(op_.label());
+    lCzas->setText(QStringLiteral("Wypożyczono dnia ") + fmt::date(rental.from) + QStringLiteral(" o godz. ") +
+                   rental.time.toString(QStringLiteral("HH:mm")) + QStringLiteral(", przewidywana data zwrotu : ") +
+                   fmt::date(rental.due));
+    eIleDni->setText(op_.days().toString());
+    eLicznik->setText(op_.reading().toString());
+    AmountBox::setValue(eKaucjaPobrana, rental.deposit);
+    AmountBox::setValue(eWplacono, rental.paid);
+    eRabat->setText(op_.discount().toString());
     {
         const QSignalBlocker block(clbOplaty);
-        deskboxes::checkFees(clbOplaty, rental->feeIds);
+        deskboxes::fillFees(clbOplaty, op_.fees());
+        deskboxes::checkFees(clbOplaty, op_.feeIds());
     }
-    AmountBox::setValue(eWplata, Money());
-    // The reading starts where it stood at renting; a lower one is refused.
-    eLicznik->setText(fmt::general(odometerAtRenting_));
-    appliedReading_ = odometerAtRenting_;
-    RecomputeSettlement();
+    showAmounts();
+}
+
+void TfZwrot::showAmounts()
+{
+    if (op_.limit().isZero())
+        lLimit->setText(QStringLiteral("Nie określono limitu km dla wybranej stawki."));
+    else if (!op_.over())
+        lLimit->setText(QStringLiteral("Limit dobowy dla wybranej stawki wynosi ") + op_.limit().toString() +
+                        QStringLiteral(" km. "));
+    else
+        lLimit->setText(QStringLiteral("Limit dla wybranej stawki wynosi ") + op_.limit().toString() +
+                        QStringLiteral(" km.\n") +
+                        (*op_.over() > Decimal()
+                             ? QStringLiteral("Przekroczono limit o ") + op_.over()->toString() + QStringLiteral(" km.")
+                             : QStringLiteral("Nie przekroczono limitu.")));
+    AmountBox::setValue(eKmPonadLimit, op_.kmCharge());
+    AmountBox::setValue(eWgStawki, op_.chargeByRate());
+    AmountBox::setValue(eKaucja, op_.depositReturned());
+    AmountBox::setValue(eDoZwrotu, op_.refund());
+    AmountBox::setValue(eNaleznosc, op_.toPay());
+    AmountBox::setValue(eWplata, op_.paidNow());
+}
+
+void TfZwrot::warnAt(QLineEdit *box, const QString &warning)
+{
+    if (warning.isEmpty())
+        return;
+    ctx_.messages->warn(warning);
+    box->setFocus();
 }
 
 void TfZwrot::RecomputeSettlement()
 {
-    refund_ = Money();
-    eDoZwrotu->setText(QStringLiteral("0,00"));
-    const Settlement s =
-        RentalDesk::settle(AmountBox::value(eWgStawki), deskboxes::numberOf(eRabat), AmountBox::value(eKaucjaPobrana),
-                           AmountBox::value(eKaucja), deskboxes::checkedFeeAmounts(clbOplaty, *ctx_.db),
-                           AmountBox::value(eKmPonadLimit), AmountBox::value(eWplacono));
-    chargeByRate_ = s.chargeByRate;
-    kmCharge_ = s.kmCharge;
-    totalDue_ = s.totalDue;
-    refund_ = s.refund;
-    eDoZwrotu->setText(s.refund.toString());
-    eNaleznosc->setText(s.toPay.toString());
-    updateTotalPaid();
-}
-
-void TfZwrot::updateTotalPaid()
-{
-    totalPaid_ = RentalDesk::totalPaid(totalDue_, AmountBox::value(eNaleznosc), AmountBox::value(eWplata));
+    op_.recompute();
+    showAmounts();
 }
 
 void TfZwrot::eLicznikExit()
 {
-    const auto reading = fmt::parseNumber(eLicznik->text());
-    if (!reading || *reading < 0) {
-        eLicznik->setText(fmt::general(odometerAtRenting_));
-        ctx_.messages->warn(QStringLiteral("Niepoprawna wartość."));
-        eLicznik->setFocus();
-        return;
-    }
-    if (*reading < odometerAtRenting_) {
-        eLicznik->setText(fmt::general(odometerAtRenting_));
-        ctx_.messages->warn(QStringLiteral("Stan licznika nie może być niższy niż w dniu wypożyczenia (") +
-                            fmt::general(odometerAtRenting_) + QStringLiteral(" km)."));
-        eLicznik->setFocus();
-        return;
-    }
-    // Passing through without a change keeps a charge typed by hand.
-    if (*reading == appliedReading_ && !daysChanged_)
-        return;
-    appliedReading_ = *reading;
-    daysChanged_ = false;
-    applyKmCharge(*reading);
-    RecomputeSettlement();
-}
-
-void TfZwrot::applyKmCharge(double reading)
-{
-    double over = 0;
-    const Money charge = RentalDesk::kmCharge(reading, odometerAtRenting_, days_, limit_, pricePerKm_, &over);
-    if (limit_ != 0) {
-        lLimit->setText(QStringLiteral("Limit dla wybranej stawki wynosi ") + fmt::general(limit_) +
-                        QStringLiteral(" km.") + QStringLiteral("\n") +
-                        (over > 0
-                             ? QStringLiteral("Przekroczono limit o ") + fmt::general(over) + QStringLiteral(" km.")
-                             : QStringLiteral("Nie przekroczono limitu.")));
-    }
-    AmountBox::setValue(eKmPonadLimit, charge);
+    const QString warning = op_.setReading(Decimal::parse(eLicznik->text()));
+    if (!warning.isEmpty())
+        eLicznik->setText(op_.reading().toString());
+    warnAt(eLicznik, warning);
+    showAmounts();
 }
 
 void TfZwrot::eIleDniExit()
 {
-    const auto d = fmt::parseNumber(eIleDni->text());
-    if (!d || *d < 0) {
+    const QString warning = op_.setDays(Decimal::parse(eIleDni->text()));
+    if (!warning.isEmpty())
         eIleDni->setText(QStringLiteral("1"));
-        ctx_.messages->warn(QStringLiteral("Niepoprawna wartość."));
-        eIleDni->setFocus();
-    }
-    const double daysNow = d && *d >= 0 ? std::min(*d, 36500.0) : 1.0;
-    // Passing through without a change keeps the charges typed by hand.
-    if (daysNow == days_)
-        return;
-    days_ = daysNow;
-    AmountBox::setValue(eWgStawki, dailyRate_.times(days_));
-    // The allowance over the limit follows the days: the kilometre charge is due again.
-    daysChanged_ = true;
-    if (const auto reading = fmt::parseNumber(eLicznik->text()); reading && *reading >= odometerAtRenting_) {
-        appliedReading_ = *reading;
-        daysChanged_ = false;
-        applyKmCharge(*reading);
-    }
-    RecomputeSettlement();
+    warnAt(eIleDni, warning);
+    showAmounts();
 }
 
 void TfZwrot::eKmPonadLimitExit()
 {
     AmountBox::check(eKmPonadLimit, *ctx_.messages);
-    RecomputeSettlement();
+    op_.setKmCharge(AmountBox::value(eKmPonadLimit));
+    showAmounts();
 }
 
 void TfZwrot::eWgStawkiExit()
 {
     AmountBox::check(eWgStawki, *ctx_.messages);
-    RecomputeSettlement();
+    op_.setChargeByRate(AmountBox::value(eWgStawki));
+    showAmounts();
 }
 
 void TfZwrot::eKaucjaExit()
 {
     AmountBox::check(eKaucja, *ctx_.messages);
-    RecomputeSettlement();
+    op_.setDepositReturned(AmountBox::value(eKaucja));
+    showAmounts();
 }
 
 void TfZwrot::eRabatExit()
 {
     deskboxes::checkDiscount(eRabat, *ctx_.messages);
-    RecomputeSettlement();
+    op_.setDiscount(Decimal::parse(eRabat->text()).value_or(Decimal()));
+    showAmounts();
 }
 
 void TfZwrot::eNaleznoscExit()
 {
     AmountBox::check(eNaleznosc, *ctx_.messages);
+    op_.setToPay(AmountBox::value(eNaleznosc));
+    showAmounts();
 }
 
 void TfZwrot::eWplataExit()
 {
-    if (AmountBox::check(eWplata, *ctx_.messages)) {
-        const PaymentAtReturn p = RentalDesk::takePayment(AmountBox::value(eNaleznosc), AmountBox::value(eWplata));
-        if (!p.change.isZero()) {
-            refund_ = p.change;
-            AmountBox::setValue(eDoZwrotu, refund_);
-            AmountBox::setValue(eWplata, p.paid);
-        }
-    }
-    updateTotalPaid();
+    // Passing through keeps the cash taken; only a changed amount is taken anew.
+    const bool good = AmountBox::check(eWplata, *ctx_.messages);
+    if (!good || AmountBox::value(eWplata) != op_.paidNow())
+        op_.takePayment(AmountBox::value(eWplata));
+    showAmounts();
 }
 
 void TfZwrot::bStawkaClick()
 {
-    const QString group = RentalDesk(ctx_).vehicleGroup(isCar_, vehicleId_);
+    const QString group = RentalDesk(ctx_).vehicleGroup(op_.rental().isCar, op_.rental().vehicleId);
     TfStawka picker(ctx_, group, this);
-    if (picker.exec() == QDialog::Accepted) {
-        dailyRate_ = picker.chosenRate().amount;
-        AmountBox::setValue(eWgStawki, dailyRate_.times(days_));
-    }
-    RecomputeSettlement();
+    if (picker.exec() == QDialog::Accepted)
+        op_.setDailyRate(picker.chosenRate().amount);
+    else
+        op_.recompute();
+    showAmounts();
 }
 
 void TfZwrot::bZatwierdzClick()
 {
+    if (rentalId_ == 0) {
+        reject();
+        return;
+    }
     feesText_ = deskboxes::feesText(clbOplaty);
-    accept();
-}
-
-double TfZwrot::odometer() const
-{
-    return deskboxes::numberOf(eLicznik);
-}
-Money TfZwrot::depositReturned() const
-{
-    return AmountBox::value(eKaucja);
-}
-Money TfZwrot::toPay() const
-{
-    return AmountBox::value(eNaleznosc);
-}
-Money TfZwrot::paidNow() const
-{
-    return AmountBox::value(eWplata);
-}
-double TfZwrot::discount() const
-{
-    return deskboxes::numberOf(eRabat);
-}
-Money TfZwrot::paidAtRenting() const
-{
-    return AmountBox::value(eWplacono);
-}
-QList<int> TfZwrot::feeIds() const
-{
-    return deskboxes::checkedFeeIds(clbOplaty);
+    if (op_.store(returnDate_))
+        accept();
+    else if (!ctx_.db->connectionLost())
+        reject(); // settled on another desk: nothing is left to try again
 }

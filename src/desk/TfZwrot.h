@@ -4,6 +4,9 @@
 #include "data/Money.h"
 
 #include "desk/DeskDialog.h"
+#include "desk/ReturnOperation.h"
+
+#include <QDate>
 
 class QLabel;
 class QLineEdit;
@@ -17,8 +20,8 @@ class TfZwrot : public DeskDialog {
 public:
     explicit TfZwrot(AppContext &ctx, QWidget *parent = nullptr);
 
-    // The open rental to settle, as the rentals grid gives it.
-    void InitReturn(int rentalId);
+    // The open rental to settle, as the rentals grid gives it, and the day it comes back.
+    void InitReturn(int rentalId, const QDate &returnDate = {});
     void FormShow();
     void LoadRental();
     void RecomputeSettlement();
@@ -31,25 +34,13 @@ public:
     void eNaleznoscExit();
     void eWplataExit();
     void bStawkaClick();
+    // Stores the return with the dialog still open: it closes once stored, stays with everything
+    // typed when the server could not be reached, and closes when the rental was settled elsewhere.
     void bZatwierdzClick();
 
-    int rentalId() const { return rentalId_; }
-    double days() const { return days_; }
-    double discount() const; // per cent, as the discount box shows it
-    double odometer() const;
-    Money dailyRate() const { return dailyRate_; }
-    double limit() const { return limit_; }
-    Money pricePerKm() const { return pricePerKm_; }
-    Money chargeByRate() const { return chargeByRate_; }
-    Money kmCharge() const { return kmCharge_; }
-    Money totalDue() const { return totalDue_; }
-    Money totalPaid() const { return totalPaid_; }
-    Money refund() const { return refund_; }
-    Money depositReturned() const;
-    Money toPay() const;
-    Money paidNow() const;
-    Money paidAtRenting() const;
-    QList<int> feeIds() const;
+    const ReturnOperation &operation() const { return op_; }
+    Money totalDue() const { return op_.totalDue(); }
+    Money totalPaid() const { return op_.totalPaid(); }
     QString FeesText() const { return feesText_; }
 
     QLabel *lWypozyczenie = nullptr; // which rental is being returned
@@ -75,27 +66,14 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void updateTotalPaid();
+    // Shows what the operation computed.
+    void showAmounts();
+    void warnAt(QLineEdit *box, const QString &warning);
 
     AppContext &ctx_;
-    int vehicleId_ = 0;
-    bool isCar_ = true;
+    ReturnOperation op_;
     int rentalId_ = 0;
-    int rateId_ = 0;
-    double odometerAtRenting_ = 0;
-    double limit_ = 0;
-    double days_ = 1;
-    Money dailyRate_;
-    double appliedReading_ = 0; // the reading the km charge was computed for
-    bool daysChanged_ = false;  // days changed while the reading could not be used
-
-    void applyKmCharge(double reading);
-    Money pricePerKm_;
-    Money chargeByRate_;
-    Money kmCharge_;
-    Money totalDue_;
-    Money totalPaid_;
-    Money refund_;
+    QDate returnDate_;
     QString feesText_;
     bool shown_ = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Money.h"
+#include "masterdata/KeysetPages.h"
 #include "platform/report/Report.h"
 
 #include <QString>
@@ -28,9 +29,12 @@ public:
     // Every rental of the client, open ones included, newest rental first. Columns ID (vehicle),
     // NR, TYP ("s" car, "p" trailer), MODEL, W_DATA_OD, W_DATA_ZWROTU, W_WPLATA (grosze).
     report::Rows clientRentals(int clientId) const;
+    // The same rows page by page, for the window (read with KeysetPages::readRows).
+    KeysetPages clientRentalPages(int clientId, int pageSize = 200) const;
     // The returned rentals of the vehicle, latest return first. Columns K_ID, K_NR, KLIENT
-    // ("name, company"), W_DATA_OD, W_DATA_ZWROTU, W_WPLATA.
+    // ("name, company"), W_DATA_OD, W_DATA_ZWROTU, W_WPLATA, W_ID.
     report::Rows vehicleRentals(bool isCar, int vehicleId) const;
+    KeysetPages vehicleRentalPages(bool isCar, int vehicleId, int pageSize = 200) const;
 
 private:
     Database &db_;

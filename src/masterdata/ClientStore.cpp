@@ -111,6 +111,7 @@ int ClientStore::insert(const ClientRecord &record)
                                   "k_ilosc_trans, k_rabat, k_pesel, k_nazwa_klucz, k_aktualny) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    values);
+    bumpChangeMarker();
     return tx.commit() ? id : 0;
 }
 
@@ -124,12 +125,38 @@ bool ClientStore::update(const ClientRecord &record)
                                   "k_organ_do = ?, k_saldo = ?, k_ost_wyp = ?, k_ilosc_trans = ?, k_rabat = ?, "
                                   "k_pesel = ?, k_nazwa_klucz = ? WHERE k_id = ?"),
                    values);
+    bumpChangeMarker();
     return tx.commit();
 }
 
 bool ClientStore::markNotCurrent(int id)
 {
-    return db_.ExecuteSql(QStringLiteral("UPDATE klient SET k_aktualny = 0 WHERE k_id = ?"), {id});
+    Transaction tx(db_);
+    db_.ExecuteSql(QStringLiteral("UPDATE klient SET k_aktualny = 0 WHERE k_id = ?"), {id});
+    bumpChangeMarker();
+    return tx.commit();
+}
+
+namespace {
+
+// A row of the counters' table: taken last in a client's write, after the client's own row and
+// his id's counter, as every operation takes its locks.
+const char *const changeCounter = "KLIENT_ZMIANY";
+
+} // namespace
+
+void ClientStore::bumpChangeMarker()
+{
+    db_.ExecuteSql(QStringLiteral("INSERT INTO LICZNIK (TABELA, NEXTID) VALUES (?, 1) ON CONFLICT (TABELA) "
+                                  "DO UPDATE SET NEXTID = LICZNIK.NEXTID + 1"),
+                   {QString::fromLatin1(changeCounter)});
+}
+
+qint64 ClientStore::changeMarker()
+{
+    return db_
+        .readValue(QStringLiteral("SELECT NEXTID FROM LICZNIK WHERE TABELA = ?"), {QString::fromLatin1(changeCounter)})
+        .toLongLong();
 }
 
 QString ClientStore::searchStatement(const SqlDialect &dialect, const QString &firma, const QString &nip,

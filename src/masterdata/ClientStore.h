@@ -64,7 +64,13 @@ public:
     // The current client with the number, or 0.
     int findCurrentByNumber(const QString &nr);
 
+    // A counter every write of a client's row through this store raises inside its own
+    // transaction (insert, update, no longer current): a desk reads it in one cheap statement to
+    // learn whether any desk changed the clients since it last looked. 0 while none was written.
+    qint64 changeMarker();
+
 private:
+    void bumpChangeMarker();
     // The search without its order.
     static QString searchSelect(const SqlDialect &dialect, const QString &firma, const QString &nip,
                                 QVariantList *values);

@@ -3,6 +3,8 @@
 #include "data/Database.h"
 #include "data/RowCursor.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <algorithm>
 
 KeysetPages::KeysetPages(Database &db, QString selectWhere, QVariantList values, QString keyColumn, int keyIndex,
@@ -15,13 +17,17 @@ KeysetPages::KeysetPages(Database &db, QString selectWhere, QVariantList values,
 QString KeysetPages::statement() const
 {
     QString sql = selectWhere_;
+    const QLatin1String after(descending_ ? "<" : ">");
     if (started_) {
         // "key >= last" is a range the index seeks to; the rest steps over the rows of the same key
         // already read.
-        sql += keyColumn_.isEmpty() ? QStringLiteral(" AND %1 > ?").arg(idColumn_)
-                                    : QStringLiteral(" AND %1 >= ? AND (%1 > ? OR %2 > ?)").arg(keyColumn_, idColumn_);
+        sql += keyColumn_.isEmpty()
+                   ? QStringLiteral(" AND %1 %2 ?").arg(idColumn_, after)
+                   : QStringLiteral(" AND %1 %3= ? AND (%1 %3 ? OR %2 %3 ?)").arg(keyColumn_, idColumn_, after);
     }
-    const QString order = keyColumn_.isEmpty() ? idColumn_ : keyColumn_ + QStringLiteral(", ") + idColumn_;
+    const QString direction = descending_ ? QStringLiteral(" DESC") : QString();
+    const QString order = keyColumn_.isEmpty() ? idColumn_ + direction
+                                               : keyColumn_ + direction + QStringLiteral(", ") + idColumn_ + direction;
     return sql + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT ") + QString::number(pageSize_);
 }
 
@@ -36,6 +42,19 @@ QVariantList KeysetPages::values() const
         values << lastId_;
     }
     return values;
+}
+
+bool KeysetPages::covers(const QString &key, qint64 id) const
+{
+    if (atEnd())
+        return true;
+    if (!started_)
+        return false;
+    // The keys hold plain characters, so they compare here as the engine orders them.
+    int order = keyColumn_.isEmpty() ? 0 : key.compare(QString::fromUtf8(lastKey_));
+    if (order == 0)
+        order = id < lastId_ ? -1 : (id > lastId_ ? 1 : 0);
+    return descending_ ? order >= 0 : order <= 0;
 }
 
 int KeysetPages::readPage(const std::function<void(const RowCursor &)> &take)
@@ -56,4 +75,34 @@ int KeysetPages::readPage(const std::function<void(const RowCursor &)> &take)
     started_ = started_ || read > 0;
     atEnd_ = read < pageSize_;
     return read;
+}
+
+report::Rows KeysetPages::readRows()
+{
+    if (atEnd())
+        return {};
+    QSqlQuery q = db_->OpenQuery(statement(), values());
+    report::Rows rows;
+    while (q.isActive() && q.next()) {
+        const QSqlRecord record = q.record();
+        report::Row row;
+        for (int i = 0; i < record.count(); ++i)
+            row.insert(record.fieldName(i), record.value(i));
+        rows.append(row);
+        lastId_ = record.value(0).toLongLong();
+        if (!keyColumn_.isEmpty())
+            lastKey_ = record.value(keyIndex_).toString().toUtf8();
+    }
+    started_ = started_ || !rows.isEmpty();
+    atEnd_ = rows.size() < pageSize_;
+    return rows;
+}
+
+std::function<report::Rows(bool *more)> rowPages(KeysetPages pages)
+{
+    return [pages = std::move(pages)](bool *more) mutable {
+        report::Rows rows = pages.readRows();
+        *more = !pages.atEnd();
+        return rows;
+    };
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/Report.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariantList>
@@ -21,9 +23,17 @@ public:
     KeysetPages(Database &db, QString selectWhere, QVariantList values, QString keyColumn, int keyIndex,
                 QString idColumn, int pageSize = 200);
 
+    // Newest first: both the key and the id from the highest down.
+    void setDescending(bool descending) { descending_ = descending; }
+
     bool atEnd() const { return db_ == nullptr || atEnd_; }
+    // Whether a row of the key and the id lies among the rows read so far (or would have, had
+    // it been there): false for one that a later page will bring.
+    bool covers(const QString &key, qint64 id) const;
     // Reads the next page, handing each row to take; returns how many rows it read.
     int readPage(const std::function<void(const RowCursor &)> &take);
+    // Reads the next page as rows keyed by the names the statement gives its columns.
+    report::Rows readRows();
     // The statement and values of the next page.
     QString statement() const;
     QVariantList values() const;
@@ -34,7 +44,11 @@ private:
     QVariantList values_;
     int keyIndex_ = -1;
     int pageSize_ = 200;
-    bool started_ = false, atEnd_ = false;
+    bool started_ = false, atEnd_ = false, descending_ = false;
     QByteArray lastKey_;
     qint64 lastId_ = 0;
 };
+
+// The pages as a reader of report rows, one page a call, saying whether more may follow (for
+// RowsTableModel::setPages).
+std::function<report::Rows(bool *more)> rowPages(KeysetPages pages);

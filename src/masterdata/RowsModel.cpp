@@ -176,6 +176,27 @@ void PickRows::append(const PickRows &more)
         ends_.append(offset + end);
 }
 
+PickRows PickRows::inserted(qsizetype row, int id, const QString &text) const
+{
+    PickRows out;
+    for (qsizetype i = 0; i <= size(); ++i) {
+        if (i == row)
+            out.append(id, text);
+        if (i < size())
+            out.append(idAt(i), textAt(i));
+    }
+    return out;
+}
+
+PickRows PickRows::removed(qsizetype row) const
+{
+    PickRows out;
+    for (qsizetype i = 0; i < size(); ++i)
+        if (i != row)
+            out.append(idAt(i), textAt(i));
+    return out;
+}
+
 QString PickRows::textAt(qsizetype row) const
 {
     const qsizetype start = row == 0 ? 0 : ends_[row - 1];
@@ -244,6 +265,30 @@ int PickListModel::rowOfId(int id)
             return -1;
         fetchMore();
     }
+}
+
+void PickListModel::changeEntry(int id, const std::optional<std::pair<QString, QString>> &textAndKey)
+{
+    if (const int row = rows_.rowOfId(id); row >= 0) {
+        beginRemoveRows({}, row, row);
+        rows_ = rows_.removed(row);
+        endRemoveRows();
+    }
+    if (!textAndKey || !pages_.covers(textAndKey->second, id))
+        return;
+    // The entries are in the order of their keys, then their ids.
+    const std::pair<QString, int> wanted(textAndKey->second, id);
+    qsizetype low = 0, high = rows_.size();
+    while (low < high) {
+        const qsizetype mid = (low + high) / 2;
+        if (std::pair<QString, int>(SortKey::polish(rows_.textAt(mid)), rows_.idAt(mid)) < wanted)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    beginInsertRows({}, int(low), int(low));
+    rows_ = rows_.inserted(low, id, textAndKey->first);
+    endInsertRows();
 }
 
 int PickListModel::rowCount(const QModelIndex &parent) const

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <optional>
+#include <utility>
 
 class QSqlQuery;
 class RowCursor;
@@ -68,6 +70,9 @@ public:
     // The id from column 0 and the text from the column, as the engine gives it.
     void append(const RowCursor &rows, int textColumn);
     void append(const PickRows &more);
+    // The entries with one more at the row, or without the row's entry.
+    PickRows inserted(qsizetype row, int id, const QString &text) const;
+    PickRows removed(qsizetype row) const;
     qsizetype size() const { return ids_.size(); }
     int idAt(qsizetype row) const { return ids_[row]; }
     QString textAt(qsizetype row) const;
@@ -101,6 +106,10 @@ public:
     int idAt(int row) const;
     // The entry carrying the id, or -1; reads on page by page until it is found.
     int rowOfId(int id);
+    // Takes the change of one entry without reading the list again: the entry leaves its place
+    // and, given a text and its sort key, takes the place they give it among the entries read
+    // so far (one that belongs further down comes with a later page).
+    void changeEntry(int id, const std::optional<std::pair<QString, QString>> &textAndKey);
 
 private:
     PickRows rows_;

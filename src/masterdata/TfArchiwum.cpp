@@ -108,7 +108,7 @@ TfArchiwumKlient::TfArchiwumKlient(AppContext &ctx, int clientId, QWidget *paren
     addBox("eKlientNr", QStringLiteral("Numer klienta:"))->setText(header_.nr);
     addBox("eKlient", QStringLiteral("Nazwisko i imię klienta:"))->setText(header_.name);
     addBox("eFirma", QStringLiteral("Firma:"))->setText(header_.company);
-    model_->setRows(store.clientRentals(clientId));
+    model_->setPages(rowPages(store.clientRentalPages(clientId)));
     if (model_->rowCount() > 0)
         grid_->selectRow(0);
 }
@@ -173,7 +173,7 @@ TfArchiwumAP::TfArchiwumAP(AppContext &ctx, bool isCar, int vehicleId, QWidget *
     make->setVisible(isCar);
     makeLabel->setVisible(isCar);
     addBox("eModel", QStringLiteral("Model:"))->setText(header_.model);
-    model_->setRows(store.vehicleRentals(isCar, vehicleId));
+    model_->setPages(rowPages(store.vehicleRentalPages(isCar, vehicleId)));
     if (model_->rowCount() > 0)
         grid_->selectRow(0);
 }

@@ -136,8 +136,7 @@ void VehicleList::layoutColumns()
 
 void VehicleList::reread()
 {
-    QSqlQuery q = store_.listRows();
-    model_->load(q);
+    model_->load(store_.listPages());
     if (model_->rowCount() > 0)
         grid_->setCurrentIndex(model_->index(0, 1));
     ShowDetails();

@@ -176,14 +176,26 @@ bool VehicleStore::markNotCurrent(int id)
         QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %3 = ?").arg(table(), column("aktualny"), column("id")), {id});
 }
 
+namespace {
+
+QString listSelect(bool isCar)
+{
+    return isCar ? QStringLiteral("SELECT a_id, a_nr, a_grupa, a_nr_rej, "
+                                  "COALESCE(a_model, '') || ' ' || COALESCE(a_marka, '') "
+                                  "FROM auto WHERE a_aktualny = 1")
+                 : QStringLiteral("SELECT p_id, p_nr, p_grupa, p_nr_rej, p_model FROM przyczep WHERE p_aktualny = 1");
+}
+
+} // namespace
+
 QSqlQuery VehicleStore::listRows()
 {
-    if (isCar())
-        return db_.OpenQuery(QStringLiteral("SELECT a_id, a_nr, a_grupa, a_nr_rej, "
-                                            "COALESCE(a_model, '') || ' ' || COALESCE(a_marka, '') "
-                                            "FROM auto WHERE a_aktualny = 1 ORDER BY a_id"));
-    return db_.OpenQuery(QStringLiteral("SELECT p_id, p_nr, p_grupa, p_nr_rej, p_model "
-                                        "FROM przyczep WHERE p_aktualny = 1 ORDER BY p_id"));
+    return db_.OpenQuery(listSelect(isCar()) + QStringLiteral(" ORDER BY ") + column("id"));
+}
+
+KeysetPages VehicleStore::listPages(int pageSize)
+{
+    return KeysetPages(db_, listSelect(isCar()), {}, {}, -1, column("id"), pageSize);
 }
 
 QStringList VehicleStore::listTitles(Kind kind)

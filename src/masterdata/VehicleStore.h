@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Money.h"
+#include "masterdata/KeysetPages.h"
 #include "masterdata/RowsModel.h"
 
 #include <QDate>
@@ -61,6 +62,8 @@ public:
     // The list window's grid. Cars: id, number, group, registration, "model make".
     // Trailers: id, number, group, registration, model.
     QSqlQuery listRows();
+    // The same rows page by page, by id.
+    KeysetPages listPages(int pageSize = 200);
     static QStringList listTitles(Kind kind);
     // The pick list in Polish order: "make model nr rejestr.:REG" or "model nr rejestr.:REG".
     QVector<PickItem> pickList();

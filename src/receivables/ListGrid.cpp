@@ -11,6 +11,12 @@ namespace receivables {
 QTableWidget *makeListGrid(QWidget *parent, const char *name, int columns)
 {
     auto *grid = new QTableWidget(0, columns, parent);
+    styleListGrid(grid, name);
+    return grid;
+}
+
+void styleListGrid(QTableView *grid, const char *name)
+{
     grid->setObjectName(QLatin1String(name));
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
@@ -25,7 +31,6 @@ QTableWidget *makeListGrid(QWidget *parent, const char *name, int columns)
     pal.setColor(QPalette::Highlight, QColor(0, 0, 128));
     pal.setColor(QPalette::HighlightedText, Qt::white);
     grid->setPalette(pal);
-    return grid;
 }
 
 QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment)

@@ -2,9 +2,10 @@
 
 #include "data/Database.h"
 #include "data/Formats.h"
+#include "data/NumberWidening.h"
+#include "data/RowCursor.h"
 #include "platform/Messages.h"
 
-#include <QCollator>
 #include <QSqlQuery>
 #include <algorithm>
 #include <map>
@@ -36,7 +37,26 @@ QString Receivables::debtorsStatement()
     return QStringLiteral("SELECT k.k_id, k.k_nr, k.k_nazwa, k.k_firma, sum(w.w_naleznosc - w.w_wplata) "
                           "FROM wypozycz w JOIN klient k ON k.k_id = w.w_k_id "
                           "WHERE w.w_wplata <> w.w_naleznosc AND w.w_zwrocono = 1 "
-                          "GROUP BY k.k_id, k.k_nr, k.k_nazwa, k.k_firma");
+                          "GROUP BY k.k_id, k.k_nr, k.k_nazwa, k.k_firma, k.k_nazwa_klucz "
+                          "ORDER BY k.k_nazwa_klucz, k.k_id");
+}
+
+QString Receivables::debtorPageSelect()
+{
+    // Clients in the order of their stored sort key, those with arrears only: a page walks the
+    // clients from where the last one stopped and looks up each one's unsettled rentals.
+    return QStringLiteral("SELECT k.k_id AS K_ID, k.k_nr AS K_NR, k.k_nazwa AS K_NAZWA, k.k_firma AS K_FIRMA, "
+                          "(SELECT sum(w.w_naleznosc - w.w_wplata) FROM wypozycz w WHERE w.w_k_id = k.k_id "
+                          "AND w.w_zwrocono = 1 AND w.w_wplata <> w.w_naleznosc) AS DO_ZAPLATY, k.k_nazwa_klucz "
+                          "FROM klient k WHERE EXISTS (SELECT 1 FROM wypozycz w WHERE w.w_k_id = k.k_id "
+                          "AND w.w_zwrocono = 1 AND w.w_wplata <> w.w_naleznosc)");
+}
+
+KeysetPages Receivables::debtorPages(int pageSize) const
+{
+    fillMissingSortKeys(db_, false);
+    return KeysetPages(db_, debtorPageSelect(), {}, QStringLiteral("k.k_nazwa_klucz"), 5, QStringLiteral("k.k_id"),
+                       pageSize);
 }
 
 QList<ArrearsRow> Receivables::arrearsOf(int clientId) const
@@ -68,24 +88,13 @@ Money Receivables::totalOf(int clientId) const
 
 QList<Debtor> Receivables::debtors() const
 {
+    fillMissingSortKeys(db_, false);
     QList<Debtor> list;
-    QSqlQuery q = db_.OpenQuery(debtorsStatement());
-    while (q.next())
-        list.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                     Money::fromSql(q.value(4))});
-    // The engine's byte order would put "Ł" and "Ż" after "Z".
-    const QCollator &collator = fmt::polishCollator();
-    QList<std::pair<QCollatorSortKey, int>> keys;
-    keys.reserve(list.size());
-    for (int i = 0; i < list.size(); ++i)
-        keys.append({collator.sortKey(list[i].name), i});
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
-    QList<Debtor> sorted;
-    sorted.reserve(list.size());
-    for (const auto &k : keys)
-        sorted.append(list[k.second]);
-    return sorted;
+    RowCursor rows = db_.openCursor(debtorsStatement());
+    while (rows.next())
+        list.append(
+            {int(rows.integer(0)), rows.text(1), rows.text(2), rows.text(3), Money::fromGrosze(rows.integer(4))});
+    return list;
 }
 
 PaymentSpread Receivables::spread(const QList<ArrearsRow> &rows, Money paid, const QDate &today)

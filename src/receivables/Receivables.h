@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Money.h"
+#include "masterdata/KeysetPages.h"
 
 #include <QDate>
 #include <QList>
@@ -48,8 +49,13 @@ public:
     QList<ArrearsRow> arrearsOf(int clientId) const;
     // The sum of the open amounts of the client's rentals in arrears; zero when there is none.
     Money totalOf(int clientId) const;
-    // Every client with arrears, in Polish alphabetical order of the name.
+    // Every client with arrears, in Polish alphabetical order of the name (the stored sort key,
+    // then the id).
     QList<Debtor> debtors() const;
+    // The same clients page by page, for the list window (columns K_ID, K_NR, K_NAZWA, K_FIRMA,
+    // DO_ZAPLATY in grosze); debtorPageSelect() is its statement without the page's bounds.
+    KeysetPages debtorPages(int pageSize = 200) const;
+    static QString debtorPageSelect();
     // The statements of arrearsOf() (the client's id) and debtors() (no values).
     static QString arrearsStatement();
     static QString debtorsStatement();

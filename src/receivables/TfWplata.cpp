@@ -92,7 +92,13 @@ void TfWplata::bZaplaconoClick()
         return;
     }
     amount_ = *typed;
-    accept();
+    if (!store_)
+        return accept();
+    switch (store_(amount_)) {
+    case Stored::Yes: accept(); break;
+    case Stored::No: QDialog::reject(); break;
+    case Stored::TryAgain: eKwota->setFocus(); break;
+    }
 }
 
 void TfWplata::bNieWplaconoClick()

@@ -3,6 +3,7 @@
 #include "data/Money.h"
 
 #include <QDialog>
+#include <functional>
 
 class Messages;
 class QLabel;
@@ -22,6 +23,11 @@ public:
     // The amount typed after "Zapłacono <F2>"; zero otherwise.
     Money amount() const { return amount_; }
 
+    enum class Stored { Yes, TryAgain, No };
+    // Stores the amount when "Zapłacono <F2>" is pressed, with the dialog still open: it closes
+    // once stored or refused, and stays with the amount typed for another try.
+    void setStore(std::function<Stored(Money)> store) { store_ = std::move(store); }
+
     void bZaplaconoClick();
     void bNieWplaconoClick();
     void reject() override;
@@ -40,4 +46,5 @@ private:
 
     Messages &messages_;
     Money amount_;
+    std::function<Stored(Money)> store_;
 };

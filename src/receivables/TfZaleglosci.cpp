@@ -13,7 +13,6 @@
 #include "platform/widgets/WindowPlace.h"
 #include "receivables/ListGrid.h"
 #include "receivables/TfWplata.h"
-#include "widgets/StoreDialog.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -65,7 +64,7 @@ std::array<int, ColCount> neededWidths(const QTableWidget *grid)
 } // namespace
 
 TfZaleglosci::TfZaleglosci(AppContext &ctx, int clientId, QWidget *parent)
-        : QDialog(parent), ctx_(ctx), clientId_(clientId)
+        : QDialog(parent), ctx_(ctx), clientId_(clientId), payment_(*ctx.db, clientId)
 {
     setObjectName(QStringLiteral("TfZaleglosci"));
     // The caption names whose arrears these are: "Zaległe należności - 00000042 Kowalski Jan".
@@ -151,14 +150,14 @@ void TfZaleglosci::readList()
     // Without the server the window keeps what it shows.
     if (!ctx_.db->reachable())
         return;
-    Receivables ledger(*ctx_.db);
-    rows_ = ledger.arrearsOf(clientId_);
+    payment_.load();
+    const QList<ArrearsRow> &rows = payment_.rows();
     dbgZaleglosci->setRowCount(0);
-    dbgZaleglosci->setRowCount(int(rows_.size()));
+    dbgZaleglosci->setRowCount(int(rows.size()));
     using receivables::cell;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    for (int i = 0; i < rows_.size(); ++i) {
-        const ArrearsRow &r = rows_[i];
+    for (int i = 0; i < rows.size(); ++i) {
+        const ArrearsRow &r = rows[i];
         dbgZaleglosci->setItem(i, ColId, cell(QString::number(r.rentalId)));
         dbgZaleglosci->setItem(i, ColContract, cell(r.contractNumber, Qt::AlignRight | Qt::AlignVCenter));
         dbgZaleglosci->setItem(i, ColKind, cell(r.kind, Qt::AlignCenter));
@@ -167,38 +166,37 @@ void TfZaleglosci::readList()
         dbgZaleglosci->setItem(i, ColReturned, cell(fmt::date(r.returnedOn), left));
         dbgZaleglosci->setItem(i, ColOpen, receivables::moneyCell(r.open));
     }
-    if (rows_.isEmpty()) {
+    if (rows.isEmpty())
         ctx_.messages->inform(settledText());
-        total_ = Money();
-    } else {
-        total_ = ledger.totalOf(clientId_);
+    else
         dbgZaleglosci->selectRow(0);
-    }
     layoutColumns();
 }
 
 void TfZaleglosci::bWplataClick()
 {
-    if (total_.isZero()) {
+    if (payment_.total().isZero()) {
         ctx_.messages->inform(settledText());
         return;
     }
     TfWplata dialog(*ctx_.messages, this);
     dialog.setLabel(QStringLiteral("Należność:"));
-    dialog.setAmount(total_);
-    PaymentSpread spread;
+    dialog.setAmount(payment_.total());
     bool tried = false;
-    const bool booked = execUntilStored(dialog, *ctx_.db, [&] {
+    bool booked = false;
+    dialog.setStore([&](Money cash) {
         tried = true;
-        Money paid = dialog.amount();
-        if (paid > total_) {
-            // Only what is due is booked; the rest is handed back.
-            ctx_.messages->warn(Receivables::changeText(paid - total_));
-            paid = total_;
-        }
-        spread = Receivables::spread(rows_, paid, ctx_.clock->today());
-        return Receivables(*ctx_.db).book(clientId_, rows_, spread);
+        payment_.take(cash);
+        // Only what is due is booked; the rest is handed back.
+        if (!payment_.change().isZero())
+            ctx_.messages->warn(Receivables::changeText(payment_.change()));
+        booked = payment_.store(ctx_.clock->today());
+        if (booked)
+            return TfWplata::Stored::Yes;
+        return ctx_.db->connectionLost() ? TfWplata::Stored::TryAgain : TfWplata::Stored::No;
     });
+    dialog.exec();
+    const QString confirmation = payment_.spread().confirmation;
     // Booked or refused (another desk may have just paid), the list shows what is owed now.
     if (tried && !ctx_.db->connectionLost())
         readList();
@@ -206,7 +204,7 @@ void TfZaleglosci::bWplataClick()
         return;
     if (!ctx_.messages->ask(QStringLiteral("Czy drukować potwierdzenie wpłaty?")))
         return;
-    printConfirmation(spread.confirmation);
+    printConfirmation(confirmation);
 }
 
 void TfZaleglosci::printConfirmation(const QString &text)

@@ -2,6 +2,7 @@
 
 #include "data/Money.h"
 #include "masterdata/ClientStore.h"
+#include "receivables/PaymentOperation.h"
 #include "receivables/Receivables.h"
 
 #include <QDialog>
@@ -22,7 +23,7 @@ public:
     // Re-reads the rows and the arrears total.
     void readList();
     void bWplataClick();
-    Money total() const { return total_; }
+    Money total() const { return payment_.total(); }
     int clientId() const { return clientId_; }
 
     QTableWidget *dbgZaleglosci = nullptr;
@@ -41,6 +42,5 @@ private:
     AppContext &ctx_;
     int clientId_;
     ClientRecord client_;
-    Money total_;
-    QList<ArrearsRow> rows_;
+    PaymentOperation payment_;
 };

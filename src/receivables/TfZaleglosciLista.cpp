@@ -1,9 +1,12 @@
 #include "receivables/TfZaleglosciLista.h"
 
 #include "data/AppContext.h"
+#include "data/Money.h"
+#include "masterdata/KeysetPages.h"
 #include "platform/Messages.h"
 #include "platform/widgets/GridMenu.h"
 #include "platform/widgets/Named.h"
+#include "platform/widgets/RowsTable.h"
 #include "receivables/ListGrid.h"
 #include "receivables/Receivables.h"
 #include "receivables/TfZaleglosci.h"
@@ -11,7 +14,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -20,16 +23,25 @@ enum Column { ColId, ColNumber, ColName, ColCompany, ColOwed, ColCount };
 
 } // namespace
 
-TfZaleglosciLista::TfZaleglosciLista(AppContext &ctx, QWidget *parent) : QDialog(parent), ctx_(ctx)
+TfZaleglosciLista::TfZaleglosciLista(AppContext &ctx, QWidget *parent)
+        : QDialog(parent), ctx_(ctx),
+          model_(new RowsTableModel(
+              {{QStringLiteral("K_ID"), QString()},
+               {QStringLiteral("K_NR"), QStringLiteral("Numer klienta")},
+               {QStringLiteral("K_NAZWA"), QStringLiteral("Klient")},
+               {QStringLiteral("K_FIRMA"), QStringLiteral("Firma")},
+               {QStringLiteral("DO_ZAPLATY"), QStringLiteral("Do zapłaty"),
+                [](const QVariant &v) { return Money::fromSql(v).toString(); }, Qt::AlignRight | Qt::AlignVCenter}},
+              this))
 {
     setObjectName(QStringLiteral("TfZaleglosciLista"));
     setWindowTitle(QStringLiteral("Zaległe należności - lista klientów"));
     setMinimumSize(644, 464);
     resize(644, 464);
     auto *layout = new QVBoxLayout(this);
-    dbgLista = receivables::makeListGrid(this, "dbgLista", ColCount);
-    dbgLista->setHorizontalHeaderLabels({QString(), QStringLiteral("Numer klienta"), QStringLiteral("Klient"),
-                                         QStringLiteral("Firma"), QStringLiteral("Do zapłaty")});
+    dbgLista = new QTableView(this);
+    receivables::styleListGrid(dbgLista, "dbgLista");
+    dbgLista->setModel(model_);
     dbgLista->setColumnHidden(ColId, true);
     GridMenu::install(dbgLista, ctx_.messages, ctx_.printing, windowTitle());
     dbgLista->viewport()->installEventFilter(this);
@@ -43,7 +55,7 @@ TfZaleglosciLista::TfZaleglosciLista(AppContext &ctx, QWidget *parent) : QDialog
     buttons->addStretch();
     layout->addLayout(buttons);
     connect(bSzczegoly, &QPushButton::clicked, this, &TfZaleglosciLista::bSzczegolyClick);
-    connect(dbgLista, &QTableWidget::cellDoubleClicked, this, &TfZaleglosciLista::bSzczegolyClick);
+    connect(dbgLista, &QTableView::doubleClicked, this, &TfZaleglosciLista::bSzczegolyClick);
     connect(bZamknij, &QPushButton::clicked, this, &QDialog::accept);
     readList();
 }
@@ -75,31 +87,30 @@ void TfZaleglosciLista::layoutColumns()
 void TfZaleglosciLista::readList()
 {
     const int keep = selectedClientId();
-    const QList<Debtor> debtors = Receivables(*ctx_.db).debtors();
-    dbgLista->setRowCount(0);
-    dbgLista->setRowCount(int(debtors.size()));
-    using receivables::cell;
+    model_->setPages(rowPages(Receivables(*ctx_.db).debtorPages()));
     int select = 0;
-    for (int i = 0; i < debtors.size(); ++i) {
-        const Debtor &d = debtors[i];
-        dbgLista->setItem(i, ColId, cell(QString::number(d.clientId)));
-        dbgLista->setItem(i, ColNumber, cell(d.number));
-        dbgLista->setItem(i, ColName, cell(d.name));
-        dbgLista->setItem(i, ColCompany, cell(d.company));
-        dbgLista->setItem(i, ColOwed, receivables::moneyCell(d.owed));
-        if (d.clientId == keep)
-            select = i;
+    // The client chosen before stays chosen, however far down he is.
+    for (int row = 0; keep != 0; ++row) {
+        while (row >= model_->rowCount() && model_->canFetchMore())
+            model_->fetchMore();
+        if (row >= model_->rowCount())
+            break;
+        if (model_->value(row, QStringLiteral("K_ID")).toInt() == keep) {
+            select = row;
+            break;
+        }
     }
-    if (!debtors.isEmpty())
+    if (model_->rowCount() > 0) {
         dbgLista->selectRow(select);
+        dbgLista->scrollTo(model_->index(select, ColName));
+    }
     layoutColumns();
 }
 
 int TfZaleglosciLista::selectedClientId() const
 {
-    const int row = dbgLista->currentRow();
-    const QTableWidgetItem *item = row >= 0 ? dbgLista->item(row, ColId) : nullptr;
-    return item ? item->text().toInt() : 0;
+    const QModelIndex current = dbgLista->currentIndex();
+    return current.isValid() ? model_->value(current.row(), QStringLiteral("K_ID")).toInt() : 0;
 }
 
 void TfZaleglosciLista::bSzczegolyClick()

@@ -4,9 +4,11 @@
 
 struct AppContext;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class RowsTableModel;
 
-// Every client with arrears and what he owes; opens the arrears of the chosen one.
+// Every client with arrears and what he owes, read page by page as the list is scrolled; opens
+// the arrears of the chosen one.
 class TfZaleglosciLista : public QDialog {
     Q_OBJECT
 public:
@@ -17,7 +19,7 @@ public:
     // The client of the selected row, 0 for none.
     int selectedClientId() const;
 
-    QTableWidget *dbgLista = nullptr;
+    QTableView *dbgLista = nullptr;
     QPushButton *bSzczegoly = nullptr;
     QPushButton *bZamknij = nullptr;
 
@@ -29,4 +31,5 @@ private:
     void layoutColumns();
 
     AppContext &ctx_;
+    RowsTableModel *model_;
 };

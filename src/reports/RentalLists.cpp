@@ -4,27 +4,57 @@
 #include "data/Settings.h"
 #include "reports/ReportRows.h"
 
-report::Rows RentalLists::vehiclesOut(bool overdueOnly, const QDate &today) const
+namespace {
+
+// The open rentals, wrapped so that pages can name the columns of both halves at once; the id
+// comes first and the key last, a rental without the day counted as the earliest on every engine.
+QString vehiclesOutSelect(bool overdueOnly)
 {
     const QString due = overdueOnly ? QStringLiteral(" AND w.w_data_do < ?") : QString();
-    const QString sql =
-        QStringLiteral("SELECT k.k_id AS K_ID, k.k_nazwa || ', ' || COALESCE(k.k_firma, '') AS KLIENT, "
-                       "w.w_data_od AS W_DATA_OD, w.w_data_do AS W_DATA_DO, "
-                       "'s: ' || COALESCE(a.a_marka, '') || ' ' || COALESCE(a.a_model, '') || ', nr.rej.: ' || "
-                       "COALESCE(a.a_nr_rej, '') AS POJAZD, w.w_id AS W_ID "
-                       "FROM wypozycz w JOIN klient k ON k.k_id = w.w_k_id JOIN auto a ON a.a_id = w.w_pojazd_id "
-                       "WHERE w.w_czy_auto = 1 AND w.w_zwrocono = 0") +
-        due +
-        QStringLiteral(" UNION ALL "
-                       "SELECT k.k_id, k.k_nazwa || ', ' || COALESCE(k.k_firma, ''), w.w_data_od, w.w_data_do, "
-                       "'p: ' || COALESCE(p.p_model, '') || ', nr.rej.: ' || COALESCE(p.p_nr_rej, '') || ' ', w.w_id "
-                       "FROM wypozycz w JOIN klient k ON k.k_id = w.w_k_id JOIN przyczep p ON p.p_id = w.w_pojazd_id "
-                       "WHERE w.w_czy_auto = 0 AND w.w_zwrocono = 0") +
-        due + (overdueOnly ? QStringLiteral(" ORDER BY W_DATA_OD, W_ID") : QStringLiteral(" ORDER BY W_DATA_DO, W_ID"));
-    QVariantList values;
+    const QString key =
+        overdueOnly ? QStringLiteral("COALESCE(w.w_data_od, '')") : QStringLiteral("COALESCE(w.w_data_do, '')");
+    return QStringLiteral("SELECT * FROM (SELECT w.w_id AS W_ID, k.k_id AS K_ID, "
+                          "k.k_nazwa || ', ' || COALESCE(k.k_firma, '') AS KLIENT, "
+                          "w.w_data_od AS W_DATA_OD, w.w_data_do AS W_DATA_DO, "
+                          "'s: ' || COALESCE(a.a_marka, '') || ' ' || COALESCE(a.a_model, '') || ', nr.rej.: ' || "
+                          "COALESCE(a.a_nr_rej, '') AS POJAZD, ") +
+           key +
+           QStringLiteral(" AS KLUCZ "
+                          "FROM wypozycz w JOIN klient k ON k.k_id = w.w_k_id JOIN auto a ON a.a_id = w.w_pojazd_id "
+                          "WHERE w.w_czy_auto = 1 AND w.w_zwrocono = 0") +
+           due +
+           QStringLiteral(" UNION ALL "
+                          "SELECT w.w_id, k.k_id, k.k_nazwa || ', ' || COALESCE(k.k_firma, ''), w.w_data_od, "
+                          "w.w_data_do, "
+                          "'p: ' || COALESCE(p.p_model, '') || ', nr.rej.: ' || COALESCE(p.p_nr_rej, '') || ' ', ") +
+           key +
+           QStringLiteral(
+               " FROM wypozycz w JOIN klient k ON k.k_id = w.w_k_id JOIN przyczep p ON p.p_id = w.w_pojazd_id "
+               "WHERE w.w_czy_auto = 0 AND w.w_zwrocono = 0") +
+           due + QStringLiteral(") r WHERE 1 = 1");
+}
+
+QVariantList vehiclesOutValues(bool overdueOnly, const QDate &today)
+{
     if (overdueOnly)
-        values = {fmt::sqlDate(today), fmt::sqlDate(today)};
-    return reportrows::read(db_, sql, values);
+        return {fmt::sqlDate(today), fmt::sqlDate(today)};
+    return {};
+}
+
+const int vehiclesOutKeyIndex = 6;
+
+} // namespace
+
+report::Rows RentalLists::vehiclesOut(bool overdueOnly, const QDate &today) const
+{
+    return reportrows::read(db_, vehiclesOutSelect(overdueOnly) + QStringLiteral(" ORDER BY KLUCZ, W_ID"),
+                            vehiclesOutValues(overdueOnly, today));
+}
+
+KeysetPages RentalLists::vehiclesOutPages(bool overdueOnly, const QDate &today, int pageSize) const
+{
+    return KeysetPages(db_, vehiclesOutSelect(overdueOnly), vehiclesOutValues(overdueOnly, today),
+                       QStringLiteral("KLUCZ"), vehiclesOutKeyIndex, QStringLiteral("W_ID"), pageSize);
 }
 
 report::Rows RentalLists::rates() const

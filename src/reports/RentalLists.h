@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Money.h"
+#include "masterdata/KeysetPages.h"
 #include "platform/report/Report.h"
 
 #include <QDate>
@@ -18,6 +19,8 @@ public:
     // "p: ..."), W_DATA_OD, W_DATA_DO. All of them by agreed return day; only the overdue ones
     // (agreed return day before today) by the day rented, oldest first.
     report::Rows vehiclesOut(bool overdueOnly, const QDate &today) const;
+    // The same rows page by page, for the window.
+    KeysetPages vehiclesOutPages(bool overdueOnly, const QDate &today, int pageSize = 200) const;
 
     // Current rates: S_GRUPA, S_OKRES, S_KWOTA, S_KAUCJA, S_LIMIT, S_KM_PONAD_LIMIT.
     report::Rows rates() const;

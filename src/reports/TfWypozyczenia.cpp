@@ -1,6 +1,7 @@
 #include "reports/TfWypozyczenia.h"
 
 #include "data/AppContext.h"
+#include "masterdata/KeysetPages.h"
 #include "platform/Clock.h"
 #include "platform/widgets/Named.h"
 #include "platform/widgets/RowsTable.h"
@@ -80,7 +81,7 @@ TfWypozyczenia::TfWypozyczenia(AppContext &ctx, Mode mode, QWidget *parent)
     windowplace::openAtLeast(this, QSize(neededWidths(grid_).total() + 2 * grid_->frameWidth() +
                                              grid_->verticalScrollBar()->sizeHint().width() + 24,
                                          464));
-    model_->setRows(RentalLists(*ctx.db).vehiclesOut(mode == Overdue, ctx.clock->today()));
+    model_->setPages(rowPages(RentalLists(*ctx.db).vehiclesOutPages(mode == Overdue, ctx.clock->today())));
     if (model_->rowCount() > 0)
         grid_->selectRow(0);
 }

@@ -11,9 +11,9 @@
 TEST(Layers, IncludesPointDownOnly)
 {
     const QMap<QString, int> rank = {
-        {"platform", 0},     {"data", 1},        {"widgets", 2}, {"documents", 3},
-        {"masterdata", 4},   {"settings", 5},    {"reports", 5}, {"receivables", 5},
-        {"reservations", 5}, {"maintenance", 5}, {"desk", 6},    {"app", 7},
+        {"platform", 0},    {"data", 1},     {"widgets", 2}, {"settlement", 2},  {"documents", 3},
+        {"masterdata", 4},  {"settings", 5}, {"reports", 5}, {"receivables", 5}, {"reservations", 5},
+        {"maintenance", 5}, {"desk", 6},     {"app", 7},
     };
     const QString src = QStringLiteral(DRIVANA_SOURCE_DIR "/src/");
     const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s+\"([A-Za-z0-9_]+)/"),

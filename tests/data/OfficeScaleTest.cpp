@@ -5,7 +5,9 @@
 #include "data/SortKey.h"
 #include "desk/ActiveRentals.h"
 #include "desk/RentalDesk.h"
+#include "masterdata/ArchiveStore.h"
 #include "masterdata/ClientStore.h"
+#include "masterdata/VehicleStore.h"
 #include "office/OfficeSeed.h"
 #include "receivables/Receivables.h"
 #include "reports/PeriodicReport.h"
@@ -208,6 +210,36 @@ TEST(StartupStep, FrequentStatementsUseTheirIndexes)
         if (!c.sortsItsAnswer) {
             EXPECT_FALSE(steps.contains("TEMP B-TREE")) << c.what << ": " << steps.toStdString();
         }
+    }
+}
+
+// A page further down seeks to where the last one stopped and reads on through the index in
+// the list's order: nothing is sorted, so the page costs the same however long the list.
+TEST(StartupStep, PagesSeekThroughTheirIndexesWithoutSorting)
+{
+    TestProgram p;
+    const SeedResult seeded = seedOffice(p.folders().databaseFile(), OfficeSize::forTests(), QDate(2025, 5, 18));
+    ASSERT_TRUE(seeded.ok);
+    ASSERT_TRUE(widenRegisterNumbers(p.db()));
+    Database &db = p.db();
+    const struct {
+        const char *what;
+        KeysetPages pages;
+        QStringList mustUse;
+    } cases[] = {
+        {"client pick list", ClientStore(db).pickPages(20), {"klient_lista"}},
+        {"car archive", ArchiveStore(db).vehicleRentalPages(true, seeded.busyCarId, 20), {"wypozycz_archiwum"}},
+        {"debtors", Receivables(db).debtorPages(5), {"klient_klucz", "wypozycz_zaleglosci"}},
+        {"car list", VehicleStore(db, VehicleStore::Kind::Car).listPages(3), {"auto_id"}},
+    };
+    for (const auto &c : cases) {
+        KeysetPages pages = c.pages;
+        ASSERT_FALSE(pages.readRows().isEmpty()) << c.what;
+        ASSERT_FALSE(pages.atEnd()) << c.what;
+        const QString steps = plan(p, pages.statement(), pages.values());
+        for (const QString &index : c.mustUse)
+            EXPECT_TRUE(steps.contains(index)) << c.what << ": " << steps.toStdString();
+        EXPECT_FALSE(steps.contains("TEMP B-TREE")) << c.what << ": " << steps.toStdString();
     }
 }
 

@@ -483,7 +483,7 @@ TEST(DeskOperations, TabWalksTheRentalDialogToConfirmWithoutATabInTheRoute)
 {
     Office o;
     TfWypozyczenie d(o.p.ctx());
-    d.InitRental("A", 1, QDate(2025, 5, 18), true, 1);
+    d.InitRental(1, true, 1, 1, QDate(2025, 5, 18));
     d.show();
     QApplication::setActiveWindow(&d);
     d.deTermin->setFocus();

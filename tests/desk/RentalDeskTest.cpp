@@ -43,30 +43,10 @@ struct DeskData {
 
 } // namespace
 
-TEST(Renting, AmountDueFromChargeDiscountDepositAndFees)
-{
-    const struct {
-        double charge, discount, deposit;
-        QList<double> fees;
-        double due;
-    } cases[] = {
-        {320, 0, 300, {}, 620},    // 4 days at 80.00
-        {320, 15, 300, {}, 572},   // the 15 % client: 272.00 before the deposit
-        {300, 10, 500, {20}, 790}, // 270 + 500 + 20
-        {100, 0, 0, {12.5, 7.25}, 119.75},
-    };
-    for (const auto &c : cases) {
-        QList<Money> fees;
-        for (double f : c.fees)
-            fees << zl(f);
-        EXPECT_EQ(RentalDesk::computeDue(zl(c.charge), c.discount, zl(c.deposit), fees), zl(c.due)) << c.due;
-    }
-}
-
 TEST(Renting, RecordsTheRentalBalanceAndFeesTogether)
 {
     DeskData d;
-    EXPECT_DOUBLE_EQ(d.desk.clientDiscountPercent(1), 15);
+    EXPECT_EQ(d.desk.clientDiscountPercent(1), Decimal::whole(15));
     RentalEntry e = d.entry(true, zl(620), zl(500));
     e.feeIds = {7, 9};
     e.route = "Kraków \"przez\" Tarnów";
@@ -133,56 +113,6 @@ TEST(Renting, ReservationQuestions)
     EXPECT_TRUE(d.desk.CheckReservation(true, 1, 2, today));
     EXPECT_FALSE(d.desk.CheckReservation(false, 1, 2, today)); // the trailer with the same id is free
     EXPECT_TRUE(d.p.messages().allAnswered());
-}
-
-TEST(Returning, DaysRunInStartedPeriodsFromTheHourOfRenting)
-{
-    const QDate may1(2025, 5, 1);
-    const struct {
-        QDate day;
-        QTime at;
-        int days;
-    } cases[] = {
-        {QDate(2025, 5, 3), QTime(9, 0), 2},
-        {QDate(2025, 5, 3), QTime(10, 0), 2},
-        {QDate(2025, 5, 3), QTime(10, 1), 3},
-        {may1, QTime(8, 0), 1},
-        {may1, QTime(23, 0), 1},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(RentalDesk::daysUsed(may1, QTime(10, 0), QDateTime(c.day, c.at)), c.days)
-            << c.at.toString().toStdString();
-}
-
-TEST(Returning, KilometresOverTheLimit)
-{
-    const struct {
-        double now, then, days, limit, price, charge;
-    } cases[] = {
-        {1250, 1000, 2, 100, 0.50, 25.00},   {1200, 1000, 2, 100, 0.50, 0.00}, // exactly at the limit
-        {1250.4, 1000, 2, 100, 1.00, 51.00},                                   // 50.4 km charged as 51
-        {1300, 1000, 2, 0, 0.30, 90.00},                                       // no limit: every kilometre
-        {900, 1000, 1, 100, 0.50, 0.00},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(RentalDesk::kmCharge(c.now, c.then, c.days, c.limit, zl(c.price)), zl(c.charge)) << c.now;
-}
-
-TEST(Returning, SettlementExamples)
-{
-    const struct {
-        double charge, taken, returned, paid, totalDue, refund, toPay;
-    } cases[] = {
-        {400, 500, 500, 800, 400, 400, 0}, // deposit back in full
-        {400, 500, 300, 800, 600, 200, 0}, // 200.00 of the deposit kept
-        {300, 500, 500, 0, 300, 0, 300},   // nothing paid when renting
-    };
-    for (const auto &c : cases) {
-        const Settlement s = RentalDesk::settle(zl(c.charge), 0, zl(c.taken), zl(c.returned), {}, Money(), zl(c.paid));
-        EXPECT_EQ(s.totalDue, zl(c.totalDue));
-        EXPECT_EQ(s.refund, zl(c.refund));
-        EXPECT_EQ(s.toPay, zl(c.toPay));
-    }
 }
 
 TEST(Returning, ClosesTheRentalAndMovesBalanceAndTakings)

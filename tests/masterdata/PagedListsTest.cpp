@@ -1,8 +1,13 @@
 // The client lists read page by page show the same rows in the same order as a whole read.
 #include "MasterDataFixture.h"
+#include "masterdata/ArchiveStore.h"
 #include "masterdata/ClientStore.h"
 #include "masterdata/PickList.h"
 #include "masterdata/RowsModel.h"
+#include "masterdata/VehicleStore.h"
+#include "platform/widgets/RowsTable.h"
+#include "receivables/Receivables.h"
+#include "reports/RentalLists.h"
 #include "reservations/Reservations.h"
 
 #include <QComboBox>
@@ -41,6 +46,46 @@ QList<int> idsOf(const QAbstractItemModel &m, int idRole)
     for (int row = 0; row < m.rowCount(); ++row)
         out << m.index(row, 0).data(idRole).toInt();
     return out;
+}
+
+// Cars and trailers, some no longer current, and rentals over them: runs of equal dates longer
+// than a page, dates missing, open and returned rentals, settled and unsettled ones.
+void rentalsOver(Registers &r)
+{
+    fortyClients(r);
+    for (int id = 1; id <= 9; ++id) {
+        r.car(id, QString::number(100 - id), QStringLiteral("WX %1").arg(id), id != 4);
+        r.trailer(id, QString::number(200 - id), false, id != 6);
+    }
+    for (int i = 1; i <= 60; ++i) {
+        const bool isCar = i % 5 != 0;
+        const bool open = i > 52; // one open rental on each of eight vehicles
+        const int vehicle = open ? i - 52 : (i % 3 == 0 ? 2 : 1);
+        const bool noStart = i % 16 == 8 || i % 11 == 0;
+        const QVariant from = noStart ? QVariant() : QVariant(QStringLiteral("2025-0%1-1%2").arg(1 + i % 4).arg(i % 3));
+        const QVariant back =
+            open || i % 13 == 0 ? QVariant() : QVariant(QStringLiteral("2025-06-0%1").arg(1 + (i * 7) % 4));
+        const QVariant dueDay = i % 17 == 0 ? QVariant() : QVariant(QStringLiteral("2025-05-%1").arg(10 + i % 3));
+        const int client = i % 8 + 1;
+        r.p.exec("INSERT INTO wypozycz (w_id, w_k_id, w_pojazd_id, w_czy_auto, w_s_id, w_kaucja, w_data_od, w_data_do, "
+                 "w_data_zwrotu, w_naleznosc, w_wplata, w_zwrocono) VALUES (?, ?, ?, ?, 1, 0, ?, ?, ?, ?, ?, ?)",
+                 {(i * 37) % 61, client, vehicle, isCar ? 1 : 0, from, dueDay, back, 1000 * i,
+                  i % 3 == 0 ? 0 : 1000 * i, open ? 0 : 1});
+    }
+}
+
+// Reads every page, checking that each but the last is full.
+report::Rows allPages(KeysetPages pages, int pageSize, const char *what)
+{
+    report::Rows rows;
+    while (!pages.atEnd()) {
+        const report::Rows page = pages.readRows();
+        if (!pages.atEnd()) {
+            EXPECT_EQ(page.size(), pageSize) << what;
+        }
+        rows += page;
+    }
+    return rows;
 }
 
 } // namespace
@@ -156,4 +201,87 @@ TEST(PagedLists, ReservationPickerPagesMatchTheWholeListAndItsSearch)
             EXPECT_EQ(m.index(row).data().toString(), expected[row].label) << c.search << " " << row;
         }
     }
+}
+
+// The car and trailer lists, the archives, the debtors and the open rentals: read page by page
+// they hold the same rows in the same order, with the same values, as read whole.
+TEST(PagedLists, RegisterAndRentalListsPagesMatchTheWholeRead)
+{
+    Registers r;
+    rentalsOver(r);
+    Database &db = r.p.db();
+    const QDate today(2025, 5, 11);
+    ArchiveStore archive(db);
+    RentalLists lists(db);
+    const struct {
+        const char *what;
+        std::function<report::Rows()> whole;
+        std::function<KeysetPages(int pageSize)> pages;
+    } cases[] = {
+        {"car archive", [&] { return archive.vehicleRentals(true, 1); },
+         [&](int n) { return archive.vehicleRentalPages(true, 1, n); }},
+        {"trailer archive", [&] { return archive.vehicleRentals(false, 1); },
+         [&](int n) { return archive.vehicleRentalPages(false, 1, n); }},
+        {"client archive", [&] { return archive.clientRentals(1); },
+         [&](int n) { return archive.clientRentalPages(1, n); }},
+        {"vehicles out", [&] { return lists.vehiclesOut(false, today); },
+         [&](int n) { return lists.vehiclesOutPages(false, today, n); }},
+        {"overdue", [&] { return lists.vehiclesOut(true, today); },
+         [&](int n) { return lists.vehiclesOutPages(true, today, n); }},
+    };
+    for (const auto &c : cases) {
+        const report::Rows whole = c.whole();
+        ASSERT_GE(whole.size(), 3) << c.what;
+        for (int page : {1, 2, int(whole.size()), 50}) {
+            EXPECT_EQ(allPages(c.pages(page), page, c.what), whole) << c.what << " " << page;
+            EXPECT_EQ(c.pages(page).readRows(), whole.mid(0, page)) << c.what << " " << page;
+        }
+    }
+
+    // The debtors, by their stored sort key, unsettled rentals summed.
+    const QList<Debtor> debtors = Receivables(db).debtors();
+    ASSERT_GE(debtors.size(), 5);
+    for (int page : {1, 3, 50}) {
+        const report::Rows rows = allPages(Receivables(db).debtorPages(page), page, "debtors");
+        ASSERT_EQ(rows.size(), debtors.size()) << page;
+        for (int i = 0; i < debtors.size(); ++i) {
+            EXPECT_EQ(report::fieldValue(rows[i], "K_ID").toInt(), debtors[i].clientId) << page << " " << i;
+            EXPECT_EQ(Money::fromSql(report::fieldValue(rows[i], "DO_ZAPLATY")), debtors[i].owed) << i;
+        }
+    }
+
+    // The car and trailer lists: current vehicles by id, every cell alike.
+    for (VehicleStore::Kind kind : {VehicleStore::Kind::Car, VehicleStore::Kind::Trailer}) {
+        VehicleStore store(db, kind);
+        RowsModel whole(VehicleStore::listTitles(kind)), paged(VehicleStore::listTitles(kind));
+        QSqlQuery q = store.listRows();
+        whole.load(q);
+        ASSERT_EQ(whole.rowCount(), 8);
+        paged.load(store.listPages(3));
+        EXPECT_EQ(paged.rowCount(), 3);
+        EXPECT_EQ(paged.rowOfId(whole.idAt(7)), 7); // reads on to a row far down
+        while (paged.canFetchMore())
+            paged.fetchMore();
+        ASSERT_EQ(paged.rowCount(), whole.rowCount());
+        for (int row = 0; row < whole.rowCount(); ++row)
+            for (int col = 0; col < whole.columnCount(); ++col)
+                EXPECT_EQ(paged.index(row, col).data(), whole.index(row, col).data()) << row << " " << col;
+    }
+}
+
+// A grid over pages reads the next page as it is scrolled to its end.
+TEST(PagedLists, GridReadsThePagesAsItScrolls)
+{
+    Registers r;
+    rentalsOver(r);
+    const report::Rows whole = ArchiveStore(r.p.db()).vehicleRentals(true, 1);
+    RowsTableModel model({{QStringLiteral("W_ID"), QString()}, {QStringLiteral("KLIENT"), QString()}});
+    model.setPages(rowPages(ArchiveStore(r.p.db()).vehicleRentalPages(true, 1, 4)));
+    EXPECT_EQ(model.rowCount(), 4);
+    ASSERT_TRUE(model.canFetchMore());
+    model.fetchMore();
+    EXPECT_EQ(model.rowCount(), 8);
+    while (model.canFetchMore())
+        model.fetchMore();
+    EXPECT_EQ(model.rows(), whole);
 }

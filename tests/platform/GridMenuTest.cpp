@@ -1,8 +1,10 @@
 #include "platform/widgets/GridMenu.h"
 #include "platform/PdfText.h"
 #include "platform/Printing.h"
+#include "platform/widgets/RowsTable.h"
 #include "support/ScriptedMessages.h"
 
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -68,4 +70,39 @@ TEST(GridMenu, PrintsTheGridWithItsTitle)
     for (const char *expected : {"Zaległe należności", "Klient", "Do zapłaty", "Żak Ewa", "12,50", "Łoś"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("7"));
+}
+
+// A grid read page by page is searched and printed whole, not only as far as it was scrolled.
+TEST(GridMenu, SearchesAndPrintsEveryPageOfAPagedGrid)
+{
+    RowsTableModel model({{"ID", QString()}, {"KLIENT", "Klient"}});
+    const auto sixRowsInThreePages = [] {
+        return [given = 0](bool *more) mutable {
+            report::Rows page;
+            for (int i = 0; i < 2; ++i, ++given)
+                page.append({{"ID", given}, {"KLIENT", QStringLiteral("Klient %1").arg(given)}});
+            *more = given < 6;
+            return page;
+        };
+    };
+    QTableView view;
+    view.setModel(&model);
+    view.setColumnHidden(0, true);
+    ScriptedMessages m;
+    QTemporaryDir dir;
+    PdfPrinting pdf(dir.path());
+    GridMenu *menu = GridMenu::install(&view, &m, &pdf, "Lista");
+
+    model.setPages(sixRowsInThreePages());
+    ASSERT_EQ(model.rowCount(), 2);
+    m.answer(true, "Czy rozpocząć drukowanie?");
+    menu->print();
+    ASSERT_EQ(pdf.jobs().size(), 1);
+    EXPECT_TRUE(pdfPages(pdf.jobs()[0].path).join("\n").contains("Klient 5"));
+
+    model.setPages(sixRowsInThreePages());
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_TRUE(menu->findNext("Klient 5"));
+    EXPECT_EQ(view.currentIndex().row(), 5);
+    EXPECT_FALSE(model.canFetchMore({}));
 }

@@ -33,11 +33,12 @@ void payWhenAsked(const QString &amount, QString *preset = nullptr)
     });
 }
 
-QStringList column(QTableWidget *grid, int col)
+QStringList column(const QTableView *grid, int col)
 {
     QStringList out;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        out << (grid->item(r, col) ? grid->item(r, col)->text() : QString());
+    const QAbstractItemModel *m = grid->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        out << m->index(r, col).data().toString();
     return out;
 }
 
@@ -200,7 +201,7 @@ TEST(ArrearsWindow, DebtorsListOpensTheChosenClientAndReadsItselfAgain)
     TfZaleglosciLista list(o.p.ctx());
     list.resize(700, 500);
     list.show();
-    ASSERT_EQ(list.dbgLista->rowCount(), 2);
+    ASSERT_EQ(list.dbgLista->model()->rowCount(), 2);
     EXPECT_EQ(column(list.dbgLista, 2), QStringList({"Nowak Jan", "Żak Ewa"}));
     EXPECT_EQ(column(list.dbgLista, 4), QStringList({"200,00", "50,00"}));
     EXPECT_EQ(list.dbgLista->columnWidth(2), (list.dbgLista->viewport()->width() - 220) / 2);
@@ -226,4 +227,36 @@ TEST(ArrearsWindow, DebtorsListOpensTheChosenClientAndReadsItselfAgain)
     list.readList();
     list.bSzczegoly->click();
     EXPECT_TRUE(o.p.messages().saw("Nie wybrano klienta."));
+}
+
+TEST(ArrearsWindow, PaymentDialogStoresWhileOpenAndStaysForAnotherTry)
+{
+    ScriptedMessages m;
+    const struct {
+        TfWplata::Stored answer;
+        bool open;
+        QDialog::DialogCode result;
+    } cases[] = {
+        {TfWplata::Stored::Yes, false, QDialog::Accepted},
+        {TfWplata::Stored::TryAgain, true, QDialog::Rejected},
+        {TfWplata::Stored::No, false, QDialog::Rejected},
+    };
+    for (const auto &c : cases) {
+        TfWplata d(m);
+        d.setAmount(Money::fromGrosze(35000));
+        QList<Money> stored;
+        d.setStore([&](Money amount) {
+            stored << amount;
+            return c.answer;
+        });
+        d.show();
+        d.eKwota->clear();
+        QTest::keyClicks(d.eKwota, "120,5");
+        QTest::keyClick(&d, Qt::Key_F2);
+        EXPECT_EQ(stored, QList<Money>({Money::fromGrosze(12050)}));
+        EXPECT_EQ(d.isVisible(), c.open);
+        EXPECT_EQ(d.result(), c.result);
+        // What was typed stays for the next try.
+        EXPECT_EQ(d.eKwota->text(), "120,5");
+    }
 }

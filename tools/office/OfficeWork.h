@@ -3,7 +3,7 @@
 // The office's work beyond the desk, each beside its limit on the same seeded office: the
 // periodic report of a year (QPdfWriter painting the same lines alone), the arrears and a payment
 // spread over hundreds of rentals (the same statements through SQLite's C API), a week of the
-// reservation calendar and a car's archive (their statements raw), and the backup (Info-ZIP's
+// reservation calendar and a car's archive as printed (their statements raw), and the backup (Info-ZIP's
 // zip packing the same files). Shared by the benchmarks.
 #include "data/AppContext.h"
 #include "data/Database.h"
@@ -12,7 +12,6 @@
 #include "maintenance/Backup.h"
 #include "maintenance/BackupConfig.h"
 #include "masterdata/ArchiveStore.h"
-#include "masterdata/TfArchiwum.h"
 #include "office/BenchTools.h"
 #include "platform/Messages.h"
 #include "platform/report/Report.h"
@@ -21,7 +20,6 @@
 #include "reports/ReportActions.h"
 #include "reservations/Reservations.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -255,25 +253,17 @@ inline std::vector<Line> officeWork(AppContext &ctx, Raw &raw, const OfficeSubje
 
     const std::string car = std::to_string(s.busyCar);
     const QString archiveSql =
-        QStringLiteral("SELECT k.k_id AS K_ID, k.k_nr AS K_NR, COALESCE(k.k_nazwa, '') || ', ' || "
+        QStringLiteral("SELECT w.w_id AS W_ID, k.k_id AS K_ID, k.k_nr AS K_NR, COALESCE(k.k_nazwa, '') || ', ' || "
                        "COALESCE(k.k_firma, '') AS KLIENT, w.w_data_od AS W_DATA_OD, w.w_data_zwrotu AS "
-                       "W_DATA_ZWROTU, w.w_wplata AS W_WPLATA FROM wypozycz w JOIN klient k ON k.k_id = w.w_k_id "
+                       "W_DATA_ZWROTU, w.w_wplata AS W_WPLATA, COALESCE(w.w_data_zwrotu, '') AS KLUCZ "
+                       "FROM wypozycz w JOIN klient k ON k.k_id = w.w_k_id "
                        "WHERE w.w_czy_auto = 1 AND w.w_pojazd_id = ? AND w.w_zwrocono = 1 "
-                       "ORDER BY w.w_data_zwrotu DESC, w.w_id DESC");
+                       "ORDER BY COALESCE(w.w_data_zwrotu, '') DESC, w.w_id DESC");
     const Measure archiveRaw = timeIt(rounds, [&] { raw.read(archiveSql, {car}); });
     const size_t archiveRows = ArchiveStore(db).vehicleRentals(true, s.busyCar).size();
     lines.push_back({"car archive, rows (" + std::to_string(archiveRows) + " rentals)",
                      timeIt(rounds, [&] { ArchiveStore(db).vehicleRentals(true, s.busyCar); }), archiveRaw,
                      "the same statement, raw"});
-    lines.push_back({"car archive window opened",
-                     timeIt(rounds,
-                            [&] {
-                                TfArchiwumAP window(ctx, true, s.busyCar);
-                                window.show();
-                                QApplication::processEvents();
-                            }),
-                     archiveRaw, "the same statement, raw"});
-
     // The backup of the database folder against zip packing the same files at its default level.
     const QString folder = ctx.folders.databaseFolder;
     QStringList files = QDir(folder).entryList(QDir::Files);

@@ -4,6 +4,7 @@
 #include "platform/Printing.h"
 #include "platform/report/Report.h"
 
+#include <QAbstractItemModel>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -90,8 +91,15 @@ int GridMenu::findRow(const QTableView &grid, const QString &text, int after)
     return -1;
 }
 
+void GridMenu::readWhole(QAbstractItemModel *model)
+{
+    while (model && model->canFetchMore({}))
+        model->fetchMore({});
+}
+
 bool GridMenu::findNext(const QString &text)
 {
+    readWhole(grid_->model());
     const int row = findRow(*grid_, text, grid_->currentIndex().isValid() ? grid_->currentIndex().row() : -1);
     if (row < 0) {
         if (messages_)
@@ -139,6 +147,7 @@ void GridMenu::exportCsv()
                                                       QStringLiteral("Pliki CSV (*.csv)"));
     if (path.isEmpty())
         return;
+    readWhole(grid_->model());
     QFile f(path);
     // A byte order mark lets spreadsheets read the Polish letters as UTF-8.
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write("\xEF\xBB\xBF") < 0 ||
@@ -201,6 +210,7 @@ void GridMenu::print()
 {
     if (!printing_)
         return;
+    readWhole(grid_->model());
     std::unique_ptr<report::Report> rep = printedGrid(*grid_, title_);
     rep->paginate();
     printing_->preview(*rep);

@@ -23,7 +23,38 @@ void RowsTableModel::setRows(report::Rows rows)
 {
     beginResetModel();
     rows_ = std::move(rows);
+    next_ = nullptr;
     endResetModel();
+}
+
+void RowsTableModel::setPages(NextPage next)
+{
+    bool more = false;
+    report::Rows first = next ? next(&more) : report::Rows();
+    beginResetModel();
+    rows_ = std::move(first);
+    next_ = more ? std::move(next) : nullptr;
+    endResetModel();
+}
+
+bool RowsTableModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && next_ != nullptr;
+}
+
+void RowsTableModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    bool more = false;
+    report::Rows page = next_(&more);
+    if (!more)
+        next_ = nullptr;
+    if (page.isEmpty())
+        return;
+    beginInsertRows({}, int(rows_.size()), int(rows_.size() + page.size() - 1));
+    rows_ += page;
+    endInsertRows();
 }
 
 QVariant RowsTableModel::value(int row, const QString &field) const

@@ -29,6 +29,11 @@ public:
     explicit RowsTableModel(std::vector<RowsColumn> columns, QObject *parent = nullptr);
 
     void setRows(report::Rows rows);
+    // Reads the next page of rows each time it is called and says whether more may follow.
+    using NextPage = std::function<report::Rows(bool *more)>;
+    // Replaces the rows by the first page; the view asks for the next ones as it scrolls.
+    void setPages(NextPage next);
+    // The rows read so far.
     const report::Rows &rows() const { return rows_; }
     // A row's value of a field, from the rows as read; nothing outside the rows.
     QVariant value(int row, const QString &field) const;
@@ -37,8 +42,11 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex &parent = {}) const override;
+    void fetchMore(const QModelIndex &parent = {}) override;
 
 private:
+    NextPage next_;
     std::vector<RowsColumn> columns_;
     report::Rows rows_;
 };
