@@ -3,7 +3,6 @@
 #include "data/AppContext.h"
 #include "data/Settings.h"
 #include "platform/Messages.h"
-#include "platform/Printing.h"
 #include "platform/report/Report.h"
 #include "platform/rtf/Rtf.h"
 
@@ -99,19 +98,6 @@ void addFooter(report::Report &report, double fontPx)
     line->alignment = Qt::AlignRight | Qt::AlignVCenter;
     auto *page = footer.addPageNumber(QStringLiteral("qlStrona"), QRectF(width - 30, 1, 30, 5));
     page->alignment = Qt::AlignRight | Qt::AlignVCenter;
-}
-
-bool previewAndPrint(AppContext &ctx, report::Report &report)
-{
-    if (!ctx.printing) {
-        ctx.messages->error(QStringLiteral("Drukowanie jest niedostępne."));
-        return false;
-    }
-    report.paginate();
-    ctx.printing->preview(report);
-    if (!ctx.messages->ask(QStringLiteral("Czy rozpocząć drukowanie?")))
-        return false;
-    return ctx.printing->print(report, report.copies);
 }
 
 } // namespace letterhead

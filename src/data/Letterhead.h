@@ -13,7 +13,7 @@ class RichText;
 } // namespace report
 
 // The office letterhead that every printed page carries, and what every printout shares around
-// it: the footer line, the fonts given in screen pixels, and preview-then-print.
+// it: the footer line and the fonts given in screen pixels.
 namespace letterhead {
 
 QString missingLogoText();
@@ -39,9 +39,5 @@ void addFooter(report::Report &report, double fontPx = 11);
 
 // Arial at a size given in screen pixels (96 per inch).
 QFont arial(double px, bool bold = false, bool italic = false);
-
-// The preview, then "Czy rozpocząć drukowanie?"; on Yes the report is printed in its copies.
-// True when it went to the printer.
-bool previewAndPrint(AppContext &ctx, report::Report &report);
 
 } // namespace letterhead

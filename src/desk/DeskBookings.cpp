@@ -12,22 +12,9 @@
 #include <QComboBox>
 #include <QFrame>
 
-namespace {
-
-void connectAction(TfMain &main, const char *name, std::function<void()> handler)
-{
-    auto *action = main.findChild<QAction *>(QLatin1String(name));
-    if (!action)
-        return;
-    QObject::connect(action, &QAction::triggered, &main, std::move(handler));
-    action->setEnabled(true);
-}
-
-} // namespace
-
 void connectArrearsAndReservations(TfMain &main, AppContext &ctx)
 {
-    connectAction(main, "miZaleglosci", [&main, &ctx] {
+    main.bringToLife(main.miZaleglosci, [&main, &ctx] {
         QPalette pal = main.Panel1->palette();
         pal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
         main.Panel1->setPalette(pal);
@@ -38,13 +25,13 @@ void connectArrearsAndReservations(TfMain &main, AppContext &ctx)
         TfZaleglosci::openFor(ctx, main.selectedClientId(), &main);
         main.cbKlienciChange(); // the balance and its colour may have changed
     });
-    connectAction(main, "miZaleglosciLista", [&main, &ctx] {
+    main.bringToLife(main.miZaleglosciLista, [&main, &ctx] {
         TfZaleglosciLista list(ctx, &main);
         list.exec();
         main.cbKlienciChange();
     });
-    connectAction(main, "miRezerwacjeA",
-                  [&main, &ctx] { TfRezerwacje::openFor(ctx, true, main.workingDate(), &main); });
-    connectAction(main, "miRezerwacjeP",
-                  [&main, &ctx] { TfRezerwacje::openFor(ctx, false, main.workingDate(), &main); });
+    main.bringToLife(main.miRezerwacjeA,
+                     [&main, &ctx] { TfRezerwacje::openFor(ctx, true, main.workingDate(), &main); });
+    main.bringToLife(main.miRezerwacjeP,
+                     [&main, &ctx] { TfRezerwacje::openFor(ctx, false, main.workingDate(), &main); });
 }

@@ -20,11 +20,6 @@ bool checkDiscount(QLineEdit *box, Messages &messages)
     return false;
 }
 
-void fillFees(QListWidget *list, Database &db)
-{
-    fillFees(list, SettingsDictionary(db).currentFees());
-}
-
 void fillFees(QListWidget *list, const QList<FeeRow> &fees)
 {
     list->clear();
@@ -51,15 +46,6 @@ QList<int> checkedFeeIds(const QListWidget *list)
         if (list->item(i)->checkState() == Qt::Checked)
             ids << list->item(i)->data(Qt::UserRole).toInt();
     return ids;
-}
-
-QList<Money> checkedFeeAmounts(const QListWidget *list, Database &db)
-{
-    QList<Money> amounts;
-    const SettingsDictionary settings(db);
-    for (int id : checkedFeeIds(list))
-        amounts << settings.feeAmount(id).value_or(Money());
-    return amounts;
 }
 
 QString feesText(const QListWidget *list)

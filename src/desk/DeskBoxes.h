@@ -1,11 +1,8 @@
 #pragma once
 
-#include "data/Money.h"
-
 #include <QList>
 #include <QString>
 
-class Database;
 struct FeeRow;
 class Messages;
 class QLineEdit;
@@ -18,12 +15,9 @@ namespace deskboxes {
 bool checkDiscount(QLineEdit *box, Messages &messages);
 
 // The fee check list: "title (amount zł)" per current fee, carrying the fee id.
-void fillFees(QListWidget *list, Database &db);
 void fillFees(QListWidget *list, const QList<FeeRow> &fees);
 void checkFees(QListWidget *list, const QList<int> &ids);
 QList<int> checkedFeeIds(const QListWidget *list);
-// Amounts of the checked fees, read by id.
-QList<Money> checkedFeeAmounts(const QListWidget *list, Database &db);
 // The shown texts of the checked fees joined by ",  ".
 QString feesText(const QListWidget *list);
 

@@ -55,25 +55,17 @@ void connectReports(TfMain &main, AppContext &ctx)
 {
     TfMain *m = &main;
     AppContext *c = &ctx;
-    const std::pair<const char *, std::function<void()>> entries[] = {
-        {"miROkresowy", [m, c] { reports::periodicFromMenu(*c, m); }},
-        {"miRKlient", [m, c] { openClientArchive(*m, *c); }},
-        {"miRAuto", [m, c] { openVehicleArchive(*m, *c, true); }},
-        {"miRPrzyczepa", [m, c] { openVehicleArchive(*m, *c, false); }},
-        {"miRWypozyczenia", [m, c] { openRentalList(*m, *c, TfWypozyczenia::Out); }},
-        {"miRPoTerminie", [m, c] { openRentalList(*m, *c, TfWypozyczenia::Overdue); }},
-        {"miRCennik", [c] { reports::printPriceList(*c); }},
-        {"miRZyskA", [m, c] { reports::profitFromMenu(*c, true, m); }},
-        {"miRZyskP", [m, c] { reports::profitFromMenu(*c, false, m); }},
-        {"miRDatyA", [c] { reports::printDates(*c, true, WatchedDate::AC, false); }},
-        {"miRDatyP", [c] { reports::printDates(*c, false, WatchedDate::AC, false); }},
-    };
-    for (const auto &[name, handler] : entries) {
-        if (QAction *a = main.findChild<QAction *>(QLatin1String(name))) {
-            a->setEnabled(true);
-            QObject::connect(a, &QAction::triggered, m, handler);
-        }
-    }
+    main.bringToLife(main.miROkresowy, [m, c] { reports::periodicFromMenu(*c, m); });
+    main.bringToLife(main.miRKlient, [m, c] { openClientArchive(*m, *c); });
+    main.bringToLife(main.miRAuto, [m, c] { openVehicleArchive(*m, *c, true); });
+    main.bringToLife(main.miRPrzyczepa, [m, c] { openVehicleArchive(*m, *c, false); });
+    main.bringToLife(main.miRWypozyczenia, [m, c] { openRentalList(*m, *c, TfWypozyczenia::Out); });
+    main.bringToLife(main.miRPoTerminie, [m, c] { openRentalList(*m, *c, TfWypozyczenia::Overdue); });
+    main.bringToLife(main.miRCennik, [c] { reports::printPriceList(*c); });
+    main.bringToLife(main.miRZyskA, [m, c] { reports::profitFromMenu(*c, true, m); });
+    main.bringToLife(main.miRZyskP, [m, c] { reports::profitFromMenu(*c, false, m); });
+    main.bringToLife(main.miRDatyA, [c] { reports::printDates(*c, true, WatchedDate::AC, false); });
+    main.bringToLife(main.miRDatyP, [c] { reports::printDates(*c, false, WatchedDate::AC, false); });
     main.bKlientArchiwum->setEnabled(true);
     QObject::connect(main.bKlientArchiwum, &QPushButton::clicked, m, [m, c] { openClientArchive(*m, *c); });
 }

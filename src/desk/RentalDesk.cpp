@@ -88,11 +88,6 @@ Decimal RentalDesk::clientDiscountPercent(int clientId) const
     return Decimal::fromDouble(fraction * 100.0);
 }
 
-Money RentalDesk::rateAmount(int rateId) const
-{
-    return Money::fromSql(ctx_.db->readValue(QStringLiteral("SELECT s_kwota FROM stawka WHERE s_id = ?"), {rateId}));
-}
-
 RateTerms RentalDesk::rateTerms(int rateId) const
 {
     RateTerms t;

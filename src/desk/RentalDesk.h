@@ -83,7 +83,6 @@ public:
     bool hasCurrentRates() const;
     QString vehicleGroup(bool isCar, int vehicleId) const;
     Decimal clientDiscountPercent(int clientId) const;
-    Money rateAmount(int rateId) const;
     RateTerms rateTerms(int rateId) const;
     // "samochód Opel Astra (nr rejestr.: WA 12345)" / "przyczepa ..." for messages.
     QString vehicleLabel(bool isCar, int vehicleId) const;

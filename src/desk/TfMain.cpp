@@ -156,6 +156,13 @@ QAction *TfMain::addMenuAction(QMenu *menu, const QString &text, const char *nam
     return a;
 }
 
+void TfMain::bringToLife(QAction *entry, std::function<void()> handler)
+{
+    Q_ASSERT(entry); // the menu is built in the constructor, before anything is wired to it
+    entry->setEnabled(true);
+    connect(entry, &QAction::triggered, this, std::move(handler));
+}
+
 void TfMain::buildMenu()
 {
     QMenuBar *bar = menuBar();
@@ -164,54 +171,55 @@ void TfMain::buildMenu()
     // Entries whose windows come later stay visible and disabled until then.
     QMenu *klienci = bar->addMenu(QStringLiteral("&Klienci"));
     klienci->setObjectName(QStringLiteral("miKlienci"));
-    addMenuAction(klienci, QStringLiteral("Dodaj"), "miKlientDodaj");
-    addMenuAction(klienci, QStringLiteral("Edytuj"), "miKlientEdytuj");
-    addMenuAction(klienci, QStringLiteral("Usuń"), "miKlientUsun");
-    addMenuAction(klienci, QStringLiteral("Zaległe należności"), "miZaleglosci");
+    miKlientDodaj = addMenuAction(klienci, QStringLiteral("Dodaj"), "miKlientDodaj");
+    miKlientEdytuj = addMenuAction(klienci, QStringLiteral("Edytuj"), "miKlientEdytuj");
+    miKlientUsun = addMenuAction(klienci, QStringLiteral("Usuń"), "miKlientUsun");
+    miZaleglosci = addMenuAction(klienci, QStringLiteral("Zaległe należności"), "miZaleglosci");
     klienci->addSeparator();
-    addMenuAction(klienci, QStringLiteral("Baza klientów"), "miKlientBaza");
+    miKlientBaza = addMenuAction(klienci, QStringLiteral("Baza klientów"), "miKlientBaza");
 
     QMenu *auta = bar->addMenu(QStringLiteral("&Samochody"));
     auta->setObjectName(QStringLiteral("miSamochody"));
-    addMenuAction(auta, QStringLiteral("Dodaj"), "miAutoDodaj");
-    addMenuAction(auta, QStringLiteral("Edytuj"), "miAutoEdytuj");
-    addMenuAction(auta, QStringLiteral("Usuń"), "miAutoUsun");
+    miAutoDodaj = addMenuAction(auta, QStringLiteral("Dodaj"), "miAutoDodaj");
+    miAutoEdytuj = addMenuAction(auta, QStringLiteral("Edytuj"), "miAutoEdytuj");
+    miAutoUsun = addMenuAction(auta, QStringLiteral("Usuń"), "miAutoUsun");
     auta->addSeparator();
-    addMenuAction(auta, QStringLiteral("Baza samochodów"), "miAutoBaza");
+    miAutoBaza = addMenuAction(auta, QStringLiteral("Baza samochodów"), "miAutoBaza");
 
     QMenu *przyczepy = bar->addMenu(QStringLiteral("&Przyczepy"));
     przyczepy->setObjectName(QStringLiteral("miPrzyczepy"));
-    addMenuAction(przyczepy, QStringLiteral("Dodaj"), "miPrzyczepaDodaj");
-    addMenuAction(przyczepy, QStringLiteral("Edytuj"), "miPrzyczepaEdytuj");
-    addMenuAction(przyczepy, QStringLiteral("Usuń"), "miPrzyczepaUsun");
+    miPrzyczepaDodaj = addMenuAction(przyczepy, QStringLiteral("Dodaj"), "miPrzyczepaDodaj");
+    miPrzyczepaEdytuj = addMenuAction(przyczepy, QStringLiteral("Edytuj"), "miPrzyczepaEdytuj");
+    miPrzyczepaUsun = addMenuAction(przyczepy, QStringLiteral("Usuń"), "miPrzyczepaUsun");
     przyczepy->addSeparator();
-    addMenuAction(przyczepy, QStringLiteral("Baza przyczep"), "miPrzyczepaBaza");
+    miPrzyczepaBaza = addMenuAction(przyczepy, QStringLiteral("Baza przyczep"), "miPrzyczepaBaza");
 
     QMenu *raporty = bar->addMenu(QStringLiteral("&Raporty"));
     raporty->setObjectName(QStringLiteral("miRaporty"));
-    addMenuAction(raporty, QStringLiteral("Raport okresowy"), "miROkresowy");
+    miROkresowy = addMenuAction(raporty, QStringLiteral("Raport okresowy"), "miROkresowy");
     raporty->addSeparator();
-    addMenuAction(raporty, QStringLiteral("Archiwum klienta"), "miRKlient");
-    addMenuAction(raporty, QStringLiteral("Archiwum samochodu"), "miRAuto");
-    addMenuAction(raporty, QStringLiteral("Archiwum przyczepy"), "miRPrzyczepa");
+    miRKlient = addMenuAction(raporty, QStringLiteral("Archiwum klienta"), "miRKlient");
+    miRAuto = addMenuAction(raporty, QStringLiteral("Archiwum samochodu"), "miRAuto");
+    miRPrzyczepa = addMenuAction(raporty, QStringLiteral("Archiwum przyczepy"), "miRPrzyczepa");
     raporty->addSeparator();
-    addMenuAction(raporty, QStringLiteral("Zaległe należności - lista klientów"), "miZaleglosciLista");
+    miZaleglosciLista =
+        addMenuAction(raporty, QStringLiteral("Zaległe należności - lista klientów"), "miZaleglosciLista");
     raporty->addSeparator();
-    addMenuAction(raporty, QStringLiteral("Pojazdy wypożyczone"), "miRWypozyczenia");
-    addMenuAction(raporty, QStringLiteral("Wypożyczenia przeterminowane"), "miRPoTerminie");
+    miRWypozyczenia = addMenuAction(raporty, QStringLiteral("Pojazdy wypożyczone"), "miRWypozyczenia");
+    miRPoTerminie = addMenuAction(raporty, QStringLiteral("Wypożyczenia przeterminowane"), "miRPoTerminie");
     raporty->addSeparator();
-    addMenuAction(raporty, QStringLiteral("Cennik"), "miRCennik");
+    miRCennik = addMenuAction(raporty, QStringLiteral("Cennik"), "miRCennik");
     raporty->addSeparator();
-    addMenuAction(raporty, QStringLiteral("Raport zysków - samochody"), "miRZyskA");
-    addMenuAction(raporty, QStringLiteral("Raport zysków - przyczepy"), "miRZyskP");
+    miRZyskA = addMenuAction(raporty, QStringLiteral("Raport zysków - samochody"), "miRZyskA");
+    miRZyskP = addMenuAction(raporty, QStringLiteral("Raport zysków - przyczepy"), "miRZyskP");
     raporty->addSeparator();
-    addMenuAction(raporty, QStringLiteral("Ważne daty - samochody"), "miRDatyA");
-    addMenuAction(raporty, QStringLiteral("Ważne daty - przyczepy"), "miRDatyP");
+    miRDatyA = addMenuAction(raporty, QStringLiteral("Ważne daty - samochody"), "miRDatyA");
+    miRDatyP = addMenuAction(raporty, QStringLiteral("Ważne daty - przyczepy"), "miRDatyP");
 
     QMenu *rezerwacje = bar->addMenu(QStringLiteral("Rezerwacje"));
     rezerwacje->setObjectName(QStringLiteral("miRezerwacje"));
-    addMenuAction(rezerwacje, QStringLiteral("Rezerwacje - samochody"), "miRezerwacjeA");
-    addMenuAction(rezerwacje, QStringLiteral("Rezerwacje - przyczepy"), "miRezerwacjeP");
+    miRezerwacjeA = addMenuAction(rezerwacje, QStringLiteral("Rezerwacje - samochody"), "miRezerwacjeA");
+    miRezerwacjeP = addMenuAction(rezerwacje, QStringLiteral("Rezerwacje - przyczepy"), "miRezerwacjeP");
 
     miOpcje = bar->addAction(QStringLiteral("&Opcje"));
     miOpcje->setObjectName(QStringLiteral("miOpcje"));

@@ -82,6 +82,8 @@ public:
     void setSettingsOpener(std::function<void()> opener);
     // Hook for what must happen after the closing question was answered Yes (the backup).
     void setShutdownAction(std::function<void()> action) { shutdownAction_ = std::move(action); }
+    // Enables a menu entry, which stays disabled until its window is wired to it.
+    void bringToLife(QAction *entry, std::function<void()> handler);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -140,6 +142,34 @@ public:
     QLabel *lSerwer = nullptr;
     QTimer *connectionTimer_ = nullptr;
     void showServerState(bool connected);
+    // The menu's entries.
+    QAction *miKlientDodaj = nullptr;
+    QAction *miKlientEdytuj = nullptr;
+    QAction *miKlientUsun = nullptr;
+    QAction *miZaleglosci = nullptr;
+    QAction *miKlientBaza = nullptr;
+    QAction *miAutoDodaj = nullptr;
+    QAction *miAutoEdytuj = nullptr;
+    QAction *miAutoUsun = nullptr;
+    QAction *miAutoBaza = nullptr;
+    QAction *miPrzyczepaDodaj = nullptr;
+    QAction *miPrzyczepaEdytuj = nullptr;
+    QAction *miPrzyczepaUsun = nullptr;
+    QAction *miPrzyczepaBaza = nullptr;
+    QAction *miROkresowy = nullptr;
+    QAction *miRKlient = nullptr;
+    QAction *miRAuto = nullptr;
+    QAction *miRPrzyczepa = nullptr;
+    QAction *miZaleglosciLista = nullptr;
+    QAction *miRWypozyczenia = nullptr;
+    QAction *miRPoTerminie = nullptr;
+    QAction *miRCennik = nullptr;
+    QAction *miRZyskA = nullptr;
+    QAction *miRZyskP = nullptr;
+    QAction *miRDatyA = nullptr;
+    QAction *miRDatyP = nullptr;
+    QAction *miRezerwacjeA = nullptr;
+    QAction *miRezerwacjeP = nullptr;
     QAction *miOpcje = nullptr;
     QAction *miPomoc = nullptr;
     QAction *miKoniec = nullptr;

@@ -20,26 +20,18 @@
 
 void TfMain::connectMasterData()
 {
-    const std::pair<const char *, std::function<void()>> entries[] = {
-        {"miKlientDodaj", [this] { miKlientDodajClick(); }},
-        {"miKlientEdytuj", [this] { EditKlient(); }},
-        {"miKlientUsun", [this] { miKlientUsunClick(); }},
-        {"miKlientBaza", [this] { miKlientBazaClick(); }},
-        {"miAutoDodaj", [this] { carPanel_->add(); }},
-        {"miAutoEdytuj", [this] { carPanel_->edit(); }},
-        {"miAutoUsun", [this] { carPanel_->remove(); }},
-        {"miAutoBaza", [this] { carPanel_->openList(); }},
-        {"miPrzyczepaDodaj", [this] { trailerPanel_->add(); }},
-        {"miPrzyczepaEdytuj", [this] { trailerPanel_->edit(); }},
-        {"miPrzyczepaUsun", [this] { trailerPanel_->remove(); }},
-        {"miPrzyczepaBaza", [this] { trailerPanel_->openList(); }},
-    };
-    for (const auto &[name, handler] : entries) {
-        if (QAction *a = findChild<QAction *>(QLatin1String(name))) {
-            a->setEnabled(true);
-            connect(a, &QAction::triggered, this, handler);
-        }
-    }
+    bringToLife(miKlientDodaj, [this] { miKlientDodajClick(); });
+    bringToLife(miKlientEdytuj, [this] { EditKlient(); });
+    bringToLife(miKlientUsun, [this] { miKlientUsunClick(); });
+    bringToLife(miKlientBaza, [this] { miKlientBazaClick(); });
+    bringToLife(miAutoDodaj, [this] { carPanel_->add(); });
+    bringToLife(miAutoEdytuj, [this] { carPanel_->edit(); });
+    bringToLife(miAutoUsun, [this] { carPanel_->remove(); });
+    bringToLife(miAutoBaza, [this] { carPanel_->openList(); });
+    bringToLife(miPrzyczepaDodaj, [this] { trailerPanel_->add(); });
+    bringToLife(miPrzyczepaEdytuj, [this] { trailerPanel_->edit(); });
+    bringToLife(miPrzyczepaUsun, [this] { trailerPanel_->remove(); });
+    bringToLife(miPrzyczepaBaza, [this] { trailerPanel_->openList(); });
     connect(bKlientDane, &QPushButton::clicked, this, &TfMain::EditKlient);
     connect(bZBazy, &QPushButton::clicked, this, &TfMain::bZBazyClick);
 }

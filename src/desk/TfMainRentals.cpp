@@ -16,7 +16,6 @@
 #include "platform/Messages.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 
 void TfMain::bWypozyczAClick()
@@ -55,13 +54,8 @@ void TfMain::rentVehicle(VehiclePanel *panel)
                                            "wysokość uruchom Opcje > Stawki."));
         return;
     }
-    if (!QFile::exists(ctx_.folders.databaseFolder + templateFileName(isCar, DocumentValues::Contract))) {
-        ctx_.messages->warn(isCar ? QStringLiteral("Nie została zapisana umowa wypożyczenia samochodu. \rAby ją "
-                                                   "zredagować uruchom Opcje > Umowa wypożyczenia samochodu.")
-                                  : QStringLiteral("Nie została zapisana umowa wypożyczenia przyczepy. \rAby ją "
-                                                   "zredagować uruchom Opcje > Umowa wypożyczenia przyczepy."));
+    if (!DocumentPrinter::templateSaved(ctx_, isCar, DocumentValues::Contract))
         return;
-    }
     ChosenRate rate;
     {
         TfStawka picker(ctx_, group, this);
@@ -99,13 +93,8 @@ void TfMain::bZwrotClick()
     if (!chosen || !ctx_.db->reachable())
         return;
     const bool isCar = chosen->isCar;
-    if (!QFile::exists(ctx_.folders.databaseFolder + templateFileName(isCar, DocumentValues::ReturnProtocol))) {
-        ctx_.messages->warn(isCar ? QStringLiteral("Nie zostało zapisane potwierdzenie zwrotu samochodu. \rAby je "
-                                                   "zredagować uruchom Opcje > Potwierdzenie zwrotu samochodu.")
-                                  : QStringLiteral("Nie zostało zapisane potwierdzenie zwrotu przyczepy. \rAby je "
-                                                   "zredagować uruchom Opcje > Potwierdzenie zwrotu przyczepy."));
+    if (!DocumentPrinter::templateSaved(ctx_, isCar, DocumentValues::ReturnProtocol))
         return;
-    }
     {
         // The rental's own client is settled, whoever the pick list shows.
         TfZwrot dialog(ctx_, this);

@@ -10,6 +10,7 @@
 #include "platform/report/Report.h"
 #include "platform/rtf/Rtf.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTextDocument>
@@ -25,6 +26,24 @@ QVariantMap firstRow(Database &db, const QString &sql, int id)
 }
 
 } // namespace
+
+bool DocumentPrinter::templateSaved(AppContext &ctx, bool isCar, int documentKind)
+{
+    if (QFile::exists(ctx.folders.databaseFolder + templateFileName(isCar, documentKind)))
+        return true;
+    const bool contract = documentKind == DocumentValues::Contract;
+    if (contract)
+        ctx.messages->warn(isCar ? QStringLiteral("Nie została zapisana umowa wypożyczenia samochodu. \rAby ją "
+                                                  "zredagować uruchom Opcje > Umowa wypożyczenia samochodu.")
+                                 : QStringLiteral("Nie została zapisana umowa wypożyczenia przyczepy. \rAby ją "
+                                                  "zredagować uruchom Opcje > Umowa wypożyczenia przyczepy."));
+    else
+        ctx.messages->warn(isCar ? QStringLiteral("Nie zostało zapisane potwierdzenie zwrotu samochodu. \rAby je "
+                                                  "zredagować uruchom Opcje > Potwierdzenie zwrotu samochodu.")
+                                 : QStringLiteral("Nie zostało zapisane potwierdzenie zwrotu przyczepy. \rAby je "
+                                                  "zredagować uruchom Opcje > Potwierdzenie zwrotu przyczepy."));
+    return false;
+}
 
 QString DocumentPrinter::jobTitle(int kind, const QVariantMap &rental)
 {

@@ -32,6 +32,11 @@ public:
     bool printFromTemplate(bool isCar, int vehicleId, int clientId, const QDate &workingDate,
                            const DocumentValues &values);
 
+    // Whether the template of the document kind lies in the database folder. When it does not,
+    // the operator is told which page of the settings writes it; the desk asks before renting or
+    // taking a vehicle back, so that nothing is stored that could not be printed.
+    static bool templateSaved(AppContext &ctx, bool isCar, int documentKind);
+
     // "Umowa 1-05-2025" / "Zwrot 1-05-2025": the name of the print job and of its PDF file.
     static QString jobTitle(int documentKind, const QVariantMap &rental);
     // The copies setting of the document kind; 1 when it is missing or not a number above 0.

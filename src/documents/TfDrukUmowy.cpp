@@ -3,6 +3,7 @@
 #include "data/AppContext.h"
 #include "data/Letterhead.h"
 #include "platform/Printing.h"
+#include "widgets/PreviewAndPrint.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -85,5 +86,5 @@ void TfDrukUmowy::preview()
 bool TfDrukUmowy::previewAndPrint()
 {
     fitToLetterhead();
-    return letterhead::previewAndPrint(ctx_, report_);
+    return ::previewAndPrint(ctx_, report_);
 }

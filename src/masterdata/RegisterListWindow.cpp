@@ -2,13 +2,15 @@
 
 #include "masterdata/FormHelpers.h"
 #include "masterdata/RowsModel.h"
+#include "platform/Messages.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
-RegisterListWindow::RegisterListWindow(const QStringList &titles, QWidget *parent)
-        : QDialog(parent), model_(new RowsModel(titles, this)), grid_(new QTableView(this))
+RegisterListWindow::RegisterListWindow(AppContext &ctx, const QStringList &titles, QWidget *parent)
+        : QDialog(parent), ctx_(ctx), model_(new RowsModel(titles, this)), grid_(new QTableView(this))
 {}
 
 int RegisterListWindow::currentId() const
@@ -26,8 +28,42 @@ void RegisterListWindow::selectId(int id)
     grid_->scrollTo(model_->index(row, 1));
 }
 
-void RegisterListWindow::addButtonRow(QBoxLayout *layout, std::function<void()> add, std::function<void()> edit,
-                                      std::function<void()> remove, std::function<void(int id)> archive)
+void RegisterListWindow::bDodajClick()
+{
+    const int id = editInDialog(0);
+    reread();
+    selectId(id);
+}
+
+void RegisterListWindow::bEdytujClick()
+{
+    const int id = currentId();
+    if (id == 0)
+        return;
+    editInDialog(id);
+    reread();
+    selectId(id);
+}
+
+void RegisterListWindow::bUsunClick()
+{
+    const int id = currentId();
+    if (id == 0)
+        return;
+    if (!ctx_.messages->ask(removeQuestion(), true))
+        return;
+    markNotCurrent(id);
+    ClearDetails();
+    reread();
+}
+
+void RegisterListWindow::ClearDetails()
+{
+    for (QLineEdit *e : findChildren<QLineEdit *>())
+        e->clear();
+}
+
+void RegisterListWindow::addButtonRow(QBoxLayout *layout, std::function<void(int id)> archive)
 {
     auto *buttons = new QHBoxLayout;
     layout->addLayout(buttons);
@@ -36,9 +72,9 @@ void RegisterListWindow::addButtonRow(QBoxLayout *layout, std::function<void()> 
         buttons->addWidget(b, 1);
         return b;
     };
-    connect(button("bDodaj", "Dodaj"), &QPushButton::clicked, this, std::move(add));
-    connect(button("bEdytuj", "Edytuj"), &QPushButton::clicked, this, std::move(edit));
-    connect(button("bUsun", "Usuń"), &QPushButton::clicked, this, std::move(remove));
+    connect(button("bDodaj", "Dodaj"), &QPushButton::clicked, this, &RegisterListWindow::bDodajClick);
+    connect(button("bEdytuj", "Edytuj"), &QPushButton::clicked, this, &RegisterListWindow::bEdytujClick);
+    connect(button("bUsun", "Usuń"), &QPushButton::clicked, this, &RegisterListWindow::bUsunClick);
     connect(button("bArchiwum", "Archiwum"), &QPushButton::clicked, this, [this, archive = std::move(archive)] {
         if (const int id = currentId(); id != 0 && archive)
             archive(id);

@@ -5,8 +5,10 @@
 #include "data/Letterhead.h"
 #include "masterdata/ArchiveReports.h"
 #include "platform/Clock.h"
+#include "platform/widgets/ColumnFitter.h"
 #include "platform/widgets/Named.h"
 #include "platform/widgets/RowsTable.h"
+#include "widgets/PreviewAndPrint.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -39,7 +41,7 @@ ArchiveWindow::ArchiveWindow(AppContext &ctx, RowsTableModel *model, QWidget *pa
     grid_->verticalHeader()->hide();
     grid_->setColumnHidden(0, true);
     grid_->setWordWrap(false);
-    grid_->viewport()->installEventFilter(this);
+    ColumnFitter::install(grid_, [this](int width) { layoutColumns(width); });
     connect(grid_, &QTableView::doubleClicked, this, [this] { dbgWypozyczeniaDblClick(); });
 
     auto *layout = new QVBoxLayout(this);
@@ -77,14 +79,6 @@ void ArchiveWindow::dbgWypozyczeniaDblClick()
     hide();
     openOther(row);
     accept();
-}
-
-bool ArchiveWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    // The widths follow the grid's inner area whenever it changes size.
-    if (watched == grid_->viewport() && event->type() == QEvent::Resize)
-        layoutColumns(grid_->viewport()->width());
-    return QDialog::eventFilter(watched, event);
 }
 
 // ---- client archive
@@ -139,7 +133,7 @@ void TfArchiwumKlient::bRaportClick()
     // The rows are read again, so the printout shows the archive as it is now.
     TfDrukArchiwumKlient form(ArchiveStore(*ctx_.db).clientRentals(clientId_), header_, ctx_.clock->today());
     letterhead::load(ctx_, form);
-    letterhead::previewAndPrint(ctx_, form);
+    previewAndPrint(ctx_, form);
 }
 
 // ---- vehicle archive
@@ -203,5 +197,5 @@ void TfArchiwumAP::bRaportClick()
         takings += Money::fromSql(report::fieldValue(row, QStringLiteral("W_WPLATA")));
     TfDrukArchiwumAP form(std::move(rows), isCar_, header_, takings, ctx_.clock->today());
     letterhead::load(ctx_, form);
-    letterhead::previewAndPrint(ctx_, form);
+    previewAndPrint(ctx_, form);
 }

@@ -27,7 +27,6 @@ protected:
     QLineEdit *addBox(const char *name, const QString &caption, QLabel **label = nullptr);
     // Opens the other archive for a row.
     virtual void openOther(int row) = 0;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     // Width of the one column that takes what the others leave.
     virtual void layoutColumns(int width) = 0;
 

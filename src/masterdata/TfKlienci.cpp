@@ -44,9 +44,9 @@ const std::pair<const char *, const char *> lowerDetails[] = {
 } // namespace
 
 TfKlienci::TfKlienci(AppContext &ctx, QWidget *parent)
-        : RegisterListWindow({QStringLiteral("ID"), QStringLiteral("Numer"), QStringLiteral("Nazwisko i imię")},
+        : RegisterListWindow(ctx, {QStringLiteral("ID"), QStringLiteral("Numer"), QStringLiteral("Nazwisko i imię")},
                              parent),
-          ctx_(ctx), store_(*ctx.db)
+          store_(*ctx.db)
 {
     setObjectName(QStringLiteral("TfKlienci"));
     setWindowTitle(QStringLiteral("Baza klientów"));
@@ -100,9 +100,7 @@ TfKlienci::TfKlienci(AppContext &ctx, QWidget *parent)
         Form::place(details, row++, 0, QString::fromUtf8(label), Form::detail(this, QLatin1String(name)));
     details->setRowStretch(row, 1);
 
-    addButtonRow(
-        top, [this] { bDodajClick(); }, [this] { bEdytujClick(); }, [this] { bUsunClick(); },
-        [this](int id) { TfArchiwumKlient(ctx_, id, this).exec(); });
+    addButtonRow(top, [this](int id) { TfArchiwumKlient(ctx_, id, this).exec(); });
 
     ClearDetails();
     reread();
@@ -115,12 +113,6 @@ void TfKlienci::reread()
     if (model_->rowCount() > 0)
         grid_->setCurrentIndex(model_->index(0, 1));
     ShowDetails();
-}
-
-void TfKlienci::ClearDetails()
-{
-    for (QLineEdit *e : findChildren<QLineEdit *>())
-        e->clear();
 }
 
 void TfKlienci::ShowDetails()
@@ -160,38 +152,15 @@ void TfKlienci::bSzukajClick()
     reread();
 }
 
-void TfKlienci::bDodajClick()
+int TfKlienci::editInDialog(int id)
 {
     TfKlient dialog(ctx_, this);
-    dialog.setRecordId(0);
-    int id = 0;
-    execUntilStored(dialog, *ctx_.db, [&] { return (id = store_.insert(dialog.record())) != 0; });
-    reread();
-    selectId(id);
+    return storeFrom(dialog, store_, id);
 }
 
-void TfKlienci::bEdytujClick()
+QString TfKlienci::removeQuestion() const
 {
-    const int id = currentId();
-    if (id == 0)
-        return;
-    TfKlient dialog(ctx_, this);
-    dialog.setRecordId(id);
-    execUntilStored(dialog, *ctx_.db, [&] { return store_.update(dialog.record()); });
-    reread();
-    selectId(id);
-}
-
-void TfKlienci::bUsunClick()
-{
-    const int id = currentId();
-    if (id == 0)
-        return;
-    if (!ctx_.messages->ask(QStringLiteral("Czy na pewno chcesz usunąć wskazanego klienta?"), true))
-        return;
-    store_.markNotCurrent(id);
-    ClearDetails();
-    reread();
+    return QStringLiteral("Czy na pewno chcesz usunąć wskazanego klienta?");
 }
 
 void TfKlienci::done(int)

@@ -18,18 +18,17 @@ public:
     int SelectedId() const { return selectedId_; }
 
     void ShowDetails();
-    void ClearDetails();
     void bSzukajClick();
-    void bDodajClick();
-    void bEdytujClick();
-    void bUsunClick();
 
     void done(int result) override;
 
-private:
-    void reread();
+protected:
+    int editInDialog(int id) override;
+    QString removeQuestion() const override;
+    void markNotCurrent(int id) override { store_.markNotCurrent(id); }
+    void reread() override;
 
-    AppContext &ctx_;
+private:
     ClientStore store_;
     QString searchFirma_, searchNip_;
     int selectedId_ = 0;

@@ -9,6 +9,7 @@
 #include "masterdata/RegisterNumber.h"
 #include "masterdata/VehicleDialog.h"
 #include "platform/Messages.h"
+#include "platform/widgets/ColumnFitter.h"
 #include "widgets/StoreDialog.h"
 
 #include <QEvent>
@@ -65,7 +66,7 @@ const std::pair<const char *, const char *> trailerDetails[] = {
 } // namespace
 
 VehicleList::VehicleList(AppContext &ctx, VehicleStore::Kind kind, QWidget *parent)
-        : RegisterListWindow(VehicleStore::listTitles(kind), parent), ctx_(ctx), store_(*ctx.db, kind)
+        : RegisterListWindow(ctx, VehicleStore::listTitles(kind), parent), store_(*ctx.db, kind)
 {
     setObjectName(isCar() ? QStringLiteral("TfAuta") : QStringLiteral("TfPrzyczepy"));
     setWindowTitle(isCar() ? QStringLiteral("Samochody") : QStringLiteral("Przyczepy"));
@@ -82,7 +83,7 @@ VehicleList::VehicleList(AppContext &ctx, VehicleStore::Kind kind, QWidget *pare
     grid_->verticalHeader()->hide();
     grid_->setColumnHidden(0, true);
     middle->addWidget(grid_, 2);
-    grid_->viewport()->installEventFilter(this);
+    ColumnFitter::install(grid_, [this](int) { layoutColumns(); });
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { ShowDetails(); });
 
     auto *details = new QGridLayout;
@@ -102,19 +103,10 @@ VehicleList::VehicleList(AppContext &ctx, VehicleStore::Kind kind, QWidget *pare
             add(name, label);
     details->setRowStretch(i / 2 + 1, 1);
 
-    addButtonRow(
-        top, [this] { bDodajClick(); }, [this] { bEdytujClick(); }, [this] { bUsunClick(); },
-        [this](int id) { TfArchiwumAP(ctx_, isCar(), id, this).exec(); });
+    addButtonRow(top, [this](int id) { TfArchiwumAP(ctx_, isCar(), id, this).exec(); });
 
     ClearDetails();
     reread();
-}
-
-bool VehicleList::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == grid_->viewport() && event->type() == QEvent::Resize)
-        layoutColumns();
-    return QDialog::eventFilter(watched, event);
 }
 
 void VehicleList::layoutColumns()
@@ -140,12 +132,6 @@ void VehicleList::reread()
     if (model_->rowCount() > 0)
         grid_->setCurrentIndex(model_->index(0, 1));
     ShowDetails();
-}
-
-void VehicleList::ClearDetails()
-{
-    for (QLineEdit *e : findChildren<QLineEdit *>())
-        e->clear();
 }
 
 void VehicleList::setDetail(const char *name, const QString &text)
@@ -194,38 +180,14 @@ void VehicleList::ShowDetails()
     setDetail("eInne", date("data"));
 }
 
-void VehicleList::bDodajClick()
+int VehicleList::editInDialog(int id)
 {
     VehicleDialog dialog(ctx_, store_.kind(), this);
-    dialog.setRecordId(0);
-    int id = 0;
-    execUntilStored(dialog, *ctx_.db, [&] { return (id = store_.insert(dialog.record())) != 0; });
-    reread();
-    selectId(id);
+    return storeFrom(dialog, store_, id);
 }
 
-void VehicleList::bEdytujClick()
+QString VehicleList::removeQuestion() const
 {
-    const int id = currentId();
-    if (id == 0)
-        return;
-    VehicleDialog dialog(ctx_, store_.kind(), this);
-    dialog.setRecordId(id);
-    execUntilStored(dialog, *ctx_.db, [&] { return store_.update(dialog.record()); });
-    reread();
-    selectId(id);
-}
-
-void VehicleList::bUsunClick()
-{
-    const int id = currentId();
-    if (id == 0)
-        return;
-    const QString question = isCar() ? QStringLiteral("Czy na pewno chcesz usunąć wskazany samochód?")
-                                     : QStringLiteral("Czy na pewno chcesz usunąć wskazaną przyczepę?");
-    if (!ctx_.messages->ask(question, true))
-        return;
-    store_.markNotCurrent(id);
-    ClearDetails();
-    reread();
+    return isCar() ? QStringLiteral("Czy na pewno chcesz usunąć wskazany samochód?")
+                   : QStringLiteral("Czy na pewno chcesz usunąć wskazaną przyczepę?");
 }

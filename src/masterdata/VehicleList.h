@@ -15,23 +15,20 @@ public:
     VehicleList(AppContext &ctx, VehicleStore::Kind kind, QWidget *parent = nullptr);
 
     void ShowDetails();
-    void ClearDetails();
-    void bDodajClick();
-    void bEdytujClick();
-    void bUsunClick();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    int editInDialog(int id) override;
+    QString removeQuestion() const override;
+    void markNotCurrent(int id) override { store_.markNotCurrent(id); }
+    void reread() override;
 
 private:
     // On every resize of the grid: fixed widths for number, group and registration (cars) or a
     // fifth each (trailers); the rest for the last column.
     void layoutColumns();
-    void reread();
     void setDetail(const char *name, const QString &text);
     bool isCar() const { return store_.isCar(); }
 
-    AppContext &ctx_;
     VehicleStore store_;
 };
 

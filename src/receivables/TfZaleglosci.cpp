@@ -7,6 +7,7 @@
 #include "masterdata/ClientStore.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/widgets/ColumnFitter.h"
 #include "platform/widgets/GridMenu.h"
 #include "platform/widgets/Named.h"
 #include "platform/widgets/RowsTable.h"
@@ -85,7 +86,7 @@ TfZaleglosci::TfZaleglosci(AppContext &ctx, int clientId, QWidget *parent)
     for (int width : neededWidths(dbgZaleglosci))
         needed += width;
     windowplace::openAtLeast(this, QSize(needed + dbgZaleglosci->verticalScrollBar()->sizeHint().width() + 30, 464));
-    dbgZaleglosci->viewport()->installEventFilter(this);
+    ColumnFitter::install(dbgZaleglosci, [this](int) { layoutColumns(); });
     layout->addWidget(dbgZaleglosci, 1);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(0);
@@ -113,14 +114,6 @@ void TfZaleglosci::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     readList();
-}
-
-bool TfZaleglosci::eventFilter(QObject *watched, QEvent *event)
-{
-    // The columns follow the grid's inner width, which the layout sets after the window's.
-    if (watched == dbgZaleglosci->viewport() && event->type() == QEvent::Resize)
-        layoutColumns();
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfZaleglosci::resizeEvent(QResizeEvent *event)

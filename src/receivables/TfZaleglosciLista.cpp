@@ -4,6 +4,7 @@
 #include "data/Money.h"
 #include "masterdata/KeysetPages.h"
 #include "platform/Messages.h"
+#include "platform/widgets/ColumnFitter.h"
 #include "platform/widgets/GridMenu.h"
 #include "platform/widgets/Named.h"
 #include "platform/widgets/RowsTable.h"
@@ -44,7 +45,7 @@ TfZaleglosciLista::TfZaleglosciLista(AppContext &ctx, QWidget *parent)
     dbgLista->setModel(model_);
     dbgLista->setColumnHidden(ColId, true);
     GridMenu::install(dbgLista, ctx_.messages, ctx_.printing, windowTitle());
-    dbgLista->viewport()->installEventFilter(this);
+    ColumnFitter::install(dbgLista, [this](int) { layoutColumns(); });
     layout->addWidget(dbgLista, 1);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(0);
@@ -58,14 +59,6 @@ TfZaleglosciLista::TfZaleglosciLista(AppContext &ctx, QWidget *parent)
     connect(dbgLista, &QTableView::doubleClicked, this, &TfZaleglosciLista::bSzczegolyClick);
     connect(bZamknij, &QPushButton::clicked, this, &QDialog::accept);
     readList();
-}
-
-bool TfZaleglosciLista::eventFilter(QObject *watched, QEvent *event)
-{
-    // The columns follow the grid's inner width, which the layout sets after the window's.
-    if (watched == dbgLista->viewport() && event->type() == QEvent::Resize)
-        layoutColumns();
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfZaleglosciLista::resizeEvent(QResizeEvent *event)

@@ -10,6 +10,7 @@
 #include "reports/ReportForms.h"
 #include "reports/ReportRows.h"
 #include "reports/TfRapDaty.h"
+#include "widgets/PreviewAndPrint.h"
 
 namespace reports {
 
@@ -18,7 +19,7 @@ namespace {
 bool letterheadAndPrint(AppContext &ctx, report::Report &form)
 {
     letterhead::load(ctx, form);
-    return letterhead::previewAndPrint(ctx, form);
+    return previewAndPrint(ctx, form);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "data/AppContext.h"
 #include "masterdata/KeysetPages.h"
 #include "platform/Clock.h"
+#include "platform/widgets/ColumnFitter.h"
 #include "platform/widgets/Named.h"
 #include "platform/widgets/RowsTable.h"
 #include "platform/widgets/WindowPlace.h"
@@ -63,7 +64,7 @@ TfWypozyczenia::TfWypozyczenia(AppContext &ctx, Mode mode, QWidget *parent)
     grid_->verticalHeader()->hide();
     grid_->setColumnHidden(ColId, true);
     grid_->setWordWrap(false);
-    grid_->viewport()->installEventFilter(this);
+    ColumnFitter::install(grid_, [this](int) { layoutColumns(); });
     connect(grid_, &QTableView::doubleClicked, this, [this] { dbgWypozyczeniaDblClick(); });
 
     auto *layout = new QVBoxLayout(this);
@@ -98,14 +99,6 @@ void TfWypozyczenia::dbgWypozyczeniaDblClick()
 void TfWypozyczenia::bRaportClick()
 {
     reports::printVehiclesOut(ctx_, mode_ == Overdue);
-}
-
-bool TfWypozyczenia::eventFilter(QObject *watched, QEvent *event)
-{
-    // The widths follow the grid's inner area whenever it changes size.
-    if (watched == grid_->viewport() && event->type() == QEvent::Resize)
-        layoutColumns();
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfWypozyczenia::layoutColumns()

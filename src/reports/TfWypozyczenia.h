@@ -23,9 +23,6 @@ public:
     void dbgWypozyczeniaDblClick();
     void bRaportClick();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void layoutColumns();
 

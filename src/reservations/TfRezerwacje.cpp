@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/Formats.h"
 #include "platform/Messages.h"
+#include "platform/widgets/ColumnFitter.h"
 #include "platform/widgets/DateBox.h"
 #include "platform/widgets/Named.h"
 #include "platform/widgets/WindowPlace.h"
@@ -76,7 +77,9 @@ TfRezerwacje::TfRezerwacje(AppContext &ctx, bool isCar, const QDate &firstDay, Q
                                              sgRezerwacje->verticalScrollBar()->sizeHint().width() + 40,
                                          464));
     sgRezerwacje->setContextMenuPolicy(Qt::CustomContextMenu);
-    sgRezerwacje->installEventFilter(this);
+    // The columns follow the grid's own size.
+    ColumnFitter::install(
+        sgRezerwacje, [this](int) { layoutColumns(); }, ColumnFitter::Measure::WholeGrid);
     layout->addWidget(sgRezerwacje, 1);
 
     pmRezerwacje = named(new QMenu(this), "pmRezerwacje");
@@ -179,14 +182,6 @@ void TfRezerwacje::drawWeek()
     if (keepRow >= 0 && keepRow < sgRezerwacje->rowCount() && keepCol > ColId)
         sgRezerwacje->setCurrentCell(keepRow, keepCol);
     layoutColumns();
-}
-
-bool TfRezerwacje::eventFilter(QObject *watched, QEvent *event)
-{
-    // The columns follow the grid's own size, which the layout sets after the window's.
-    if (watched == sgRezerwacje && event->type() == QEvent::Resize)
-        layoutColumns();
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfRezerwacje::resizeEvent(QResizeEvent *event)

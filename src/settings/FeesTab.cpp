@@ -2,6 +2,7 @@
 
 #include "data/AppContext.h"
 #include "platform/Messages.h"
+#include "platform/widgets/ColumnFitter.h"
 #include "settings/LeaveCheck.h"
 #include "settings/PriceListModel.h"
 #include "settings/RateFeeEditor.h"
@@ -27,7 +28,13 @@ FeesTab::FeesTab(AppContext &ctx, RateFeeEditor &editor, QWidget *parent)
     sgOplaty_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     model_ = new PriceListModel(editor_, PriceListModel::Kind::Fees, this);
     model_->attachTo(sgOplaty_);
-    sgOplaty_->installEventFilter(this);
+    ColumnFitter::install(
+        sgOplaty_,
+        [this](int width) {
+            sgOplaty_->setColumnWidth(1, qMax(20, width - 110));
+            sgOplaty_->setColumnWidth(2, 100);
+        },
+        ColumnFitter::Measure::WholeGrid);
 
     eTytul_ = new QLineEdit(this);
     eTytul_->setObjectName(QStringLiteral("eTytul"));
@@ -139,13 +146,4 @@ void FeesTab::selectRow(int row)
 {
     if (row >= 0 && row < model_->dataRows())
         sgOplaty_->selectRow(row);
-}
-
-bool FeesTab::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == sgOplaty_ && event->type() == QEvent::Resize) {
-        sgOplaty_->setColumnWidth(1, qMax(20, sgOplaty_->width() - 110));
-        sgOplaty_->setColumnWidth(2, 100);
-    }
-    return SettingsTab::eventFilter(watched, event);
 }

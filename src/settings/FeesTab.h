@@ -22,9 +22,6 @@ public:
     void load() override;
     bool save() override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void bDodajOplateClick();
     void bUsunOplateClick();

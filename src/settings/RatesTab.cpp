@@ -2,6 +2,7 @@
 
 #include "data/AppContext.h"
 #include "platform/Messages.h"
+#include "platform/widgets/ColumnFitter.h"
 #include "settings/LeaveCheck.h"
 #include "settings/PriceListModel.h"
 #include "settings/RateFeeEditor.h"
@@ -37,7 +38,14 @@ RatesTab::RatesTab(AppContext &ctx, RateFeeEditor &editor, QWidget *parent)
     sgStawki_->setToolTip(QStringLiteral("Kliknij dwukrotnie aby zmienić dane"));
     model_ = new PriceListModel(editor_, PriceListModel::Kind::Rates, this);
     model_->attachTo(sgStawki_);
-    sgStawki_->installEventFilter(this);
+    ColumnFitter::install(
+        sgStawki_,
+        [this](int) {
+            sgStawki_->setColumnWidth(1, 150);
+            for (int c = 2; c <= 6; ++c)
+                sgStawki_->setColumnWidth(c, 100);
+        },
+        ColumnFitter::Measure::WholeGrid);
 
     eGrupa_ = field(this, "eGrupa");
     eGrupa_->setMaxLength(16);
@@ -184,14 +192,4 @@ void RatesTab::selectRow(int row)
 {
     if (row >= 0 && row < model_->dataRows())
         sgStawki_->selectRow(row);
-}
-
-bool RatesTab::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == sgStawki_ && event->type() == QEvent::Resize) {
-        sgStawki_->setColumnWidth(1, 150);
-        for (int c = 2; c <= 6; ++c)
-            sgStawki_->setColumnWidth(c, 100);
-    }
-    return SettingsTab::eventFilter(watched, event);
 }

@@ -23,9 +23,6 @@ public:
     void load() override;
     bool save() override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void bDodajClick();
     void bUsunClick();

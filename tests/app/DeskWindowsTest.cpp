@@ -9,11 +9,41 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringList>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+// Each entry of the menu is wired to its window by the part of the desk that owns it and stays
+// disabled until then: on the built desk none is left behind.
+TEST(DeskWindows, EveryMenuEntryIsWired)
+{
+    TestProgram p;
+    DeskWindows windows;
+    windows.build(p.ctx(), p.messages());
+    QStringList entries;
+    const auto note = [&entries](QAction *entry) {
+        if (!entry->isSeparator())
+            entries << entry->objectName() + (entry->isEnabled() ? "" : " (disabled)");
+    };
+    for (QAction *top : windows.main->menuBar()->actions()) {
+        if (!top->menu())
+            note(top);
+        else
+            for (QAction *entry : top->menu()->actions())
+                note(entry);
+    }
+    EXPECT_EQ(entries.join(' ').toStdString(),
+              "miKlientDodaj miKlientEdytuj miKlientUsun miZaleglosci miKlientBaza miAutoDodaj "
+              "miAutoEdytuj miAutoUsun miAutoBaza miPrzyczepaDodaj miPrzyczepaEdytuj "
+              "miPrzyczepaUsun miPrzyczepaBaza miROkresowy miRKlient miRAuto miRPrzyczepa "
+              "miZaleglosciLista miRWypozyczenia miRPoTerminie miRCennik miRZyskA miRZyskP "
+              "miRDatyA miRDatyP miRezerwacjeA miRezerwacjeP miOpcje miPomoc miKoniec");
+}
 
 // The desk starts without the settings window; "Opcje" makes it once, wired to the variables
 // window, and opens the same one again later.

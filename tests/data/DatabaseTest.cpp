@@ -84,7 +84,9 @@ TEST(Schema, EveryTableKeepsItsColumnOrder)
     }
 }
 
-TEST(Database, RefusesAFileThatIsNotADatabaseOrLacksATable)
+FILE_ONLY_SUITE(DatabaseFile, "it hands the engine damaged database files");
+
+TEST(DatabaseFile, RefusesAFileThatIsNotADatabaseOrLacksATable)
 {
     TestProgram p;
     const QString junk = p.folders().databaseFolder + "junk.db";

@@ -36,6 +36,9 @@ QString plan(TestProgram &p, const QString &sql, const QVariantList &values)
 
 } // namespace
 
+FILE_ONLY_SUITE(SeededOffice, "the seeder writes a database file");
+FILE_ONLY_SUITE(StartupStep, "it reads the file engine's own catalogue of indexes and its query plans");
+
 TEST(SeededOffice, IsConsistentAndIsNeverWrittenOverAnOffice)
 {
     TestProgram p;

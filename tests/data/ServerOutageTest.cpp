@@ -2,6 +2,7 @@
 #include "data/Database.h"
 #include "desk/RentalDesk.h"
 #include "desk/TfMain.h"
+#include "desk/TfZwrot.h"
 #include "maintenance/Backup.h"
 #include "maintenance/Restore.h"
 #include "receivables/Receivables.h"
@@ -125,6 +126,8 @@ void nextAction()
 }
 
 } // namespace
+
+FILE_ONLY_SUITE(ServerOutage, "its tests start, stop and break servers of their own");
 
 TEST(ServerOutage, ServerRestartedBetweenTwoActionsIsReconnectedWithoutAWord)
 {
@@ -374,6 +377,49 @@ TEST(ServerOutage, TheDeskKeepsWhatWasTypedForTheOperatorToConfirmAgain)
     EXPECT_TRUE(said[0].startsWith("Utracono połączenie z serwerem bazy danych.")) << said[0].toStdString();
     EXPECT_EQ(o.p.value("SELECT COUNT(*) FROM klient WHERE k_nazwa = 'Kowalska Anna'").toInt(), 1);
     EXPECT_EQ(state->text(), "Serwer bazy danych: połączono");
+}
+
+TEST(ServerOutage, TheReturnDialogStaysWithWhatWasTypedUntilTheReturnIsStored)
+{
+    OwnServer server;
+    if (!server.available())
+        GTEST_SKIP() << "no PostgreSQL server installed";
+    Office o;
+    const int id = o.rent();
+    ASSERT_NE(id, 0);
+    // Back two days later with the whole deposit kept: 160.00 and 300.00 due, 100.00 paid at renting.
+    o.p.clock().set(o.p.clock().now().addDays(2).addSecs(-3600));
+    TfZwrot d(o.p.ctx());
+    d.InitReturn(id, o.p.clock().today());
+    d.show();
+    d.eKaucja->setText("0");
+    d.eKaucjaExit();
+    EXPECT_EQ(d.eNaleznosc->text(), "360,00");
+    d.eLicznik->setText("1250");
+    d.eLicznikExit();
+    d.eWplata->setText("360");
+    d.eWplataExit();
+
+    bool stopped = false;
+    o.p.db().setStatementHook([&](const QString &sql) {
+        if (!stopped && sql.startsWith("UPDATE klient")) {
+            stopped = true;
+            server.run("stop");
+        }
+    });
+    d.bZatwierdz->click();
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.eLicznik->text(), "1250");
+    EXPECT_EQ(d.eWplata->text(), "360,00");
+
+    o.p.db().setStatementHook({});
+    ASSERT_TRUE(server.run("start"));
+    nextAction();
+    d.bZatwierdz->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(o.state(), QString::number(id) + ":1:46000|0");
+    EXPECT_DOUBLE_EQ(o.p.value("SELECT w_licznik2 FROM wypozycz").toDouble(), 1250);
 }
 
 TEST(ServerOutage, AnExitBackupWithoutTheServerNamesItsReason)

@@ -37,6 +37,10 @@ QStringList namesIn(const QString &archive)
 }
 
 // The office's program folder with the backup configuration beside the program.
+// The backup lines of a file office, whose database file is one of the folder's files; OfficeBackup
+// runs the exit backup on both engines.
+FILE_ONLY_SUITE(BackupFixture, "it packs a file office's folder, database file and all");
+
 struct BackupFixture : ::testing::Test {
     TestProgram program;
     QString db() const { return program.folders().databaseFolder; }

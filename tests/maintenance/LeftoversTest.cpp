@@ -43,6 +43,9 @@ void makeFile(const QString &path)
 
 } // namespace
 
+FILE_ONLY_SUITE(Leftovers, "the working files it sweeps lie in the system's temporary folder whatever the engine, and "
+                           "a second run beside it would sweep its files");
+
 TEST(Leftovers, WhatKilledRunsLeftGoesAndWhatLiveRunsHoldStays)
 {
     TestProgram program;

@@ -9,6 +9,12 @@
 #include <QVariantList>
 #include <memory>
 
+// Every suite of a file that includes this header runs on both engines (CMakeLists.txt reads the
+// files). A suite that must stay on the file says so at the start of a line, with its reason:
+//   FILE_ONLY_SUITE(Suite, "why the server cannot run it");
+#define FILE_ONLY_SUITE(suite, reason)                                                                                 \
+    static_assert(sizeof(reason) > 1 && sizeof(#suite) > 1, "a suite kept on the file says why")
+
 // A temporary program folder with a real, empty database in Baza/, scripted messages and a
 // fixed clock (18.05.2025 10:00 unless set otherwise).
 //
