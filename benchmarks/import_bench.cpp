@@ -6,6 +6,7 @@
 // in code page 852. With --server each round needs an empty database there: the address names a
 // database that the benchmark empties (drops the office's tables) before each round.
 #include "data/Database.h"
+#include "data/Schema.h"
 #include "maintenance/ParadoxImport.h"
 #include "office/OfficeSeed.h"
 #include "office/ParadoxWriter.h"
@@ -129,8 +130,11 @@ bool emptyServer(const QString &address)
     Database db(said);
     if (!db.open(DatabaseAddress::parse(address)))
         return QFileInfo::exists(address) || Database::create(DatabaseAddress::parse(address));
-    for (const QString &t :
-         {"klient", "auto", "przyczep", "wypozycz", "stawka", "oplaty", "rezerw", "slownik", "LICZNIK"})
+    // The office's tables and the bookkeeping the start-up step adds: a new office needs a database
+    // that holds none of them.
+    QStringList tables = Schema::tableNames();
+    tables << QLatin1String(Schema::versionTable()) << QLatin1String(Schema::operationKeysTable());
+    for (const QString &t : std::as_const(tables))
         db.ExecuteSql(QStringLiteral("DROP TABLE IF EXISTS %1").arg(t));
     db.close();
     return Database::create(DatabaseAddress::parse(address));
