@@ -45,10 +45,9 @@ install(FILES ${PACKAGING_OUT}/drivana.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/
 install(FILES ${PACKAGING}/copyright ${PACKAGING_OUT}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/drivana)
 
 # The Debian package (scripts/package.sh). Its dependencies are read from the program by
-# dpkg-shlibdeps (among them Qt's GUI library, which holds the platform plugins, and the server's
-# client library); what Qt loads only at run time is named here: the database drivers (the
-# server's brings its client library for an office on a server) and the Polish translations of
-# Qt's own dialogs.
+# dpkg-shlibdeps (among them Qt's GUI library, which holds the platform plugins); what is loaded
+# only at run time is named here: Qt's SQLite driver, the server's client library (loaded by the
+# program itself for an office on a server) and the Polish translations of Qt's own dialogs.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME drivana)
 set(CPACK_PACKAGE_VENDOR "Welkor Software")
@@ -60,7 +59,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libqt6sql6-sqlite, libqt6sql6-psql, qt6-translations-l10n, adduser")
+  "libqt6sql6-sqlite, libpq5, qt6-translations-l10n, adduser")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "desk program of a small car and trailer rental office
 Drivana keeps the register of clients, cars and trailers of a small rental

@@ -11,7 +11,7 @@ lintian --fail-on error "$deb"
 
 # What no tool can read from the program must be named by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6sql6-sqlite libqt6sql6-psql libqt6gui6 libpq5 qt6-translations-l10n; do
+for needed in libqt6sql6-sqlite libqt6gui6 libpq5 qt6-translations-l10n; do
   if [[ "$depends" != *"$needed"* ]]; then
     echo "The package does not depend on $needed: $depends" >&2
     exit 1

@@ -1,7 +1,10 @@
 #include "data/BulkWriter.h"
 
 #include "data/Database.h"
+#include "data/ServerBackend.h"
+#include "data/ServerLibrary.h"
 
+#include <QSqlDriver>
 #include <charconv>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -18,26 +21,41 @@ void appendNumber(QByteArray &out, qint64 value)
     out.append(digits, end - digits);
 }
 
+sqlite3 *sqliteHandle(const Database &db)
+{
+    const QSqlDatabase c = db.connection();
+    const QVariant v = c.isValid() && c.driver() ? c.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.data());
+}
+
 } // namespace
 
 BulkWriter::BulkWriter(Database &db, const QString &table, const QStringList &columns)
         : db_(db), server_(db.engine() == Engine::Postgres), columns_(int(columns.size()))
 {
     if (server_) {
-        PGconn *conn = db_.serverHandle();
+        backend_ = static_cast<ServerBackend *>(db_.backend_.get());
+        PGconn *conn = backend_ && backend_->ready() ? backend_->handle() : nullptr;
         const QByteArray sql =
             QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(QStringLiteral(", "))).toUtf8();
-        PGresult *r = conn ? PQexec(conn, sql.constData()) : nullptr;
-        if (!r || PQresultStatus(r) != PGRES_COPY_IN) {
-            const QString code = r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
-            failWith(code, QString::fromUtf8(conn ? PQerrorMessage(conn) : "no connection"));
+        PGresult *r = conn ? backend_->library().PQexec(conn, sql.constData()) : nullptr;
+        if (!r || backend_->library().PQresultStatus(r) != PGRES_COPY_IN) {
+            QString code, text;
+            if (r)
+                backend_->errorOf(r, &code, &text);
+            else
+                text = conn ? QString::fromUtf8(backend_->library().PQerrorMessage(conn)) : QStringLiteral("no connection");
+            failWith(code, text);
             finished_ = true; // no stream to end
         }
-        PQclear(r);
+        if (r)
+            backend_->library().PQclear(r);
         copy_.reserve(kCopyChunk + 4096);
         return;
     }
-    sqlite3 *h = db_.handle();
+    sqlite3 *h = sqliteHandle(db_);
     QStringList marks;
     for (int i = 0; i < columns_; ++i)
         marks << QStringLiteral("?");
@@ -62,8 +80,12 @@ BulkWriter::~BulkWriter()
 
 bool BulkWriter::failWith(const QString &code, const QString &text)
 {
-    if (ok_)
-        db_.reportFailure(code, text);
+    if (ok_) {
+        if (backend_)
+            backend_->reportFailure(code, text);
+        else
+            db_.reportFailure(text);
+    }
     ok_ = false;
     return false;
 }
@@ -153,18 +175,17 @@ bool BulkWriter::endRow()
     }
     const int rc = sqlite3_step(statement_);
     sqlite3_reset(statement_);
-    if (rc != SQLITE_DONE) {
-        sqlite3 *h = db_.handle();
-        return failWith(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(h)));
-    }
+    if (rc != SQLITE_DONE)
+        return failWith(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(sqliteHandle(db_))));
     return true;
 }
 
 bool BulkWriter::flushCopy()
 {
-    PGconn *conn = db_.serverHandle();
-    if (!copy_.isEmpty() && (!conn || PQputCopyData(conn, copy_.constData(), int(copy_.size())) != 1))
-        return failWith(QString(), QString::fromUtf8(conn ? PQerrorMessage(conn) : "no connection"));
+    PGconn *conn = backend_->handle();
+    const ServerLibrary &pq = backend_->library();
+    if (!copy_.isEmpty() && (!conn || pq.PQputCopyData(conn, copy_.constData(), int(copy_.size())) != 1))
+        return failWith(QString(), QString::fromUtf8(conn ? pq.PQerrorMessage(conn) : "no connection"));
     copy_.resize(0);
     return true;
 }
@@ -176,26 +197,23 @@ bool BulkWriter::finish()
     finished_ = true;
     if (!server_)
         return ok_;
-    PGconn *conn = db_.serverHandle();
+    PGconn *conn = backend_->handle();
     if (!conn)
         return failWith(QString(), QStringLiteral("no connection"));
+    const ServerLibrary &pq = backend_->library();
     // The stream is ended even after a fault, so the connection is ready for the rollback.
     if (ok_)
         flushCopy();
-    const int ended = PQputCopyEnd(conn, ok_ ? nullptr : "przerwano");
-    bool good = ended == 1;
+    bool good = pq.PQputCopyEnd(conn, ok_ ? nullptr : "przerwano") == 1;
     QString code;
-    QString text = QString::fromUtf8(PQerrorMessage(conn));
-    while (PGresult *r = PQgetResult(conn)) {
-        if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-            if (good) {
-                code = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-                const char *primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
-                text = QString::fromUtf8(primary ? primary : PQresultErrorMessage(r));
-            }
+    QString text = QString::fromUtf8(pq.PQerrorMessage(conn));
+    while (PGresult *r = pq.PQgetResult(conn)) {
+        if (pq.PQresultStatus(r) != PGRES_COMMAND_OK) {
+            if (good)
+                backend_->errorOf(r, &code, &text);
             good = false;
         }
-        PQclear(r);
+        pq.PQclear(r);
     }
     if (!good)
         failWith(code, text);

@@ -7,6 +7,7 @@
 #include <QVector>
 
 class Database;
+class ServerBackend;
 struct sqlite3_stmt;
 
 // Writes many rows into one table inside the caller's transaction, as fast as the engine takes
@@ -38,6 +39,7 @@ private:
     bool flushCopy();
 
     Database &db_;
+    ServerBackend *backend_ = nullptr; // the server's back end; null on SQLite
     bool server_ = false;
     bool ok_ = true;
     bool finished_ = false;

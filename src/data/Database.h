@@ -3,8 +3,6 @@
 #include "data/Engine.h"
 #include "data/RowCursor.h"
 
-#include <QHash>
-#include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -12,13 +10,11 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 
+class Backend;
 class Messages;
-class QSqlError;
-struct pg_result;
-struct sqlite3;
-struct sqlite3_stmt;
-struct pg_conn;
+class PreparedRun;
 
 // The one way to the tables, on the embedded file or on a database server. Statements carry
 // their values as bound parameters, never as pasted text. A statement the engine refuses is
@@ -56,6 +52,7 @@ public:
     const DatabaseAddress &address() const { return address_; }
     Engine engine() const { return address_.engine; }
     const SqlDialect &dialect() const { return dialect_; }
+    // The file's connection through Qt's driver (for tests); invalid on a server.
     QSqlDatabase connection() const;
     Messages &messages() const { return messages_; }
 
@@ -69,26 +66,17 @@ public:
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant readValue(const QString &sql, const QVariantList &values = {});
 
-    // Whether the database has an index of that name.
-    bool hasIndex(const QString &name);
-    // The names of all its indexes, in one read.
-    QStringList indexNames();
-    // Whether the table has the column.
-    bool hasColumn(const QString &table, const QString &column);
-    // Gathers the query planner's statistics (row counts per index), so that joins are planned
-    // from the small table to the large one.
-    bool refreshStatistics();
-    // The same, only when the tables have grown well beyond what the statistics say.
-    bool refreshStatisticsIfStale();
-
-    // Ids for the tables, one counter per name ("KLIENT", "AUTO", ...). The first id is 1.
-    // Returns 0 when the counter could not be read or written (already reported).
-    int NextId(const QString &name);
+    // The folder of the id counters (see NextId); ids are refused until it is set.
     void SetCounterFolder(const QString &path);
     QString counterFolder() const { return counterFolder_; }
 
     // Number of statements refused since the database was opened; a Transaction compares it.
     quint64 failureCount() const { return failures_; }
+    // A fault the caller found itself: said like a refused statement and counted as one, so that
+    // the open Transaction will not commit.
+    void fail(const QString &text);
+    // Whether an operation (a Transaction) is open.
+    bool inTransaction() const { return savepointDepth_ > 0; }
 
     // Inside an operation: makes other desks wait for this row until the operation ends, so what
     // was read of it stays true until it is written. The embedded engine's operations already
@@ -108,7 +96,7 @@ public:
     // boxes) and nothing of the operation is stored. Costs nothing while the connection is up.
     static QString lostText(const QString &reason);
     // Whether the server could not be reached at the last try (the desk then keeps what it shows).
-    bool connectionLost() const { return lost_; }
+    bool connectionLost() const;
     // Whether the tables can be reached now: after a loss, tries once per action to connect again
     // (saying lostText() when it cannot). The desk asks before refreshing what it shows.
     bool reachable();
@@ -124,59 +112,31 @@ public:
     // but before its answer is read (with the connection's socket).
     void setStatementHook(std::function<void(const QString &)> hook) { statementHook_ = std::move(hook); }
     void setCommitSentHook(std::function<void(int)> hook) { commitSentHook_ = std::move(hook); }
+    // Test seam: the file of the server's client library to load instead of the installed one
+    // (empty: the installed one again).
+    static void setServerLibraryFile(const QString &fileName);
 
 private:
     friend class Transaction;
     friend class PreparedStatement;
+    friend class SqliteBackend;
+    friend class ServerBackend;
     friend class BulkWriter;
-    bool runRaw(const QString &sql);
-    bool execute(QSqlQuery &q, const QString &sql, const QVariantList &values);
+    // Says a refused statement: "Błąd : " and the engine's text.
     void reportFailure(const QString &engineText);
-    void reportFailure(const QSqlError &error);
-    // Connects under the given name; on SQLite makes the file only when asked.
-    static bool openConnection(const DatabaseAddress &address, const QString &connectionName, QString *error,
-                               bool makeFile = false);
-    bool registerFunctions();
-    sqlite3 *handle() const;       // the engine's own connection; null on other engines
-    pg_conn *serverHandle() const; // the server's own connection; null on other engines
-    // Runs a statement on the server in one round trip, its values apart from its text. Returns
-    // the server's answer (to be cleared by the caller), or null when the statement was refused
-    // (already reported).
-    pg_result *serverExec(const QString &sql, const QVariantList &values);
-    void reportFailure(const QString &code, const QString &engineText);
-    // The server connection: whether the last answer shows it broken, what to do then.
-    bool brokenConnection(const QString &code) const;
-    bool ready();
-    bool mayRetry(const QString &sql) const;
-    bool reconnect();
-    void connectionLost(const QString &reason);
-    void setLost(bool lost);
-    // Ends an operation on the server with its key in the same round trip; where the answer is lost,
-    // looks the key up on a new connection before saying anything.
-    bool commitOnServer();
-    bool operationStored(const QString &key);
-    friend class RowCursor;
-    // Prepared statements of the cursors, kept for the next time the same text is opened.
-    void keepStatement(const QString &sql, sqlite3_stmt *statement);
-    void dropStatements();
+    void countFailure() { ++failures_; }
+    // Opens the back end for the address and checks the tables it holds.
+    bool connect(const DatabaseAddress &address, bool makeFile, QString *error);
 
     Messages &messages_;
-    QString connectionName_;
     DatabaseAddress address_;
     SqlDialect dialect_;
+    std::unique_ptr<Backend> backend_;
     QString counterFolder_;
     quint64 failures_ = 0;
     int savepointDepth_ = 0;
     bool conflictShown_ = false; // in the current outermost transaction
     std::function<void()> conflictHandler_;
-    QHash<QString, sqlite3_stmt *> statements_;
-    bool operationKeys_ = false; // the server has the table of stored operations' keys
-    bool lost_ = false;
-    bool lossHandled_ = false; // in this action: a reconnect was tried or the loss was told
-    QString lossReason_;
-    QString pendingKey_;            // an operation whose commit's answer never came
-    bool pendingWasStored_ = false; // found stored after the connection came back
-    QObject turn_;                  // ends the action (from the event loop)
     std::function<void(bool)> connectionWatcher_;
     std::function<void(const QString &)> statementHook_;
     std::function<void(int)> commitSentHook_;
@@ -209,12 +169,14 @@ private:
 class PreparedStatement {
 public:
     PreparedStatement(Database &db, const QString &sql);
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement &) = delete;
+    PreparedStatement &operator=(const PreparedStatement &) = delete;
     bool exec(const QVariantList &values);
     // Rows the last run changed.
-    int rowsAffected() const { return query_.numRowsAffected(); }
+    int rowsAffected() const;
 
 private:
     Database &db_;
-    QSqlQuery query_;
-    bool prepared_ = false;
+    std::unique_ptr<PreparedRun> run_;
 };

@@ -1,5 +1,7 @@
 #include "data/Engine.h"
 
+#include "data/Schema.h"
+
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -100,7 +102,31 @@ QString SqlDialect::columnQuery() const
     // The catalogue itself: the information schema's view of it costs far more to ask.
     return isServer() ? QStringLiteral("SELECT 1 FROM pg_attribute WHERE attrelid = to_regclass(?) AND attname = ? "
                                        "AND NOT attisdropped")
-                      : QString();
+                      : QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE lower(name) = ?");
+}
+
+QString SqlDialect::statisticsStatement(bool insideTransaction) const
+{
+    // A sample misjudges the few distinct values of the current-row flags and leads the planner
+    // to the wrong index. A server outside a transaction also marks the pages it has seen whole,
+    // so that lists are read from their indexes alone. Only the office's own tables: the system's
+    // are its owner's business, and an ordinary owner may not touch them.
+    if (!isServer())
+        return QStringLiteral("ANALYZE");
+    return (insideTransaction ? QStringLiteral("ANALYZE ") : QStringLiteral("VACUUM (ANALYZE) ")) +
+           Schema::tableNames().join(QStringLiteral(", "));
+}
+
+QString SqlDialect::statisticsKeptQuery() const
+{
+    return isServer() ? QString()
+                      : QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'");
+}
+
+QString SqlDialect::countedRowsQuery() const
+{
+    // The first number of an index's row is the table's row count when it was counted.
+    return isServer() ? QString() : QStringLiteral("SELECT CAST(stat AS INTEGER) FROM sqlite_stat1 WHERE idx = ?");
 }
 
 QString SqlDialect::oneViewStatement() const

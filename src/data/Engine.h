@@ -54,9 +54,15 @@ public:
     QString tablesQuery() const;
     QString indexQuery() const; // takes the index name
     QString indexNamesQuery() const;
-    // One row when the table has the column (takes both names, in lower case); empty on the
-    // embedded engine, whose driver answers that itself.
+    // One row when the table has the column (takes both names, in lower case).
     QString columnQuery() const;
+    // Gathers the planner's statistics of the office's tables, whole rather than sampled.
+    QString statisticsStatement(bool insideTransaction) const;
+    // Where the engine does not keep its statistics up to date itself: one row when they have
+    // been gathered at all, and the row count an index had when they were (takes the index name).
+    // Both empty on a server.
+    QString statisticsKeptQuery() const;
+    QString countedRowsQuery() const;
     // Starts a read of several statements that sees one state of the database throughout.
     QString oneViewStatement() const;
     // Inside a transaction: waits until no other desk is bringing the tables up to date, and keeps

@@ -1,9 +1,11 @@
 #include "data/NumberWidening.h"
 
+#include "data/Catalog.h"
 #include "data/Database.h"
 #include "data/Formats.h"
 #include "data/Schema.h"
 #include "data/SortKey.h"
+#include "data/Statistics.h"
 #include "platform/Messages.h"
 
 #include <QCursor>
@@ -119,11 +121,11 @@ bool bringTablesUpToDate(Database &db)
     if (db.dialect().isServer())
         db.ExecuteSql(QStringLiteral("DELETE FROM %1 WHERE kiedy < CURRENT_TIMESTAMP - INTERVAL '7 days'")
                           .arg(QLatin1String(Schema::operationKeysTable())));
-    if (!db.hasColumn(QStringLiteral("klient"), QStringLiteral("k_nazwa_klucz")))
+    if (!catalog::hasColumn(db, QStringLiteral("klient"), QStringLiteral("k_nazwa_klucz")))
         db.ExecuteSql(QStringLiteral("ALTER TABLE klient ADD COLUMN k_nazwa_klucz ") +
                       db.dialect().columnType(QStringLiteral("SORTKEY")));
     bool indexAdded = false;
-    const QStringList present = db.indexNames();
+    const QStringList present = catalog::indexNames(db);
     const QStringList names = Schema::indexNames();
     const QStringList statements = Schema::indexStatements();
     for (qsizetype i = 0; i < statements.size(); ++i) {
@@ -156,9 +158,9 @@ bool bringTablesUpToDate(Database &db)
     fillMissingSortKeys(db, false);
     // New indexes are unknown to the planner until counted; it would misjudge them meanwhile.
     if (indexAdded)
-        db.refreshStatistics();
+        statistics::refresh(db);
     else
-        db.refreshStatisticsIfStale();
+        statistics::refreshIfStale(db);
     const bool ok = tx.commit();
     db.findOperationKeys();
     return ok;

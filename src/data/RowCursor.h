@@ -1,18 +1,19 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSqlQuery>
 #include <QString>
+#include <memory>
 
-class Database;
+class SqliteBackend;
+class ServerBackend;
+struct ServerLibrary;
 struct sqlite3_stmt;
 struct pg_result;
 
 // The rows of a SELECT, one at a time: next() moves to the next row, the getters read the
 // current one. On SQLite it steps the engine's own statement and reads its UTF-8 text straight
 // into QString; on a PostgreSQL server it reads the rows of the server's own answer the same
-// way; on other engines it reads through QSqlQuery. Moves, never copies; never
-// outlives the Database that opened it.
+// way. Moves, never copies; never outlives the Database that opened it.
 class RowCursor {
 public:
     RowCursor() = default;
@@ -28,15 +29,16 @@ public:
     int columnCount() const { return columns_; }
 
 private:
-    friend class Database;
+    friend class SqliteBackend;
+    friend class ServerBackend;
     void finish();
 
     sqlite3_stmt *statement_ = nullptr;
-    pg_result *result_ = nullptr; // the server's answer, every row of it
-    int row_ = -1;
-    Database *owner_ = nullptr; // takes the statement back for reuse
+    SqliteBackend *owner_ = nullptr; // takes the statement back for reuse
+    std::weak_ptr<const bool> ownerAlive_;
     QString sql_;
-    QSqlQuery query_;
-    bool useQuery_ = false;
+    pg_result *result_ = nullptr; // the server's answer, every row of it
+    const ServerLibrary *pq_ = nullptr;
+    int row_ = -1;
     int columns_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Formats.h"
+#include "data/NextId.h"
 
 #include <QDir>
 #include <QSqlQuery>
@@ -108,7 +109,7 @@ bool SettingsDictionary::replaceGroup(const QString &grp, const QList<QPair<QStr
     for (const auto &[name, value] : values) {
         if (tx.failed())
             break;
-        const int id = db_.NextId(QStringLiteral("SLOWNIK"));
+        const int id = NextId(db_, QStringLiteral("SLOWNIK"));
         if (id == 0)
             break;
         db_.ExecuteSql(
@@ -124,7 +125,7 @@ bool SettingsDictionary::setLogo(const QString &path)
     Transaction tx(db_);
     db_.ExecuteSql(QStringLiteral("DELETE FROM slownik WHERE sl_grupa = 'nagl' AND sl_nazwa = 'LOGO'"));
     if (!path.isEmpty() && !tx.failed()) {
-        const int id = db_.NextId(QStringLiteral("SLOWNIK"));
+        const int id = NextId(db_, QStringLiteral("SLOWNIK"));
         if (id != 0)
             db_.ExecuteSql(QStringLiteral("INSERT INTO slownik (sl_id, sl_grupa, sl_nazwa, sl_wartosc, sl_aktualny) "
                                           "VALUES (?, 'nagl', 'LOGO', ?, 1)"),

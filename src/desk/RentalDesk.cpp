@@ -3,6 +3,7 @@
 #include "data/AppContext.h"
 #include "data/Database.h"
 #include "data/Formats.h"
+#include "data/NextId.h"
 #include "platform/Messages.h"
 
 #include <QSqlQuery>
@@ -184,7 +185,7 @@ int RentalDesk::recordRental(const RentalEntry &e, const QDate &today, int *cont
     double odometer = 0;
     if (e.isCar)
         odometer = db.readValue(QStringLiteral("SELECT a_licznik FROM auto WHERE a_id = ?"), {e.vehicleId}).toDouble();
-    const int id = db.NextId(QStringLiteral("WYPOZYCZ"));
+    const int id = NextId(db, QStringLiteral("WYPOZYCZ"));
     if (id == 0)
         return 0;
     const int number = nextContractNumber(today);

@@ -1,6 +1,7 @@
 #include "maintenance/Backup.h"
 
 #include "data/Database.h"
+#include "data/FileSnapshot.h"
 #include "maintenance/Leftovers.h"
 #include "maintenance/ZipArchive.h"
 #include "platform/Clock.h"
@@ -19,7 +20,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <sqlite3.h>
 
 namespace backup {
 
@@ -67,50 +67,6 @@ bool isSqliteFile(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return false;
     return f.read(16) == QByteArray("SQLite format 3\0", 16);
-}
-
-bool snapshotDatabase(const QString &source, const QString &target, QString *error)
-{
-    sqlite3 *src = nullptr;
-    sqlite3 *dst = nullptr;
-    auto fail = [&](sqlite3 *db) {
-        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(source),
-                                              QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"));
-        sqlite3_close(src);
-        sqlite3_close(dst);
-        return false;
-    };
-    if (sqlite3_open_v2(QFile::encodeName(source).constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        return fail(src);
-    if (sqlite3_open_v2(QFile::encodeName(target).constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK)
-        return fail(dst);
-    sqlite3_backup *b = sqlite3_backup_init(dst, "main", src, "main");
-    if (!b)
-        return fail(dst);
-    int rc = SQLITE_OK;
-    // The program's own connection may hold a lock for a moment; wait for it, but not forever.
-    for (int busy = 0; busy < 200;) {
-        rc = sqlite3_backup_step(b, 1024);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-            ++busy;
-            sqlite3_sleep(25);
-            continue;
-        }
-        if (rc != SQLITE_OK)
-            break;
-    }
-    sqlite3_backup_finish(b);
-    if (rc != SQLITE_DONE || sqlite3_errcode(dst) != SQLITE_OK)
-        return fail(dst);
-    sqlite3_close(src);
-    if (sqlite3_close(dst) != SQLITE_OK) {
-        *error = QDir::toNativeSeparators(target);
-        return false;
-    }
-    return true;
 }
 
 Routine::Routine(Messages &messages, const Clock &clock) : messages_(messages), clock_(clock)
@@ -284,7 +240,7 @@ bool Routine::pack(const QString &sourceFolder, const QList<ConfigLine> &lines, 
             const QString copy =
                 QStringLiteral("%1/db%2/%3").arg(workFolder).arg(++snapshots).arg(QFileInfo(e.filePath).fileName());
             QDir().mkpath(QFileInfo(copy).path());
-            if (!snapshotDatabase(e.filePath, copy, error)) {
+            if (!snapshotDatabaseFile(e.filePath, copy, error)) {
                 if (progress_)
                     progress_->end();
                 return false;

@@ -97,8 +97,6 @@ private:
     QList<RenamedEntry> renamed_;
 };
 
-// A consistent copy of an SQLite database file, made through SQLite's online backup.
-bool snapshotDatabase(const QString &source, const QString &target, QString *error);
 // Does the file start like an SQLite database?
 bool isSqliteFile(const QString &path);
 

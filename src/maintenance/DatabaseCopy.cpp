@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/NumberWidening.h"
 #include "data/Schema.h"
+#include "data/Statistics.h"
 #include "platform/Messages.h"
 
 #include <QFile>
@@ -122,7 +123,7 @@ bool copy(const DatabaseAddress &from, const DatabaseAddress &to, QString *repor
         ok = target.createTables() && copyTables(source, target, &counts) && writing.commit();
     }
     if (ok)
-        target.refreshStatistics();
+        statistics::refresh(target);
     target.close();
     if (!ok) {
         *report = QStringLiteral("Kopiowanie nie powiodło się; nic nie zostało zapisane.\n") + said.said();

@@ -1,12 +1,14 @@
 #include "maintenance/ParadoxImport.h"
 
 #include "data/BulkWriter.h"
+#include "data/Catalog.h"
 #include "data/Database.h"
 #include "data/Formats.h"
 #include "data/Money.h"
 #include "data/NumberWidening.h"
 #include "data/Schema.h"
 #include "data/SortKey.h"
+#include "data/Statistics.h"
 #include "platform/Messages.h"
 #include "platform/paradox/CodePages.h"
 #include "platform/paradox/ParadoxTable.h"
@@ -1202,7 +1204,7 @@ Outcome Importer::run(Database *scratchFor)
         if (!twice.isEmpty())
             note(QStringLiteral("Indeks chroniący przed podwójnym wypożyczeniem pojazdu nie został dodany:\n") +
                  QString(twice).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-        if (!db_.hasIndex(QStringLiteral("wypozycz_umowa_nr")))
+        if (!catalog::hasIndex(db_, QStringLiteral("wypozycz_umowa_nr")))
             note(QStringLiteral("Indeks chroniący przed podwójnym numerem umowy nie został dodany, dopóki numery "
                                 "wymienione wyżej się powtarzają."));
         // The start-up step has gathered the embedded file's statistics: it adds the guards, or finds
@@ -1210,7 +1212,7 @@ Outcome Importer::run(Database *scratchFor)
         // transaction, so that it also marks the pages it has seen whole and lists read their
         // indexes alone.
         if (db_.dialect().isServer())
-            db_.refreshStatistics();
+            statistics::refresh(db_);
     }
     QStringList report;
     report << QStringLiteral("%1 tabel z folderu %2")

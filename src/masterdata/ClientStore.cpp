@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Formats.h"
+#include "data/NextId.h"
 #include "data/NumberWidening.h"
 #include "data/SortKey.h"
 #include "masterdata/RegisterNumber.h"
@@ -93,7 +94,7 @@ std::optional<ClientRecord> ClientStore::load(int id)
 int ClientStore::insert(const ClientRecord &record)
 {
     Transaction tx(db_);
-    const int id = db_.NextId(QStringLiteral("KLIENT"));
+    const int id = NextId(db_, QStringLiteral("KLIENT"));
     if (id == 0)
         return 0;
     // The dialog checked the number; the counter now held keeps another desk from adding a client

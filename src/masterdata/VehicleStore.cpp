@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Formats.h"
+#include "data/NextId.h"
 #include "masterdata/RegisterNumber.h"
 
 #include <QSqlRecord>
@@ -131,7 +132,7 @@ std::optional<VehicleRecord> VehicleStore::load(int id)
 int VehicleStore::insert(const VehicleRecord &record)
 {
     Transaction tx(db_);
-    const int id = db_.NextId(isCar() ? QStringLiteral("AUTO") : QStringLiteral("PRZYCZEPA"));
+    const int id = NextId(db_, isCar() ? QStringLiteral("AUTO") : QStringLiteral("PRZYCZEPA"));
     if (id == 0)
         return 0;
     // The dialog checked the number; the counter now held keeps another desk from adding a vehicle

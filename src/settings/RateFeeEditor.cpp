@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/Formats.h"
 #include "data/Money.h"
+#include "data/NextId.h"
 #include "data/Settings.h"
 
 #include <QSqlQuery>
@@ -204,7 +205,7 @@ bool RateFeeEditor::saveRates(Database &db) const
                     {e.group, e.period, price->toSql(), deposit->toSql(), *limit, overLimit->toSql(), -line.marker}))
                 return false;
         } else {
-            const int id = db.NextId(QStringLiteral("STAWKA"));
+            const int id = NextId(db, QStringLiteral("STAWKA"));
             if (id == 0)
                 return false;
             if (!db.ExecuteSql(QStringLiteral("INSERT INTO stawka (s_id, s_grupa, s_okres, s_kwota, s_kaucja, "
@@ -232,7 +233,7 @@ bool RateFeeEditor::saveFees(Database &db) const
             if (!dictionary.updateFee(-line.marker, line.entry.title, line.entry.amount))
                 return false;
         } else {
-            const int id = db.NextId(QStringLiteral("SLOWNIK"));
+            const int id = NextId(db, QStringLiteral("SLOWNIK"));
             if (id == 0 || !dictionary.insertFee(id, line.entry.title, line.entry.amount))
                 return false;
         }

@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 #include "data/Alias.h"
 #include "data/Database.h"
+#include "data/NextId.h"
 #include "platform/Messages.h"
 #include "support/ScriptedMessages.h"
 
@@ -138,7 +139,7 @@ TEST(InstalledStartup, WithNoOfficeTheFirstStartMakesANewOneThatTheNextStartOpen
         EXPECT_EQ(s.folders().workingFolder, p.homeOffice() + "tempDrivana/");
         EXPECT_EQ(s.folders().sharedFolder, p.shared());
         EXPECT_EQ(AliasConfig(s.aliasFile()).path("Drivana"), p.homeOffice() + "Baza/");
-        EXPECT_EQ(s.database()->NextId("KLIENT"), 1);
+        EXPECT_EQ(NextId(*s.database(), "KLIENT"), 1);
     }
     EXPECT_EQ(contents(p.homeOffice() + "Baza/umowaA.rtf"), "{\\rtf1 z pakietu umowaA.rtf}");
     EXPECT_EQ(contents(p.homeOffice() + "drivanatodo.cfg"), "Baza\\*.db\n");
@@ -152,7 +153,7 @@ TEST(InstalledStartup, WithNoOfficeTheFirstStartMakesANewOneThatTheNextStartOpen
     ASSERT_TRUE(next.run());
     EXPECT_EQ(p.proposals.size(), 1);
     EXPECT_EQ(next.folders().programFolder, p.homeOffice());
-    EXPECT_EQ(next.database()->NextId("KLIENT"), 2);
+    EXPECT_EQ(NextId(*next.database(), "KLIENT"), 2);
 }
 
 TEST(InstalledStartup, AnExistingOfficeIsChosenAfterAFolderThatIsNotOneIsRefused)

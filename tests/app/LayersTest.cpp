@@ -43,3 +43,30 @@ TEST(Layers, IncludesPointDownOnly)
     EXPECT_GT(files, 50);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
 }
+
+// The engines' client libraries are reached through the data layer alone: nothing else of the
+// program names their headers, in whatever spelling. (The seeded office and the benchmarks write
+// and time those libraries directly and are not part of the program.)
+TEST(Layers, ClientLibrariesOnlyInTheDataLayer)
+{
+    const QRegularExpression client(QStringLiteral("^\\s*#\\s*include\\s*[<\"]([^>\"]*/)?(sqlite3|libpq-fe)\\.h[>\"]"),
+                                    QRegularExpression::MultilineOption);
+    // The pattern itself, on the spellings it must catch and one it must not.
+    for (const char *line : {"#include <sqlite3.h>", "#  include \"libpq-fe.h\"", "#include <postgresql/libpq-fe.h>"})
+        EXPECT_TRUE(client.match(QLatin1String(line)).hasMatch()) << line;
+    EXPECT_FALSE(client.match(QStringLiteral("#include \"data/Database.h\"")).hasMatch());
+
+    QStringList wrong;
+    const QString src = QStringLiteral(DRIVANA_SOURCE_DIR "/src/");
+    QDirIterator it(src, {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.startsWith(src + QStringLiteral("data/")))
+            continue;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        if (client.match(QString::fromUtf8(f.readAll())).hasMatch())
+            wrong << path.mid(src.size());
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
+}

@@ -2,6 +2,7 @@
 #include "app/DatabaseSetup.h"
 #include "data/Alias.h"
 #include "data/Database.h"
+#include "data/NextId.h"
 #include "data/Registry.h"
 #include "data/Settings.h"
 #include "platform/Messages.h"
@@ -56,7 +57,7 @@ TEST(Startup, FirstStartCreatesTheAliasAndOpensTheDatabase)
     EXPECT_EQ(AliasConfig(s.aliasFile()).path("Drivana"), f.path() + "Baza/");
     EXPECT_EQ(s.folders().databaseFolder, f.path() + "Baza/");
     EXPECT_TRUE(QDir(f.path() + "tempDrivana").exists());
-    EXPECT_EQ(s.database()->NextId("KLIENT"), 1); // counters are set
+    EXPECT_EQ(NextId(*s.database(), "KLIENT"), 1); // counters are set
     QSettings reg("Welkor Software", "Drivana");
     EXPECT_EQ(reg.value("Application").toString(), "Drivana");
     EXPECT_EQ(reg.value("Version").toString(), "18.05.25");
@@ -431,7 +432,7 @@ TEST(ServerStartup, TheAliasNamesTheServerAndAWrongUserIsANetworkError)
         ASSERT_TRUE(s.run()) << m.texts().join('|').toStdString();
         ASSERT_NE(s.database(), nullptr);
         EXPECT_EQ(s.database()->engine(), Engine::Postgres);
-        EXPECT_EQ(s.database()->NextId("KLIENT"), 1);
+        EXPECT_EQ(NextId(*s.database(), "KLIENT"), 1);
         EXPECT_TRUE(m.shown.isEmpty());
     }
     EXPECT_EQ(office.value("SELECT NEXTID FROM LICZNIK WHERE TABELA = 'KLIENT'").toInt(), 2);

@@ -1,4 +1,5 @@
 #include "data/Database.h"
+#include "data/NextId.h"
 #include "data/NumberWidening.h"
 #include "data/Schema.h"
 #include "support/TestProgram.h"
@@ -71,7 +72,7 @@ TEST(Schema, EveryTableKeepsItsColumnOrder)
     ASSERT_EQ(Schema::tableNames().size(), 9);
     for (auto it = expected.begin(); it != expected.end(); ++it) {
         // The server folds unquoted names to lower case and numbers every table's rows.
-        const QSqlRecord rec = p.db().connection().record(p.onServer() ? it.key().toLower() : it.key());
+        const QSqlRecord rec = p.db().OpenQuery(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(it.key())).record();
         QStringList stored;
         for (int i = 0; i < rec.count(); ++i)
             if (rec.fieldName(i) != SqlDialect::storedOrderColumn())
@@ -143,16 +144,16 @@ TEST(Database, TypedTextIsStoredExactly)
 TEST(NextId, CountsFromOnePerName)
 {
     TestProgram p;
-    EXPECT_EQ(p.db().NextId("WYPOZYCZ"), 1);
+    EXPECT_EQ(NextId(p.db(), "WYPOZYCZ"), 1);
     EXPECT_EQ(p.value("SELECT NEXTID FROM LICZNIK WHERE TABELA = 'WYPOZYCZ'").toInt(), 2);
-    EXPECT_EQ(p.db().NextId("WYPOZYCZ"), 2);
-    EXPECT_EQ(p.db().NextId("KLIENT"), 1);
+    EXPECT_EQ(NextId(p.db(), "WYPOZYCZ"), 2);
+    EXPECT_EQ(NextId(p.db(), "KLIENT"), 1);
     EXPECT_EQ(p.value("SELECT COUNT(*) FROM LICZNIK").toInt(), 2);
 
     ScriptedMessages m;
     Database noFolder(m);
     ASSERT_TRUE(noFolder.open(p.address()));
-    EXPECT_EQ(noFolder.NextId("KLIENT"), 0);
+    EXPECT_EQ(NextId(noFolder, "KLIENT"), 0);
     EXPECT_TRUE(m.saw("INTERNAL ERROR #3.14: zajrzyj do unitu DBLICZNIK!"));
 }
 

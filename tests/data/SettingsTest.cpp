@@ -1,4 +1,5 @@
 #include "data/Settings.h"
+#include "data/NextId.h"
 #include "support/TestProgram.h"
 
 #include <gtest/gtest.h>
@@ -76,8 +77,8 @@ TEST(Settings, AFeeTitledLikeASettingIsNeverTakenForIt)
 {
     TestProgram p;
     SettingsDictionary s(p.db());
-    ASSERT_TRUE(s.insertFee(p.db().NextId("SLOWNIK"), "LOGO", "50,00"));
-    ASSERT_TRUE(s.insertFee(p.db().NextId("SLOWNIK"), "DATA_OC", "10,00"));
+    ASSERT_TRUE(s.insertFee(NextId(p.db(), "SLOWNIK"), "LOGO", "50,00"));
+    ASSERT_TRUE(s.insertFee(NextId(p.db(), "SLOWNIK"), "DATA_OC", "10,00"));
     EXPECT_FALSE(s.read("LOGO").has_value());
     EXPECT_TRUE(s.dateCheckEnabled("DATA_OC"));
     ASSERT_TRUE(s.setLogo(""));
@@ -88,8 +89,8 @@ TEST(Settings, DeletedFeeLeavesTheListButKeepsItsAmount)
 {
     TestProgram p;
     SettingsDictionary s(p.db());
-    const int wash = p.db().NextId("SLOWNIK");
-    const int seat = p.db().NextId("SLOWNIK");
+    const int wash = NextId(p.db(), "SLOWNIK");
+    const int seat = NextId(p.db(), "SLOWNIK");
     ASSERT_TRUE(s.insertFee(wash, "Mycie \"premium\"", "50,00"));
     ASSERT_TRUE(s.insertFee(seat, "Fotelik", "15,50"));
     ASSERT_TRUE(s.deactivateFee(wash));

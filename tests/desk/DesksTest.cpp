@@ -1,6 +1,8 @@
 // Several desks on one office database at the same moment: each desk is a thread with its own
 // connection, as each would be a program on its own computer. On the embedded file the desks take
 // turns; on a server (the "server." run of these tests) they really act at once.
+#include "data/Catalog.h"
+#include "data/NextId.h"
 #include "data/NumberWidening.h"
 #include "desk/RentalDesk.h"
 #include "desk/TfMain.h"
@@ -126,7 +128,7 @@ TEST(Desks, IdsFromTheCountersAreNeverHandedOutTwice)
     atOnce(p, 2, [&](Desk &d, int) {
         QList<int> mine;
         for (int i = 0; i < each; ++i)
-            mine << d.db->NextId(QStringLiteral("KLIENT"));
+            mine << NextId(*d.db, QStringLiteral("KLIENT"));
         EXPECT_TRUE(d.messages.shown.isEmpty()) << d.messages.texts().join('|').toStdString();
         const std::lock_guard lock(m);
         ids << mine;
@@ -270,7 +272,7 @@ TEST(Desks, TwoDesksStartingAtOnceBringTheTablesUpToDateOnce)
     EXPECT_EQ(countOf(answers, [](int ok) { return ok != 0; }), 2);
     EXPECT_TRUE(allSaid(answers).isEmpty()) << allSaid(answers).join('|').toStdString();
     for (const char *index : newest)
-        EXPECT_TRUE(p.db().hasIndex(QLatin1String(index))) << index;
+        EXPECT_TRUE(catalog::hasIndex(p.db(), QLatin1String(index))) << index;
 }
 
 TEST(Desks, ARentalReturnedOnAnotherDeskIsNotReturnedAgain)
@@ -312,13 +314,13 @@ TEST(Desks, AVehicleOutTwiceIsNamedAtStartUntilPutRight)
     EXPECT_TRUE(text.contains(QStringLiteral("samochód WA 1, umowa nr 1/05/2025 z dnia 11.05.2025, klient: Nowak Jan")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("umowa nr 2/05/2025 z dnia 12.05.2025, klient: Żak Anna")));
-    EXPECT_FALSE(p.db().hasIndex(QStringLiteral("wypozycz_otwarte")));
+    EXPECT_FALSE(catalog::hasIndex(p.db(), QStringLiteral("wypozycz_otwarte")));
 
     ASSERT_TRUE(RentalDesk(p.ctx()).cancelRental(8));
     p.messages().clear();
     ASSERT_TRUE(bringTablesUpToDate(p.db()));
     EXPECT_TRUE(p.messages().shown.isEmpty());
-    EXPECT_TRUE(p.db().hasIndex(QStringLiteral("wypozycz_otwarte")));
+    EXPECT_TRUE(catalog::hasIndex(p.db(), QStringLiteral("wypozycz_otwarte")));
 }
 
 TEST(Desks, ADeskThatLostARaceShowsTheRentalsAsTheyNowStand)

@@ -1,4 +1,5 @@
 #include "maintenance/Backup.h"
+#include "data/NextId.h"
 #include "maintenance/Restore.h"
 #include "maintenance/ZipArchive.h"
 #include "platform/Messages.h"
@@ -403,7 +404,7 @@ TEST(OfficeBackup, TheExitBackupHoldsTheTablesAndRestorePutsThemBack)
     program.exec("INSERT INTO klient (k_id, k_nazwa, k_saldo, k_aktualny) VALUES (7, 'Nowak', -1500, 1)");
     program.exec("INSERT INTO stawka VALUES (1, 'A', 'doba', 8000, 30000, 0, 0, 1)");
     program.exec("INSERT INTO stawka VALUES (2, 'B', 'doba', 9000, 30000, 0, 0, 1)");
-    ASSERT_EQ(program.db().NextId("KLIENT"), 1);
+    ASSERT_EQ(NextId(program.db(), "KLIENT"), 1);
     writeFile(db + "umowaA.rtf", "stara");
     ASSERT_TRUE(backup::backupOnExit(program.ctx()));
     const QString archive = db + "Backups/DRIVANA_20250518.zip";
@@ -411,7 +412,7 @@ TEST(OfficeBackup, TheExitBackupHoldsTheTablesAndRestorePutsThemBack)
 
     program.exec("DELETE FROM klient");
     program.exec("UPDATE stawka SET s_kwota = 1 WHERE s_id = 1");
-    ASSERT_EQ(program.db().NextId("KLIENT"), 2);
+    ASSERT_EQ(NextId(program.db(), "KLIENT"), 2);
     writeFile(db + "umowaA.rtf", "nowa");
 
     program.clock().set(QDateTime(QDate(2025, 5, 20), QTime(9, 0)));
@@ -423,7 +424,7 @@ TEST(OfficeBackup, TheExitBackupHoldsTheTablesAndRestorePutsThemBack)
     EXPECT_EQ(
         program.joined("SELECT s_id || ':' || s_kwota FROM stawka ORDER BY " + program.db().dialect().storedOrder()),
         "1:8000,2:9000");
-    EXPECT_EQ(program.db().NextId("KLIENT"), 2);
+    EXPECT_EQ(NextId(program.db(), "KLIENT"), 2);
     EXPECT_EQ(readFile(db + "umowaA.rtf"), "stara");
     EXPECT_TRUE(program.messages().shown.isEmpty()) << program.messages().texts().join('|').toStdString();
 }

@@ -1,6 +1,8 @@
 // Moving an office onto a server and back. In the "server." run the middle stop is a database on
 // the test server; otherwise it is a second file, and the copy is checked between files.
 #include "maintenance/DatabaseCopy.h"
+#include "data/Catalog.h"
+#include "data/NextId.h"
 #include "data/Schema.h"
 #include "office/OfficeSeed.h"
 #include "support/TestProgram.h"
@@ -76,8 +78,8 @@ TEST(Copying, TheSeededOfficeGoesThereAndBackWithNothingLost)
     Database source(m);
     ASSERT_TRUE(source.open(office));
     source.SetCounterFolder(dir.path());
-    EXPECT_EQ(moved.NextId("WYPOZYCZ"), source.NextId("WYPOZYCZ"));
-    EXPECT_TRUE(moved.hasIndex("wypozycz_otwarte"));
+    EXPECT_EQ(NextId(moved, "WYPOZYCZ"), NextId(source, "WYPOZYCZ"));
+    EXPECT_TRUE(catalog::hasIndex(moved, "wypozycz_otwarte"));
 }
 
 TEST(Copying, ATargetThatHoldsAnOfficeIsRefusedAndLeftAsItWas)

@@ -2,6 +2,7 @@
 // writer from a seeded office, imported, and the office compared table by table.
 #include "maintenance/ParadoxImport.h"
 
+#include "data/Catalog.h"
 #include "data/Schema.h"
 #include "data/SortKey.h"
 #include "office/OfficeSeed.h"
@@ -130,10 +131,10 @@ TEST_P(ParadoxImport, AnOfficeComesBackWholeThroughTheTableFiles)
     // The report is kept, the guards and every other index are back, and the planner has counted
     // the rows.
     ASSERT_EQ(importReports(p).size(), 1);
-    EXPECT_TRUE(p.db().hasIndex("wypozycz_otwarte"));
-    EXPECT_TRUE(p.db().hasIndex("wypozycz_umowa_nr"));
+    EXPECT_TRUE(catalog::hasIndex(p.db(), "wypozycz_otwarte"));
+    EXPECT_TRUE(catalog::hasIndex(p.db(), "wypozycz_umowa_nr"));
     for (const QString &index : Schema::indexNames())
-        EXPECT_TRUE(p.db().hasIndex(index)) << index.toStdString();
+        EXPECT_TRUE(catalog::hasIndex(p.db(), index)) << index.toStdString();
     EXPECT_GT(p.value(p.onServer() ? "SELECT reltuples FROM pg_class WHERE relname = 'wypozycz'"
                                    : "SELECT COUNT(*) FROM sqlite_stat1 WHERE tbl = 'wypozycz'")
                   .toDouble(),
@@ -315,8 +316,8 @@ TEST(ParadoxImport, WhatBreaksOurRulesIsImportedAndNamed)
     EXPECT_EQ(p.value("SELECT COUNT(*) FROM wypozycz WHERE w_data_od < '2000-01-01'").toLongLong(), 0);
     EXPECT_EQ(p.value("SELECT w_k_id FROM wypozycz WHERE w_id = ?", {a}).toInt(), 99999);
     EXPECT_EQ(p.value("SELECT NEXTID FROM LICZNIK WHERE TABELA = 'WYPOZYCZ'").toLongLong(), maxRental + 1);
-    EXPECT_FALSE(p.db().hasIndex("wypozycz_otwarte"));
-    EXPECT_FALSE(p.db().hasIndex("wypozycz_umowa_nr"));
+    EXPECT_FALSE(catalog::hasIndex(p.db(), "wypozycz_otwarte"));
+    EXPECT_FALSE(catalog::hasIndex(p.db(), "wypozycz_umowa_nr"));
 }
 
 TEST(ParadoxImport, TwoRowsWithOneIdStopTheImport)
