@@ -46,7 +46,8 @@ BulkWriter::BulkWriter(Database &db, const QString &table, const QStringList &co
             if (r)
                 backend_->errorOf(r, &code, &text);
             else
-                text = conn ? QString::fromUtf8(backend_->library().PQerrorMessage(conn)) : QStringLiteral("no connection");
+                text = conn ? QString::fromUtf8(backend_->library().PQerrorMessage(conn))
+                            : QStringLiteral("no connection");
             failWith(code, text);
             finished_ = true; // no stream to end
         }
