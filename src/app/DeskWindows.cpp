@@ -46,7 +46,7 @@ TfOpcje &DeskWindows::settingsWindow(AppContext &ctx)
 {
     if (!settings) {
         settings = std::make_unique<TfOpcje>(ctx, main.get());
-        installSettingsActions(*main, *settings, ctx);
+        installSettingsActions(*main, *settings, ctx, variables.get());
     }
     return *settings;
 }

@@ -8,10 +8,10 @@
 #include "maintenance/TfWczytajTabele.h"
 #include "settings/TfOpcje.h"
 
-void installMaintenance(TfMain &main, TfOpcje &settings, AppContext &ctx)
+void installMaintenance(TfMain &main, TfOpcje &settings, AppContext &ctx, QWidget *variables)
 {
     installShutdown(main, ctx);
-    installSettingsActions(main, settings, ctx);
+    installSettingsActions(main, settings, ctx, variables);
 }
 
 void installShutdown(TfMain &main, AppContext &ctx)
@@ -23,10 +23,10 @@ void installShutdown(TfMain &main, AppContext &ctx)
     });
 }
 
-void installSettingsActions(TfMain &main, TfOpcje &settings, AppContext &ctx)
+void installSettingsActions(TfMain &main, TfOpcje &settings, AppContext &ctx, QWidget *variables)
 {
     settings.setRestoreAction([&ctx](QWidget *parent) { return backup::restoreWithQuestions(ctx, parent); });
     settings.setImportAction([&ctx](QWidget *parent) { return paradoximport::importWithWindow(ctx, parent); });
     QObject::connect(&settings, &TfOpcje::dataRestored, &main, [&main] { main.startDesk(); });
-    settings.setVariablesWindow(main.findChild<QWidget *>(QStringLiteral("TfZmienne")));
+    settings.setVariablesWindow(variables);
 }
