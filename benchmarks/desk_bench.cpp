@@ -276,9 +276,13 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     std::vector<Line> lines;
     // BENCH_ONLY=TEXT keeps only the lines whose name holds the text ("office" for the office's
-    // other work, "window" for the windows), for profiling one of them.
-    const QByteArray only = qgetenv("BENCH_ONLY");
-    const auto wanted = [&only](const char *name) { return only.isEmpty() || QByteArray(name).contains(only); };
+    // other work, "window" for the windows), for profiling one of them; BENCH_SKIP=TEXT leaves
+    // those lines out (the office's reports and backup on a very large office).
+    const QByteArray only = qgetenv("BENCH_ONLY"), skip = qgetenv("BENCH_SKIP");
+    const auto wanted = [&only, &skip](const char *name) {
+        return (only.isEmpty() || QByteArray(name).contains(only)) &&
+               (skip.isEmpty() || !QByteArray(name).contains(skip));
+    };
 
     PrintedMessages messages;
     SystemClock clock;

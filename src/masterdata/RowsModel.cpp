@@ -168,6 +168,13 @@ void PickRows::append(const RowCursor &rows, int textColumn)
 
 void PickRows::append(const PickRows &more)
 {
+    // Page after page: the buffers grow by doubling, not by a page's worth each time, so reading
+    // far down a long list copies each entry a few times only.
+    if (text_.capacity() < text_.size() + more.text_.size()) {
+        text_.reserve(2 * (text_.size() + more.text_.size()));
+        ids_.reserve(2 * (ids_.size() + more.ids_.size()));
+        ends_.reserve(2 * (ends_.size() + more.ends_.size()));
+    }
     const qsizetype offset = text_.size();
     ids_ += more.ids_;
     text_ += more.text_;
@@ -258,11 +265,13 @@ QModelIndexList PickListModel::match(const QModelIndex &start, int role, const Q
 
 int PickListModel::rowOfId(int id)
 {
-    for (;;) {
-        if (const int row = rows_.rowOfId(id); row >= 0)
-            return row;
+    // Each page read is searched once, not the whole list again.
+    for (qsizetype from = 0;;) {
+        if (const qsizetype row = rows_.rowOfId(id, from); row >= 0)
+            return int(row);
         if (!canFetchMore())
             return -1;
+        from = rows_.size();
         fetchMore();
     }
 }

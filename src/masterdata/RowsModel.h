@@ -76,7 +76,7 @@ public:
     qsizetype size() const { return ids_.size(); }
     int idAt(qsizetype row) const { return ids_[row]; }
     QString textAt(qsizetype row) const;
-    int rowOfId(int id) const { return int(ids_.indexOf(id)); }
+    int rowOfId(int id, qsizetype from = 0) const { return int(ids_.indexOf(id, from)); }
     bool operator==(const PickRows &other) const = default;
 
 private:
