@@ -6,6 +6,7 @@
 // in code page 852. With --server each round needs an empty database there: the address names a
 // database that the benchmark empties (drops the office's tables) before each round.
 #include "data/Database.h"
+#include "data/Schema.h"
 #include "maintenance/ParadoxImport.h"
 #include "office/OfficeSeed.h"
 #include "office/ParadoxWriter.h"
@@ -92,11 +93,20 @@ int importChild(const QString &folder, const QString &target, const QString &doc
 
 struct Run {
     double ms = 0;
+    double cpuMs = 0; // user and system time: what the run itself cost on a machine others share
     long peakKb = 0;
 };
 
+double cpuMsOf(const rusage &u)
+{
+    return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec)) /
+           1e3;
+}
+
 Run child(const QStringList &args)
 {
+    rusage before{};
+    getrusage(RUSAGE_CHILDREN, &before);
     QElapsedTimer t;
     t.start();
     const int code = QProcess::execute(QCoreApplication::applicationFilePath(), args);
@@ -106,6 +116,7 @@ Run child(const QStringList &args)
     rusage u{};
     getrusage(RUSAGE_CHILDREN, &u);
     r.peakKb = u.ru_maxrss;
+    r.cpuMs = cpuMsOf(u) - cpuMsOf(before);
     if (code != 0) {
         std::fprintf(stderr, "%s failed\n", qPrintable(args.join(' ')));
         std::exit(1);
@@ -119,8 +130,11 @@ bool emptyServer(const QString &address)
     Database db(said);
     if (!db.open(DatabaseAddress::parse(address)))
         return QFileInfo::exists(address) || Database::create(DatabaseAddress::parse(address));
-    for (const QString &t :
-         {"klient", "auto", "przyczep", "wypozycz", "stawka", "oplaty", "rezerw", "slownik", "LICZNIK"})
+    // The office's tables and the bookkeeping the start-up step adds: a new office needs a database
+    // that holds none of them.
+    QStringList tables = Schema::tableNames();
+    tables << QLatin1String(Schema::versionTable()) << QLatin1String(Schema::operationKeysTable());
+    for (const QString &t : std::as_const(tables))
         db.ExecuteSql(QStringLiteral("DROP TABLE IF EXISTS %1").arg(t));
     db.close();
     return Database::create(DatabaseAddress::parse(address));
@@ -169,16 +183,18 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    std::vector<double> alone, sqlite, pg;
+    std::vector<double> alone, sqlite, pg, aloneCpu, sqliteCpu, pgCpu;
     long alonePeak = 0, sqlitePeak = 0, pgPeak = 0;
     for (int r = 0; r < rounds; ++r) {
         const Run a = child({"--read-alone", tables});
         alone.push_back(a.ms);
+        aloneCpu.push_back(a.cpuMs);
         alonePeak = a.peakKb;
         const QString target = dir.filePath(QStringLiteral("nowa-%1.db").arg(r));
         QDir().mkpath(dir.filePath("Baza"));
         const Run s = child({"--import", tables, target, dir.filePath("Baza")});
         sqlite.push_back(s.ms);
+        sqliteCpu.push_back(s.cpuMs);
         sqlitePeak = s.peakKb;
         QFile::remove(target);
         if (!server.isEmpty()) {
@@ -188,15 +204,21 @@ int main(int argc, char **argv)
             }
             const Run p = child({"--import", tables, server, dir.filePath("Baza")});
             pg.push_back(p.ms);
+            pgCpu.push_back(p.cpuMs);
             pgPeak = p.peakKb;
         }
     }
-    std::printf("%-34s %10s %8s %10s\n", "run (median of rounds)", "wall ms", "ratio", "peak MB");
-    std::printf("%-34s %10.0f %8s %10.1f\n", "pxlib reading alone", median(alone), "", alonePeak / 1024.0);
-    std::printf("%-34s %10.0f %7.2fx %10.1f\n", "import into SQLite", median(sqlite), median(sqlite) / median(alone),
+    std::printf("%-34s %10s %8s %10s %8s %10s\n", "run (median of rounds)", "wall ms", "ratio", "cpu ms", "ratio",
+                "peak MB");
+    std::printf("%-34s %10.0f %8s %10.0f %8s %10.1f\n", "pxlib reading alone", median(alone), "", median(aloneCpu), "",
+                alonePeak / 1024.0);
+    std::printf("%-34s %10.0f %7.2fx %10.0f %7.2fx %10.1f\n", "import into SQLite", median(sqlite),
+                median(sqlite) / median(alone), median(sqliteCpu), median(sqliteCpu) / median(aloneCpu),
                 sqlitePeak / 1024.0);
     if (!pg.empty())
-        std::printf("%-34s %10.0f %7.2fx %10.1f   (ratio to SQLite)\n", "import into PostgreSQL", median(pg),
-                    median(pg) / median(sqlite), pgPeak / 1024.0);
+        std::printf("%-34s %10.0f %7.2fx %10.0f %7.2fx %10.1f   (ratios to SQLite; the server's own time not in "
+                    "cpu ms)\n",
+                    "import into PostgreSQL", median(pg), median(pg) / median(sqlite), median(pgCpu),
+                    median(pgCpu) / median(sqliteCpu), pgPeak / 1024.0);
     return 0;
 }

@@ -121,6 +121,7 @@ private:
     friend class PreparedStatement;
     friend class SqliteBackend;
     friend class ServerBackend;
+    friend class BulkWriter;
     // Says a refused statement: "Błąd : " and the engine's text.
     void reportFailure(const QString &engineText);
     void countFailure() { ++failures_; }

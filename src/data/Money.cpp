@@ -7,6 +7,12 @@
 
 Money Money::fromDouble(double zloty)
 {
+    // Far from half a grosz the decimal form below cannot change how the value rounds (it moves
+    // it by less than a millionth of a grosz), so most amounts skip it.
+    const double x = zloty * 100.0;
+    if (std::isfinite(x) && std::fabs(x) < 1e15 &&
+        std::fabs(std::fabs(x - std::trunc(x)) - 0.5) > std::fabs(x) * 1e-13 + 1e-9)
+        return Money(qint64(std::round(x)));
     // Take the value through its shortest decimal form first so that 0.285 is 28.5 grosze,
     // not 28.4999..., then round half away from zero.
     const double g = std::round(QString::number(zloty * 100.0, 'g', 15).toDouble());

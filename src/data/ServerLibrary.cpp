@@ -86,7 +86,9 @@ const ServerLibrary *ServerLibrary::load(QString *error)
         resolve(l.handle, "PQftype", f.PQftype, missing) && resolve(l.handle, "PQgetvalue", f.PQgetvalue, missing) &&
         resolve(l.handle, "PQgetlength", f.PQgetlength, missing) &&
         resolve(l.handle, "PQgetisnull", f.PQgetisnull, missing) &&
-        resolve(l.handle, "PQcmdTuples", f.PQcmdTuples, missing);
+        resolve(l.handle, "PQcmdTuples", f.PQcmdTuples, missing) &&
+        resolve(l.handle, "PQputCopyData", f.PQputCopyData, missing) &&
+        resolve(l.handle, "PQputCopyEnd", f.PQputCopyEnd, missing);
     if (!all)
         return fail(QStringLiteral("brak funkcji %1").arg(missing));
     return &f;

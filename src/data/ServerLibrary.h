@@ -30,6 +30,8 @@ struct ServerLibrary {
     decltype(&::PQgetlength) PQgetlength;
     decltype(&::PQgetisnull) PQgetisnull;
     decltype(&::PQcmdTuples) PQcmdTuples;
+    decltype(&::PQputCopyData) PQputCopyData;
+    decltype(&::PQputCopyEnd) PQputCopyEnd;
 
     // The library, loaded and resolved at the first call; null when it cannot be, with *error
     // saying so in the operator's words.

@@ -1,5 +1,6 @@
 #include "maintenance/ParadoxImport.h"
 
+#include "data/BulkWriter.h"
 #include "data/Catalog.h"
 #include "data/Database.h"
 #include "data/Formats.h"
@@ -12,6 +13,9 @@
 #include "platform/paradox/CodePages.h"
 #include "platform/paradox/ParadoxTable.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -20,7 +24,10 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTime>
 #include <QVariant>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -196,10 +203,6 @@ bool holdsOffice(Database &db)
 
 namespace {
 
-// Rows per INSERT. Qt's SQLite driver looks each bound value's name up in a list as long as the
-// statement's values, so a statement's cost grows with the square of its values: 200 rows took
-// twice as long as 20 in all.
-constexpr int kBatch = 20;
 constexpr qint64 kProgressStep = 2000;
 
 // A file of the folder by its name in any letter case, or empty.
@@ -267,6 +270,156 @@ std::optional<qint64> wholeNumber(const QString &text)
     return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
+// One value of a row on its way to the database, typed as our column stores it. Its text buffer
+// is kept from row to row, so a row costs no allocation once the first is read.
+struct Cell {
+    enum Type : quint8 { Null, BlankText, Integer, Real, Text, Date };
+    Type type = Null;
+    qint64 integer = 0;
+    double real = 0;
+    QByteArray text; // UTF-8
+    QDate date;
+
+    void setNull() { type = Null; }
+    void setBlankText() { type = BlankText; }
+    void setInteger(qint64 v)
+    {
+        type = Integer;
+        integer = v;
+    }
+    void setReal(double v)
+    {
+        type = Real;
+        real = v;
+    }
+    QByteArray &setText()
+    {
+        type = Text;
+        text.resize(0);
+        return text;
+    }
+    void setText(QByteArrayView v) { setText().append(v); }
+    void setDate(QDate d)
+    {
+        type = Date;
+        date = d;
+    }
+    void setTime(QTime t)
+    {
+        if (!t.isValid())
+            return setBlankText();
+        char hms[8] = {char('0' + t.hour() / 10),   char('0' + t.hour() % 10),   ':',
+                       char('0' + t.minute() / 10), char('0' + t.minute() % 10), ':',
+                       char('0' + t.second() / 10), char('0' + t.second() % 10)};
+        setText(QByteArrayView(hms, 8));
+    }
+    // Dates are stored as ISO text.
+    void setIsoDate(QDate d)
+    {
+        const int y = d.year();
+        if (!d.isValid() || y < 1 || y > 9999) {
+            const QString iso = d.toString(Qt::ISODate);
+            return iso.isNull() ? setBlankText() : setText(iso.toUtf8());
+        }
+        const int m = d.month();
+        const int day = d.day();
+        const char ymd[10] = {char('0' + y / 1000),
+                              char('0' + y / 100 % 10),
+                              char('0' + y / 10 % 10),
+                              char('0' + y % 10),
+                              '-',
+                              char('0' + m / 10),
+                              char('0' + m % 10),
+                              '-',
+                              char('0' + day / 10),
+                              char('0' + day % 10)};
+        setText(QByteArrayView(ymd, 10));
+    }
+    qint64 toInteger() const { return type == Integer ? integer : type == Real ? qint64(real) : 0; }
+    QString toString() const
+    {
+        switch (type) {
+        case Integer: return QString::number(integer);
+        case Real: return QString::number(real);
+        case Text: return QString::fromUtf8(text);
+        case Date: return date.toString(Qt::ISODate);
+        case Null:
+        case BlankText: break;
+        }
+        return {};
+    }
+};
+
+// Where a value was read, put into words only when a note needs it.
+struct Where {
+    const QString &file;
+    int row; // from 0
+    QString text() const { return QStringLiteral("%1, wiersz %2").arg(file).arg(row + 1); }
+};
+
+// The columns of a rental row that the century of its dates is checked by.
+struct RentalColumns {
+    int month = -1; // the contract's "MM/YYYY"
+    std::array<int, 3> dates{};
+};
+
+// The value a new row of ours takes in a column the old table lacks.
+void newRowCell(const ColumnSpec &c, Cell &out)
+{
+    switch (c.kind) {
+    case Kind::Text:
+    case Kind::Memo: return out.setBlankText();
+    case Kind::Money:
+    case Kind::Integer: return out.setInteger(0);
+    case Kind::Real: return out.setReal(0.0);
+    case Kind::Logical: return out.setInteger(QByteArray(c.name).endsWith("_aktualny") ? 1 : 0);
+    case Kind::Id:
+    case Kind::Date:
+    case Kind::Time: break;
+    }
+    out.setNull();
+}
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The year of a contract's month "MM/YYYY" (spaces around allowed), or -1.
+int contractYearOf(QByteArrayView text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && isSpace(text[from]))
+        ++from;
+    while (to > from && isSpace(text[to - 1]))
+        --to;
+    const QByteArrayView t = text.sliced(from, to - from);
+    const qsizetype slash = t.indexOf('/');
+    if (slash < 1 || slash > 2 || t.size() - slash - 1 != 4)
+        return -1;
+    int year = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (i == slash)
+            continue;
+        if (t[i] < '0' || t[i] > '9')
+            return -1;
+        if (i > slash)
+            year = year * 10 + (t[i] - '0');
+    }
+    return year;
+}
+
+bool isEightDigits(const Cell &number)
+{
+    if (number.type != Cell::Text || number.text.size() != 8)
+        return false;
+    for (const char c : number.text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
 struct Totals {
     qint64 rows = 0;
     qint64 maxId = 0;
@@ -285,8 +438,9 @@ public:
 private:
     bool checkFolder();
     bool importTable(const TableSpec &spec);
-    QVariant convert(const paradox::Value &v, const ColumnSpec &c, int codePage, const QString &where);
-    void fixRentalDates(QVariantList &row, int base, const QString &where);
+    void convert(const paradox::Value &v, const ColumnSpec &c, int codePage, const Where &where, Cell &out);
+    void decodeText(const paradox::Value &v, int codePage, const Where &where, const char *column, QByteArray &out);
+    void fixRentalDates(QVector<Cell> &row, const RentalColumns &at);
     bool raiseCounters();
     void pointLogo();
     void namedFindings();
@@ -294,7 +448,7 @@ private:
     bool stageFiles();
     void placeFiles();
     void dropStaged();
-    QString rowName(const TableSpec &spec, int row, const QVariant &id) const;
+    QString rowName(const TableSpec &spec, int row, const Cell *id) const;
     void fail(const QString &why) { error_ = why; }
     void note(const QString &line) { findings_ << line; }
 
@@ -308,11 +462,23 @@ private:
     QStringList findings_;
     QHash<QString, QString> files_; // table name -> its file
     QHash<QString, Totals> totals_;
+    // The ids of each table with an id column (id -> row), for the rows of later tables that name them.
+    QHash<QString, QHash<qint64, int>> ids_;
+    // Rentals naming a client or a vehicle that is not there, found as they are read.
+    struct Orphan {
+        qint64 rental;
+        QString what; // the client's id, or the vehicle's kind and id
+        bool vehicle;
+        bool car;
+    };
+    QVector<Orphan> orphans_;
+    qint64 cancelledFees_ = 0;
     QHash<QString, int> codePages_;
     qint64 rowsTotal_ = 0;
     qint64 rowsDone_ = 0;
     int centuryFixes_ = 0;
     int nulsDropped_ = 0;
+    QVector<uchar> unconverted_; // of the last text decoded
     QString logoSource_;
     QString logoTarget_;
     struct Staged {
@@ -377,63 +543,77 @@ bool Importer::checkFolder()
     return true;
 }
 
-QString Importer::rowName(const TableSpec &spec, int row, const QVariant &id) const
+QString Importer::rowName(const TableSpec &spec, int row, const Cell *id) const
 {
     const QString file = QFileInfo(files_.value(QLatin1String(spec.table))).fileName();
-    if (spec.idColumn && !id.isNull())
+    if (spec.idColumn && id && id->type != Cell::Null)
         return QStringLiteral("%1, wiersz %2 (%3 = %4)")
             .arg(file)
             .arg(row + 1)
-            .arg(QLatin1String(spec.idColumn), id.toString());
+            .arg(QLatin1String(spec.idColumn), id->toString());
     return QStringLiteral("%1, wiersz %2").arg(file).arg(row + 1);
 }
 
-QVariant Importer::convert(const paradox::Value &v, const ColumnSpec &c, int codePage, const QString &where)
+void Importer::decodeText(const paradox::Value &v, int codePage, const Where &where, const char *column,
+                          QByteArray &out)
+{
+    QByteArrayView bytes = v.text;
+    QByteArray withoutNuls;
+    if (bytes.contains('\0')) {
+        withoutNuls = v.text;
+        nulsDropped_ += int(withoutNuls.count('\0'));
+        withoutNuls.replace(QByteArray(1, '\0'), QByteArray());
+        bytes = withoutNuls;
+    }
+    unconverted_.clear();
+    paradox::decodeToUtf8(bytes, codePage, &out, &unconverted_);
+    if (unconverted_.isEmpty())
+        return;
+    QStringList hex;
+    for (const uchar b : std::as_const(unconverted_))
+        hex << QStringLiteral("0x%1")
+                   .arg(b, 2, 16, QLatin1Char('0'))
+                   .toUpper()
+                   .replace(QLatin1String("0X"), QLatin1String("0x"));
+    note(QStringLiteral("%1, kolumna %2: bajty %3 nie mają znaku w stronie kodowej %4; zapisano je jako „�”.")
+             .arg(where.text(), QLatin1String(column), hex.join(QStringLiteral(", ")))
+             .arg(codePage));
+}
+
+void Importer::convert(const paradox::Value &v, const ColumnSpec &c, int codePage, const Where &where, Cell &out)
 {
     using V = paradox::Value;
-    const QString column = QLatin1String(c.name);
     auto cannot = [&]() {
         note(QStringLiteral("%1, kolumna %2: wartości typu „%3” nie można zapisać w tej kolumnie; pozostawiono ją "
                             "pustą.")
-                 .arg(where, column, kindText(v.kind)));
-        return QVariant();
+                 .arg(where.text(), QLatin1String(c.name), kindText(v.kind)));
+        out.setNull();
     };
+    // Text read as a number, a date or a flag: rare, so through QString.
     auto text = [&]() {
-        QByteArray bytes = v.text;
-        const qsizetype nuls = bytes.count('\0');
-        if (nuls > 0) {
-            bytes.replace(QByteArray(1, '\0'), QByteArray());
-            nulsDropped_ += int(nuls);
-        }
-        QVector<uchar> bad;
-        const QString out = paradox::decode(bytes, codePage, &bad);
-        if (!bad.isEmpty()) {
-            QStringList hex;
-            for (const uchar b : bad)
-                hex << QStringLiteral("0x%1")
-                           .arg(b, 2, 16, QLatin1Char('0'))
-                           .toUpper()
-                           .replace(QLatin1String("0X"), QLatin1String("0x"));
-            note(QStringLiteral("%1, kolumna %2: bajty %3 nie mają znaku w stronie kodowej %4; zapisano je jako „�”.")
-                     .arg(where, column, hex.join(QStringLiteral(", ")))
-                     .arg(codePage));
-        }
-        return out;
+        QByteArray utf8;
+        decodeText(v, codePage, where, c.name, utf8);
+        return QString::fromUtf8(utf8);
     };
-    if (v.kind == V::Blank)
-        return (c.kind == Kind::Text || c.kind == Kind::Memo) ? QVariant(QString()) : QVariant();
+    if (v.kind == V::Blank) {
+        if (c.kind == Kind::Text || c.kind == Kind::Memo)
+            out.setBlankText();
+        else
+            out.setNull();
+        return;
+    }
     switch (c.kind) {
     case Kind::Text:
     case Kind::Memo:
         switch (v.kind) {
-        case V::Text: return text();
+        case V::Text: decodeText(v, codePage, where, c.name, out.setText()); return;
         case V::Integer:
-        case V::Logical: return QString::number(v.integer);
-        case V::Number: return QString::number(v.number, 'g', 15);
-        case V::Decimal: return QString::fromLatin1(v.text);
+        case V::Logical: out.setText(QByteArray::number(v.integer)); return;
+        case V::Number: out.setText(QString::number(v.number, 'g', 15).toUtf8()); return;
+        case V::Decimal: out.setText(v.text); return;
         case V::Date:
-        case V::Timestamp: return v.date.toString(Qt::ISODate);
-        case V::Time: return v.time.toString(QStringLiteral("HH:mm:ss"));
+        case V::Timestamp: out.setText(v.date.toString(Qt::ISODate).toUtf8()); return;
+        case V::Time: out.setText(v.time.toString(QStringLiteral("HH:mm:ss")).toUtf8()); return;
         case V::Blank: break;
         }
         return cannot();
@@ -441,35 +621,35 @@ QVariant Importer::convert(const paradox::Value &v, const ColumnSpec &c, int cod
     case Kind::Integer:
         switch (v.kind) {
         case V::Integer:
-        case V::Logical: return qlonglong(v.integer);
+        case V::Logical: return out.setInteger(v.integer);
         case V::Number:
             if (v.number != std::floor(v.number) || std::fabs(v.number) > 9e15) {
                 note(QStringLiteral("%1, kolumna %2: %3 nie jest liczbą całkowitą; zaokrąglono.")
-                         .arg(where, column, QString::number(v.number, 'g', 15)));
+                         .arg(where.text(), QLatin1String(c.name), QString::number(v.number, 'g', 15)));
             }
-            return qlonglong(std::llround(v.number));
+            return out.setInteger(std::llround(v.number));
         case V::Decimal:
         case V::Text:
             if (const auto n = wholeNumber(v.kind == V::Text ? text() : QString::fromLatin1(v.text)))
-                return qlonglong(*n);
+                return out.setInteger(*n);
             return cannot();
         default: return cannot();
         }
     case Kind::Money:
         switch (v.kind) {
-        case V::Number: return Money::fromDouble(v.number).toSql();
-        case V::Integer: return Money::fromGrosze(v.integer * 100).toSql();
+        case V::Number: return out.setInteger(Money::fromDouble(v.number).grosze());
+        case V::Integer: return out.setInteger(v.integer * 100);
         case V::Decimal:
         case V::Text:
             if (const auto m = Money::parse(v.kind == V::Text ? text() : QString::fromLatin1(v.text)))
-                return m->toSql();
+                return out.setInteger(m->grosze());
             return cannot();
         default: return cannot();
         }
     case Kind::Real:
         switch (v.kind) {
-        case V::Number: return v.number;
-        case V::Integer: return double(v.integer);
+        case V::Number: return out.setReal(v.number);
+        case V::Integer: return out.setReal(double(v.integer));
         case V::Decimal:
         case V::Text: {
             bool ok = false;
@@ -477,23 +657,23 @@ QVariant Importer::convert(const paradox::Value &v, const ColumnSpec &c, int cod
                                  .trimmed()
                                  .replace(QLatin1Char(','), QLatin1Char('.'))
                                  .toDouble(&ok);
-            return ok ? QVariant(d) : cannot();
+            return ok ? out.setReal(d) : cannot();
         }
         default: return cannot();
         }
     case Kind::Logical:
         switch (v.kind) {
         case V::Logical:
-        case V::Integer: return qlonglong(v.integer != 0 ? 1 : 0);
-        case V::Number: return qlonglong(v.number != 0 ? 1 : 0);
+        case V::Integer: return out.setInteger(v.integer != 0 ? 1 : 0);
+        case V::Number: return out.setInteger(v.number != 0 ? 1 : 0);
         case V::Text: {
             const QString t = text().trimmed().toUpper();
             if (t == QLatin1String("T") || t == QLatin1String("TRUE") || t == QLatin1String("Y") ||
                 t == QLatin1String("1"))
-                return qlonglong(1);
+                return out.setInteger(1);
             if (t == QLatin1String("F") || t == QLatin1String("FALSE") || t == QLatin1String("N") ||
                 t == QLatin1String("0"))
-                return qlonglong(0);
+                return out.setInteger(0);
             return cannot();
         }
         default: return cannot();
@@ -501,13 +681,13 @@ QVariant Importer::convert(const paradox::Value &v, const ColumnSpec &c, int cod
     case Kind::Date:
         switch (v.kind) {
         case V::Date:
-        case V::Timestamp: return v.date;
+        case V::Timestamp: return out.setDate(v.date);
         case V::Text: {
             const QString t = text().trimmed();
             for (const char *format : {"yyyy-MM-dd", "dd.MM.yyyy", "dd-MM-yyyy", "dd/MM/yyyy"}) {
                 const QDate d = QDate::fromString(t, QLatin1String(format));
                 if (d.isValid())
-                    return d;
+                    return out.setDate(d);
             }
             return cannot();
         }
@@ -516,8 +696,8 @@ QVariant Importer::convert(const paradox::Value &v, const ColumnSpec &c, int cod
     case Kind::Time:
         switch (v.kind) {
         case V::Time:
-        case V::Timestamp: return v.time.toString(QStringLiteral("HH:mm:ss"));
-        case V::Text: return text().trimmed();
+        case V::Timestamp: return out.setTime(v.time);
+        case V::Text: return out.setText(text().trimmed().toUtf8());
         default: return cannot();
         }
     }
@@ -528,22 +708,19 @@ QVariant Importer::convert(const paradox::Value &v, const ColumnSpec &c, int cod
 // ("MM/YYYY") says which century the rental belongs to; a date far from it (more than fifty years)
 // takes the century that puts it nearest the contract, so a rental of December 1999 returned in
 // January 2000 keeps both its years.
-void Importer::fixRentalDates(QVariantList &row, int base, const QString &where)
+void Importer::fixRentalDates(QVector<Cell> &row, const RentalColumns &at)
 {
-    static const QStringList dateColumns = {QStringLiteral("w_data_od"), QStringLiteral("w_data_do"),
-                                            QStringLiteral("w_data_zwrotu")};
-    const QStringList names = Schema::columnNames(QStringLiteral("wypozycz"));
-    const QString month = row[base + int(names.indexOf(QLatin1String("w_nr_umowy_temp")))].toString();
-    static const QRegularExpression monthYear(QStringLiteral("^\\s*(\\d{1,2})/(\\d{4})\\s*$"));
-    const auto m = monthYear.match(month);
-    if (!m.hasMatch())
+    const Cell &month = row[at.month];
+    if (month.type != Cell::Text)
         return;
-    const int contractYear = m.captured(2).toInt();
-    for (const QString &column : dateColumns) {
-        QVariant &cell = row[base + int(names.indexOf(column))];
-        if (cell.typeId() != QMetaType::QDate)
+    const int contractYear = contractYearOf(month.text);
+    if (contractYear < 0)
+        return;
+    for (const int column : at.dates) {
+        Cell &cell = row[column];
+        if (cell.type != Cell::Date)
             continue;
-        const QDate d = cell.toDate();
+        const QDate d = cell.date;
         if (std::abs(d.year() - contractYear) <= 50)
             continue;
         int best = d.year();
@@ -554,9 +731,8 @@ void Importer::fixRentalDates(QVariantList &row, int base, const QString &where)
         }
         const QDate fixed(best, d.month(), std::min(d.day(), QDate(best, d.month(), 1).daysInMonth()));
         if (fixed.isValid() && fixed != d) {
-            cell = fixed;
+            cell.date = fixed;
             ++centuryFixes_;
-            Q_UNUSED(where);
         }
     }
 }
@@ -601,65 +777,87 @@ bool Importer::importTable(const TableSpec &spec)
     const bool clients = tableName == QLatin1String("klient");
     if (clients)
         names << QStringLiteral("k_nazwa_klucz"); // our own sort key, made from the name
-    const int width = int(names.size());
-    auto insertText = [&](int rows) {
-        const QString one =
-            QLatin1Char('(') + QStringList(width, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-            .arg(tableName, names.join(QStringLiteral(", ")), QStringList(rows, one).join(QLatin1Char(',')));
-    };
-    PreparedStatement batch(db_, insertText(kBatch));
+    const qsizetype columns = spec.columns.size();
+    BulkWriter writer(db_, tableName, names);
 
     Totals &totals = totals_[tableName];
     const int idAt = spec.idColumn ? int(names.indexOf(QLatin1String(spec.idColumn))) : -1;
+    const bool summed = clients || tableName == QLatin1String("auto") || tableName == QLatin1String("przyczep");
     const int sumAt =
         clients ? int(names.indexOf(QLatin1String("k_saldo")))
                 : int(names.indexOf(QLatin1String(tableName == QLatin1String("auto") ? "a_wplywy" : "p_wplywy")));
     const bool rentals = tableName == QLatin1String("wypozycz");
     const int returnedAt = rentals ? int(names.indexOf(QLatin1String("w_zwrocono"))) : -1;
+    RentalColumns rentalColumns;
+    if (rentals) {
+        rentalColumns.month = int(names.indexOf(QLatin1String("w_nr_umowy_temp")));
+        rentalColumns.dates = {int(names.indexOf(QLatin1String("w_data_od"))),
+                               int(names.indexOf(QLatin1String("w_data_do"))),
+                               int(names.indexOf(QLatin1String("w_data_zwrotu")))};
+    }
     const int numberAt = clients ? int(names.indexOf(QLatin1String("k_nr"))) : -1;
     const int nameAt = clients ? int(names.indexOf(QLatin1String("k_nazwa"))) : -1;
-    QHash<qint64, int> seen; // id -> row
+    // Every table's entry is made first: a reference into the hash must not move when another is added.
+    if (ids_.isEmpty())
+        for (const TableSpec &t : tables())
+            ids_[QLatin1String(t.table)];
+    QHash<qint64, int> &seen = ids_[tableName]; // id -> row
+    seen.reserve(table.rowCount());
+    const bool fees = tableName == QLatin1String("oplaty");
+    const int feeRentalAt = fees ? int(names.indexOf(QLatin1String("o_w_id"))) : -1;
+    const int clientAt = rentals ? int(names.indexOf(QLatin1String("w_k_id"))) : -1;
+    const int carAt = rentals ? int(names.indexOf(QLatin1String("w_czy_auto"))) : -1;
+    const int vehicleAt = rentals ? int(names.indexOf(QLatin1String("w_pojazd_id"))) : -1;
+    const QHash<qint64, int> &clientIds = ids_[QStringLiteral("klient")];
+    const QHash<qint64, int> &carIds = ids_[QStringLiteral("auto")];
+    const QHash<qint64, int> &trailerIds = ids_[QStringLiteral("przyczep")];
+    const QHash<qint64, int> &rentalIds = ids_[QStringLiteral("wypozycz")];
     QVector<paradox::Value> values;
-    QVariantList pending;
-    pending.reserve(kBatch * width);
-    int inBatch = 0;
+    QVector<Cell> row(names.size());
     for (int r = 0; r < table.rowCount(); ++r) {
         if (!table.read(r, &values, &why)) {
             fail(why);
             return false;
         }
-        const qsizetype base = pending.size();
-        const QString where = QStringLiteral("%1, wiersz %2").arg(file).arg(r + 1);
-        for (qsizetype c = 0; c < spec.columns.size(); ++c) {
+        const Where where{file, r};
+        for (qsizetype c = 0; c < columns; ++c) {
             const int at = source[c];
-            pending << (at < 0 ? newRowValue(spec.columns[c]) : convert(values[at], spec.columns[c], codePage, where));
+            if (at < 0)
+                newRowCell(spec.columns[c], row[c]);
+            else
+                convert(values[at], spec.columns[c], codePage, where, row[c]);
         }
-        if (clients)
-            pending << SortKey::polish(pending[base + nameAt].toString());
+        if (clients) {
+            const Cell &name = row[nameAt];
+            const QString key = SortKey::polish(name.type == Cell::Text ? QString::fromUtf8(name.text) : QString());
+            if (key.isNull())
+                row[columns].setBlankText();
+            else
+                row[columns].setText(key.toUtf8());
+        }
         if (rentals)
-            fixRentalDates(pending, int(base), where);
-        // Dates to ISO text, naming those outside any sensible span.
-        for (qsizetype c = 0; c < spec.columns.size(); ++c) {
-            QVariant &cell = pending[base + c];
-            if (cell.typeId() != QMetaType::QDate)
+            fixRentalDates(row, rentalColumns);
+        // Dates are stored as ISO text; those outside any sensible span are named.
+        for (qsizetype c = 0; c < columns; ++c) {
+            Cell &cell = row[c];
+            if (cell.type != Cell::Date)
                 continue;
-            const QDate d = cell.toDate();
+            const QDate d = cell.date;
             if (d.year() < 1900 || d.year() > 2100)
                 note(QStringLiteral("%1, kolumna %2: data %3 leży poza latami 1900–2100; zapisano ją tak, jak ją "
                                     "odczytano.")
-                         .arg(rowName(spec, r, idAt >= 0 ? pending[base + idAt] : QVariant()),
-                              QLatin1String(spec.columns[c].name), d.toString(Qt::ISODate)));
-            cell = d.toString(Qt::ISODate);
+                         .arg(rowName(spec, r, idAt >= 0 ? &row[idAt] : nullptr), QLatin1String(spec.columns[c].name),
+                              d.toString(Qt::ISODate)));
+            cell.setIsoDate(d);
         }
         if (idAt >= 0) {
-            const QVariant id = pending[base + idAt];
-            if (id.isNull()) {
+            const Cell &id = row[idAt];
+            if (id.type == Cell::Null) {
                 fail(QStringLiteral("%1: wiersz bez identyfikatora %2; nic nie zapisano.")
-                         .arg(where, QLatin1String(spec.idColumn)));
+                         .arg(where.text(), QLatin1String(spec.idColumn)));
                 return false;
             }
-            const qint64 n = id.toLongLong();
+            const qint64 n = id.toInteger();
             const auto before = seen.constFind(n);
             if (before != seen.constEnd()) {
                 fail(QStringLiteral("Plik %1: identyfikator %2 = %3 występuje dwa razy (wiersze %4 i %5); "
@@ -673,30 +871,47 @@ bool Importer::importTable(const TableSpec &spec)
             seen.insert(n, r);
             totals.maxId = std::max(totals.maxId, n);
         }
-        if (clients || tableName == QLatin1String("auto") || tableName == QLatin1String("przyczep"))
-            totals.sum += Money::fromSql(pending[base + sumAt]);
-        if (rentals && pending[base + returnedAt].toLongLong() == 0 && !pending[base + returnedAt].isNull())
+        if (summed)
+            totals.sum += Money::fromGrosze(row[sumAt].toInteger());
+        if (rentals && row[returnedAt].type != Cell::Null && row[returnedAt].toInteger() == 0)
             ++totals.open;
-        if (clients) {
-            static const QRegularExpression eightDigits(QStringLiteral("^\\d{8}$"));
-            const QString number = pending[base + numberAt].toString();
-            if (!eightDigits.match(number).hasMatch())
-                note(QStringLiteral("%1: numer klienta „%2” nie ma ośmiu cyfr.")
-                         .arg(rowName(spec, r, pending[base + idAt]), number));
-        }
-        ++totals.rows;
-        if (++inBatch == kBatch) {
-            if (!batch.exec(pending)) {
-                fail(QStringLiteral("Zapis tabeli %1 nie powiódł się; nic nie zapisano.").arg(tableName));
-                return false;
+        // A rental of a client or vehicle that is not there; a fee of a rental that is not there.
+        if (rentals) {
+            const Cell &client = row[clientAt];
+            if (client.type != Cell::Integer || !clientIds.contains(client.integer))
+                orphans_.append({row[idAt].integer, client.toString(), false, false});
+            const Cell &car = row[carAt];
+            const Cell &vehicle = row[vehicleAt];
+            if (car.type == Cell::Integer) {
+                const bool isCar = car.integer == 1;
+                if (vehicle.type != Cell::Integer || !(isCar ? carIds : trailerIds).contains(vehicle.integer))
+                    orphans_.append({row[idAt].integer, vehicle.toString(), true, isCar});
             }
-            pending.clear();
-            inBatch = 0;
+        }
+        if (fees && (row[feeRentalAt].type != Cell::Integer || !rentalIds.contains(row[feeRentalAt].integer)))
+            ++cancelledFees_;
+        if (clients && !isEightDigits(row[numberAt]))
+            note(QStringLiteral("%1: numer klienta „%2” nie ma ośmiu cyfr.")
+                     .arg(rowName(spec, r, &row[idAt]), row[numberAt].toString()));
+        ++totals.rows;
+        for (const Cell &cell : std::as_const(row)) {
+            switch (cell.type) {
+            case Cell::Null: writer.null(); break;
+            case Cell::BlankText: writer.blankText(); break;
+            case Cell::Integer: writer.integer(cell.integer); break;
+            case Cell::Real: writer.real(cell.real); break;
+            case Cell::Text: writer.text(cell.text); break;
+            case Cell::Date: break; // made text above
+            }
+        }
+        if (!writer.endRow()) {
+            fail(QStringLiteral("Zapis tabeli %1 nie powiódł się; nic nie zapisano.").arg(tableName));
+            return false;
         }
         if (progress_ && ++rowsDone_ % kProgressStep == 0)
             progress_(rowsDone_, rowsTotal_);
     }
-    if (inBatch > 0 && !db_.ExecuteSql(insertText(inBatch), pending)) {
+    if (!writer.finish()) {
         fail(QStringLiteral("Zapis tabeli %1 nie powiódł się; nic nie zapisano.").arg(tableName));
         return false;
     }
@@ -772,33 +987,31 @@ void Importer::namedFindings()
                  .arg(q.value(0).toString(), contract(q.value(3), q.value(4)),
                       q.value(1).toInt() != 0 ? QStringLiteral("samochód") : QStringLiteral("przyczepa"),
                       q.value(2).toString()));
+    // The numbers used more than once found in one pass over their index, then their rentals.
     q = db_.OpenQuery(
-        QStringLiteral("SELECT w.w_id, w.w_nr_umowy, w.w_nr_umowy_temp FROM wypozycz w WHERE w.w_nr_umowy IS NOT NULL "
-                       "AND EXISTS (SELECT 1 FROM wypozycz d WHERE d.w_nr_umowy = w.w_nr_umowy "
-                       "AND d.w_nr_umowy_temp = w.w_nr_umowy_temp AND d.w_id <> w.w_id) "
+        QStringLiteral("SELECT w.w_id, w.w_nr_umowy, w.w_nr_umowy_temp FROM wypozycz w WHERE "
+                       "(w.w_nr_umowy_temp, w.w_nr_umowy) IN (SELECT w_nr_umowy_temp, w_nr_umowy FROM wypozycz "
+                       "WHERE w_nr_umowy IS NOT NULL AND w_nr_umowy_temp IS NOT NULL "
+                       "GROUP BY w_nr_umowy_temp, w_nr_umowy HAVING COUNT(*) > 1) "
                        "ORDER BY w.w_nr_umowy_temp, w.w_nr_umowy, w.w_id"));
     while (q.next())
         note(QStringLiteral("wypozycz, w_id = %1: numer umowy %2 wydano w tym miesiącu więcej niż raz.")
                  .arg(q.value(0).toString(), contract(q.value(1), q.value(2)).mid(6)));
-    q = db_.OpenQuery(QStringLiteral("SELECT w.w_id, w.w_k_id FROM wypozycz w WHERE NOT EXISTS "
-                                     "(SELECT 1 FROM klient k WHERE k.k_id = w.w_k_id) ORDER BY w.w_id"));
-    while (q.next())
-        note(QStringLiteral("wypozycz, w_id = %1: klient o identyfikatorze %2 nie istnieje.")
-                 .arg(q.value(0).toString(), q.value(1).toString()));
-    q = db_.OpenQuery(
-        QStringLiteral("SELECT w.w_id, w.w_czy_auto, w.w_pojazd_id FROM wypozycz w WHERE "
-                       "(w.w_czy_auto = 1 AND NOT EXISTS (SELECT 1 FROM auto a WHERE a.a_id = w.w_pojazd_id)) OR "
-                       "(w.w_czy_auto <> 1 AND NOT EXISTS (SELECT 1 FROM przyczep p WHERE p.p_id = w.w_pojazd_id)) "
-                       "ORDER BY w.w_id"));
-    while (q.next())
-        note(QStringLiteral("wypozycz, w_id = %1: %2 o identyfikatorze %3 nie istnieje.")
-                 .arg(q.value(0).toString(),
-                      q.value(1).toInt() == 1 ? QStringLiteral("samochód") : QStringLiteral("przyczepa"),
-                      q.value(2).toString()));
     q.finish();
-    const qint64 cancelledFees = db_.readValue(QStringLiteral("SELECT COUNT(*) FROM oplaty o WHERE NOT EXISTS "
-                                                              "(SELECT 1 FROM wypozycz w WHERE w.w_id = o.o_w_id)"))
-                                     .toLongLong();
+    // Rentals of clients and vehicles that are not there were found while the rentals were read.
+    std::stable_sort(orphans_.begin(), orphans_.end(), [](const Orphan &a, const Orphan &b) {
+        return a.vehicle != b.vehicle ? !a.vehicle : a.rental < b.rental;
+    });
+    for (const Orphan &o : std::as_const(orphans_)) {
+        if (o.vehicle)
+            note(QStringLiteral("wypozycz, w_id = %1: %2 o identyfikatorze %3 nie istnieje.")
+                     .arg(QString::number(o.rental), o.car ? QStringLiteral("samochód") : QStringLiteral("przyczepa"),
+                          o.what));
+        else
+            note(QStringLiteral("wypozycz, w_id = %1: klient o identyfikatorze %2 nie istnieje.")
+                     .arg(QString::number(o.rental), o.what));
+    }
+    const qint64 cancelledFees = cancelledFees_;
     if (cancelledFees > 0)
         note(QStringLiteral("Opłaty anulowanych wypożyczeń (wiersze oplaty bez wypożyczenia): %1; to zwykły stan, "
                             "zapisano je.")
@@ -947,11 +1160,20 @@ Outcome Importer::run(Database *scratchFor)
         // The guards come back at the next start once the rows allow; the import keeps every row.
         for (const Schema::Guard &g : Schema::guards())
             db_.ExecuteSql(QStringLiteral("DROP INDEX IF EXISTS %1").arg(g.name));
+        // The rows go in faster without the other indexes, which are made again from the whole
+        // tables once they are written.
+        for (const QString &index : Schema::indexNames())
+            db_.ExecuteSql(QStringLiteral("DROP INDEX IF EXISTS %1").arg(index));
         bool ok = !tx.failed();
         for (const TableSpec &spec : tables())
             ok = ok && importTable(spec);
         if (ok && progress_)
             progress_(rowsTotal_, rowsTotal_);
+        if (ok) {
+            for (const QString &statement : Schema::indexStatements())
+                db_.ExecuteSql(statement);
+            ok = !tx.failed();
+        }
         ok = ok && raiseCounters();
         if (ok && !options_.dryRun)
             pointLogo();
@@ -985,7 +1207,12 @@ Outcome Importer::run(Database *scratchFor)
         if (!catalog::hasIndex(db_, QStringLiteral("wypozycz_umowa_nr")))
             note(QStringLiteral("Indeks chroniący przed podwójnym numerem umowy nie został dodany, dopóki numery "
                                 "wymienione wyżej się powtarzają."));
-        statistics::refresh(db_);
+        // The start-up step has gathered the embedded file's statistics: it adds the guards, or finds
+        // the statistics stale for the rows just written. A server's are gathered here, outside the
+        // transaction, so that it also marks the pages it has seen whole and lists read their
+        // indexes alone.
+        if (db_.dialect().isServer())
+            statistics::refresh(db_);
     }
     QStringList report;
     report << QStringLiteral("%1 tabel z folderu %2")

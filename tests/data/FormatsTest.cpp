@@ -59,6 +59,21 @@ TEST(Money, ShowsThePolishWay)
     EXPECT_EQ(Money::fromDouble(80 * 4 * 0.85).grosze(), 27200);
 }
 
+TEST(Money, DoublesRoundToWholeGroszeHalfAwayFromZero)
+{
+    const struct {
+        double zloty;
+        qint64 grosze;
+    } cases[] = {
+        {12.34, 1234}, {-12.34, -1234}, {0.1 + 0.2, 30}, {1234567.89, 123456789},
+        {0.285, 29},   {-0.285, -29},   {1.005, 101},    {2.675, 268},
+        {0.2849, 28},  {0.004999, 0},   {-0.005, -1},    {99999999.995, 10000000000},
+        {0.0, 0},      {1e-12, 0},      {460.0, 46000},  {33.333333, 3333},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Money::fromDouble(c.zloty).grosze(), c.grosze) << c.zloty;
+}
+
 TEST(Formats, NumbersAndDates)
 {
     EXPECT_EQ(fmt::fixed2(12.5), "12,50");

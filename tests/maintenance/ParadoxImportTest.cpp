@@ -128,10 +128,17 @@ TEST_P(ParadoxImport, AnOfficeComesBackWholeThroughTheTableFiles)
     EXPECT_TRUE(p.value("SELECT w_s_id FROM wypozycz ORDER BY w_id LIMIT 1").isNull());
     EXPECT_TRUE(outcome.report.contains(QStringLiteral("strona kodowa %1").arg(GetParam())));
     EXPECT_TRUE(outcome.report.contains("Uwag: brak.")) << outcome.report.toStdString();
-    // The report is kept, and the guards are back.
+    // The report is kept, the guards and every other index are back, and the planner has counted
+    // the rows.
     ASSERT_EQ(importReports(p).size(), 1);
     EXPECT_TRUE(catalog::hasIndex(p.db(), "wypozycz_otwarte"));
     EXPECT_TRUE(catalog::hasIndex(p.db(), "wypozycz_umowa_nr"));
+    for (const QString &index : Schema::indexNames())
+        EXPECT_TRUE(catalog::hasIndex(p.db(), index)) << index.toStdString();
+    EXPECT_GT(p.value(p.onServer() ? "SELECT reltuples FROM pg_class WHERE relname = 'wypozycz'"
+                                   : "SELECT COUNT(*) FROM sqlite_stat1 WHERE tbl = 'wypozycz'")
+                  .toDouble(),
+              0);
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, ParadoxImport, ::testing::Values(852, 1250));
@@ -264,6 +271,9 @@ TEST(ParadoxImport, WhatBreaksOurRulesIsImportedAndNamed)
     first.finish();
     old.exec("UPDATE wypozycz SET w_nr_umowy = ?, w_nr_umowy_temp = ? WHERE w_id = ?", {number, month, b});
     old.exec("UPDATE wypozycz SET w_k_id = 99999 WHERE w_id = ?", {a});
+    const int c = old.db->readValue("SELECT MAX(w_id) FROM wypozycz WHERE w_zwrocono = 1").toInt();
+    const bool car = old.db->readValue("SELECT w_czy_auto FROM wypozycz WHERE w_id = ?", {c}).toInt() == 1;
+    old.exec("UPDATE wypozycz SET w_pojazd_id = 88888 WHERE w_id = ?", {c});
     old.exec("UPDATE klient SET k_nr = '42' WHERE k_id = 2");
     paradoxwriter::Options options;
     options.vehicleOutTwice = true;
@@ -290,6 +300,9 @@ TEST(ParadoxImport, WhatBreaksOurRulesIsImportedAndNamed)
               .arg(b)
               .arg(number.toString(), month.toString()),
           QStringLiteral("wypozycz, w_id = %1: klient o identyfikatorze 99999 nie istnieje.").arg(a),
+          QStringLiteral("wypozycz, w_id = %1: %2 o identyfikatorze 88888 nie istnieje.")
+              .arg(c)
+              .arg(car ? QStringLiteral("samochód") : QStringLiteral("przyczepa")),
           QStringLiteral("numer klienta „42” nie ma ośmiu cyfr"),
           QStringLiteral("Opłaty anulowanych wypożyczeń (wiersze oplaty bez wypożyczenia): 3"),
           QStringLiteral("Daty wypożyczeń z dwucyfrowym rokiem poprawione według miesiąca i roku umowy: "),
@@ -334,4 +347,16 @@ TEST(ParadoxCodePages, PolishLettersBothWaysAndBytesWithoutACharacterNamed)
     EXPECT_EQ(bad, QVector<uchar>{0x81});
     QByteArray out;
     EXPECT_FALSE(paradox::encode(QStringLiteral("€"), 852, &out));
+    // The import's table straight to UTF-8 agrees with the above for every byte.
+    QByteArray all;
+    for (int b = 1; b < 256; ++b)
+        all.append(char(b));
+    for (const int cp : {852, 1250}) {
+        QVector<uchar> viaString, viaTable;
+        const QString expected = paradox::decode(all, cp, &viaString);
+        QByteArray utf8("przed:");
+        paradox::decodeToUtf8(all, cp, &utf8, &viaTable);
+        EXPECT_EQ(QString::fromUtf8(utf8), QStringLiteral("przed:") + expected) << cp;
+        EXPECT_EQ(viaTable, viaString) << cp;
+    }
 }

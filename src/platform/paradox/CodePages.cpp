@@ -41,9 +41,64 @@ int byteOf(char16_t ch, int codePage)
     return -1;
 }
 
+// Bytes 0x80-0xFF of one code page as UTF-8: up to three bytes each; none where it has no character.
+struct Utf8Table {
+    char bytes[128][3];
+    quint8 length[128];
+
+    explicit Utf8Table(int codePage)
+    {
+        for (int i = 0; i < 128; ++i) {
+            const char16_t c = character(uchar(0x80 + i), codePage);
+            length[i] = 0;
+            if (c == 0)
+                continue;
+            if (c < 0x800) {
+                bytes[i][0] = char(0xC0 | (c >> 6));
+                bytes[i][1] = char(0x80 | (c & 0x3F));
+                length[i] = 2;
+            } else {
+                bytes[i][0] = char(0xE0 | (c >> 12));
+                bytes[i][1] = char(0x80 | ((c >> 6) & 0x3F));
+                bytes[i][2] = char(0x80 | (c & 0x3F));
+                length[i] = 3;
+            }
+        }
+    }
+};
+
 } // namespace
 
 namespace paradox {
+
+void decodeToUtf8(QByteArrayView bytes, int codePage, QByteArray *out, QVector<uchar> *unconverted)
+{
+    static const Utf8Table cp852(852);
+    static const Utf8Table cp1250(1250);
+    static const Utf8Table none(0);
+    const Utf8Table &table = codePage == 852 ? cp852 : codePage == 1250 ? cp1250 : none;
+    const char *p = bytes.data();
+    const char *end = p + bytes.size();
+    while (p < end) {
+        // Plain ASCII runs are copied whole.
+        const char *run = p;
+        while (p < end && uchar(*p) < 0x80)
+            ++p;
+        if (p > run)
+            out->append(run, p - run);
+        if (p == end)
+            break;
+        const int i = uchar(*p) - 0x80;
+        if (table.length[i] > 0) {
+            out->append(table.bytes[i], table.length[i]);
+        } else {
+            out->append("\xEF\xBF\xBD", 3); // U+FFFD
+            if (unconverted)
+                unconverted->append(uchar(*p));
+        }
+        ++p;
+    }
+}
 
 bool isPolishCodePage(int codePage)
 {

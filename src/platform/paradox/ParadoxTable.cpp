@@ -82,6 +82,10 @@ void Table::close()
         if (fp)
             std::fclose(fp);
     }
+    if (memoMap_)
+        memo_.unmap(const_cast<uchar *>(memoMap_));
+    memoMap_ = nullptr;
+    memoSize_ = 0;
     memo_.close();
     fields_.clear();
     offsets_.clear();
@@ -176,6 +180,10 @@ bool Table::open(const QString &path, QString *error)
             close();
             return false;
         }
+        // Read through a map of the file where it can be had: a memo is then a copy, not a seek
+        // and a read.
+        memoSize_ = memo_.size();
+        memoMap_ = memoSize_ > 0 ? memo_.map(0, memoSize_) : nullptr;
     }
     return true;
 }
@@ -210,44 +218,46 @@ bool Table::readMemo(const char *data, int length, Value *value, QString *error)
     }
     const qint64 block = where & 0xFFFFFF00u;
     const int entry = int(where & 0xFFu);
-    const QString truncated = QStringLiteral("plik %1 jest obcięty albo uszkodzony").arg(QFileInfo(memo_).fileName());
-    char head[12];
-    if (!memo_.seek(block) || memo_.read(head, sizeof head) != sizeof head) {
-        *error = truncated;
+    auto truncated = [&]() {
+        *error = QStringLiteral("plik %1 jest obcięty albo uszkodzony").arg(QFileInfo(memo_).fileName());
         return false;
-    }
+    };
+    char head[12];
+    if (!memoBytes(block, sizeof head, head))
+        return truncated();
     qint64 start = 0;
     if (entry == 0xFF) {
         // A memo of whole blocks of its own.
-        if (head[0] != 2 || little32(head + 3) != size) {
-            *error = truncated;
-            return false;
-        }
+        if (head[0] != 2 || little32(head + 3) != size)
+            return truncated();
         start = block + 9;
     } else {
         // A block shared by small memos, with a table of five-byte entries after its header.
         char slot[5];
-        if (head[0] != 3 || !memo_.seek(block + 12 + entry * 5) || memo_.read(slot, 5) != 5) {
-            *error = truncated;
-            return false;
-        }
+        if (head[0] != 3 || !memoBytes(block + 12 + entry * 5, 5, slot))
+            return truncated();
         start = block + qint64(uchar(slot[0])) * 16;
         const qint64 room = qint64(uchar(slot[1])) * 16;
-        if (uchar(slot[0]) == 0 || room < qint64(size)) {
-            *error = truncated;
-            return false;
-        }
+        if (uchar(slot[0]) == 0 || room < qint64(size))
+            return truncated();
     }
-    if (start + qint64(size) > memo_.size() || !memo_.seek(start)) {
-        *error = truncated;
-        return false;
-    }
-    value->text = memo_.read(size);
-    if (value->text.size() != qsizetype(size)) {
-        *error = truncated;
-        return false;
-    }
+    if (start + qint64(size) > memoSize_)
+        return truncated();
+    value->text.resize(qsizetype(size));
+    if (!memoBytes(start, size, value->text.data()))
+        return truncated();
     return true;
+}
+
+bool Table::memoBytes(qint64 at, qint64 length, char *out)
+{
+    if (at < 0 || length < 0 || at + length > memoSize_)
+        return false;
+    if (memoMap_) {
+        std::memcpy(out, memoMap_ + at, size_t(length));
+        return true;
+    }
+    return memo_.seek(at) && memo_.read(out, length) == length;
 }
 
 bool Table::read(int row, QVector<Value> *values, QString *error)
@@ -264,8 +274,14 @@ bool Table::read(int row, QVector<Value> *values, QString *error)
     for (qsizetype i = 0; i < fields_.size(); ++i) {
         const Field &f = fields_[i];
         char *data = rec + offsets_[i];
+        // Reset field by field, so the text's buffer is kept for the next row.
         Value &v = (*values)[i];
-        v = Value();
+        v.kind = Value::Blank;
+        v.integer = 0;
+        v.number = 0;
+        v.text.resize(0);
+        v.date = QDate();
+        v.time = QTime();
         if (f.type == FieldType::Memo || f.type == FieldType::FormattedMemo) {
             QString why;
             if (!readMemo(data, f.length, &v, &why)) {
@@ -280,7 +296,7 @@ bool Table::read(int row, QVector<Value> *values, QString *error)
                 --used;
             if (used > 0) {
                 v.kind = Value::Text;
-                v.text = QByteArray(data, used);
+                v.text.append(data, used);
             }
             continue;
         }

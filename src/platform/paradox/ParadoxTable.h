@@ -82,11 +82,15 @@ public:
 
 private:
     bool readMemo(const char *data, int length, Value *value, QString *error);
+    // Bytes of the .mb file; false when they lie beyond its end.
+    bool memoBytes(qint64 at, qint64 length, char *out);
     QString fail(const QString &what) const;
 
     px_doc *doc_ = nullptr;
     QString path_;
     QFile memo_;
+    const uchar *memoMap_ = nullptr;
+    qint64 memoSize_ = 0;
     QByteArray record_;
     QVector<Field> fields_;
     QVector<int> offsets_;
