@@ -1,16 +1,12 @@
 #include "desk/RentalOperation.h"
 #include "desk/RentalDesk.h"
+#include "support/Amounts.h"
 #include "support/TestProgram.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-Money zl(const char *text)
-{
-    return Money::parse(QString::fromLatin1(text)).value();
-}
 
 // A client with 15 % off, a car and a trailer, a rate of 80.00 a day with 300.00 deposit and two fees.
 struct RentalOffice {

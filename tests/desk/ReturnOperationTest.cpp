@@ -1,21 +1,12 @@
 #include "desk/ReturnOperation.h"
 #include "desk/RentalDesk.h"
+#include "support/Amounts.h"
 #include "support/TestProgram.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-Money zl(const char *text)
-{
-    return Money::parse(QString::fromLatin1(text)).value();
-}
-
-Decimal dec(const char *text)
-{
-    return Decimal::parse(QString::fromUtf8(text)).value();
-}
 
 // A car rented two days ago at 10:00 for 80.00 a day (limit 100 km, 0.50 over it), 12.5 % off,
 // 300.00 deposit, the child seat fee; 460.00 due and 200.00 paid, the rest on the balance.

@@ -1,4 +1,5 @@
 #include "settlement/Settlement.h"
+#include "support/Amounts.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -6,16 +7,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-Money zl(const char *text)
-{
-    return Money::parse(QString::fromLatin1(text)).value();
-}
-
-Decimal dec(const char *text)
-{
-    return Decimal::parse(QString::fromUtf8(text)).value();
-}
 
 // One return settled at the counter, from the days typed to the total paid.
 struct ReturnCase {
