@@ -83,8 +83,8 @@ void seed(Database &db)
         "INSERT INTO stawka (s_id, s_grupa, s_okres, s_kwota, s_kaucja, s_limit, s_km_ponad_limit, s_aktualny) "
         "VALUES (2, 'B', '1-3 dni', 15000, 80000, 300, 60, 1)",
         "INSERT INTO wypozycz (w_id, w_k_id, w_pojazd_id, w_czy_auto, w_s_id, w_kaucja, w_data_od, w_data_do, "
-        "w_naleznosc, w_wplata, w_zwrocono, w_nr_umowy, w_nr_umowy_temp) "
-        "VALUES (1, 1, 2, 1, 2, 80000, '2025-05-16', '2025-05-20', 60000, 60000, 0, 1, '05/2025')",
+        "w_godzina, w_naleznosc, w_wplata, w_zwrocono, w_nr_umowy, w_nr_umowy_temp) "
+        "VALUES (1, 1, 2, 1, 2, 80000, '2025-05-16', '2025-05-20', '09:30:00', 60000, 60000, 0, 1, '05/2025')",
         "INSERT INTO wypozycz (w_id, w_k_id, w_pojazd_id, w_czy_auto, w_s_id, w_kaucja, w_data_od, w_data_do, "
         "w_data_zwrotu, w_naleznosc, w_wplata, w_zwrocono, w_nr_umowy, w_nr_umowy_temp) "
         "VALUES (2, 2, 1, 1, 1, 50000, '2025-05-05', '2025-05-08', '2025-05-08', 86000, 74000, 1, 2, '05/2025')",
