@@ -185,8 +185,17 @@ QStringList indexStatements()
         "UNIQUE INDEX IF NOT EXISTS przyczep_id ON przyczep (p_id)",
         "UNIQUE INDEX IF NOT EXISTS wypozycz_id ON wypozycz (w_id)",
         "INDEX IF NOT EXISTS wypozycz_klient ON wypozycz (w_k_id, w_zwrocono)",
-        // The open rental of each vehicle: the desk's rentals grid goes vehicle by vehicle.
+        // A client's archive, newest rental first, read a page at a time: only the rows shown are
+        // read, however many rentals he has had.
+        "INDEX IF NOT EXISTS wypozycz_klient_archiwum ON wypozycz "
+        "(w_k_id, w_czy_auto, (COALESCE(w_data_od, '')), w_id)",
+        // The open rental of a vehicle, looked up before renting it.
         "INDEX IF NOT EXISTS wypozycz_pojazd ON wypozycz (w_czy_auto, w_pojazd_id, w_zwrocono)",
+        // The desk's rentals grid: every open rental with all it shows, straight from this index,
+        // which holds only the open ones, so it costs the same however long the history grows.
+        "INDEX IF NOT EXISTS wypozycz_otwarte_lista ON wypozycz "
+        "(w_czy_auto, w_zwrocono, w_pojazd_id, w_s_id, w_k_id, w_id, w_data_od, w_data_do, w_kaucja) "
+        "WHERE w_zwrocono = 0",
         // A vehicle's archive, newest return first, read a page at a time from wherever it stopped.
         "INDEX IF NOT EXISTS wypozycz_archiwum ON wypozycz "
         "(w_czy_auto, w_pojazd_id, w_zwrocono, (COALESCE(w_data_zwrotu, '')), w_id)",

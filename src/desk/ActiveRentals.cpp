@@ -16,20 +16,20 @@ QList<ActiveRentalRow> ActiveRentals::ofClient(Database &db, int clientId)
 QString ActiveRentals::statement(bool ofOneClient)
 {
     const QString filter = ofOneClient ? QStringLiteral(" AND w.w_k_id = ?") : QString();
-    // Vehicle first: a few hundred vehicles, each looking up its open rental through the index
-    // on (kind, vehicle, returned), whatever the number of rentals kept. CROSS JOIN keeps the
-    // engine to that order.
+    // The open rentals first, from the index that holds only them and every column the grid
+    // needs, then their vehicle and rate by id: the history of returned rentals is never read.
+    // CROSS JOIN keeps the engine to that order.
     const QString sql =
         QStringLiteral(
             "SELECT w.w_pojazd_id, 'P' typ, p.p_model || ' nr rejestr.: ' || p.p_nr_rej model, s.s_kwota, "
             "w.w_data_od, w.w_data_do, w.w_kaucja, w.w_s_id, w.w_k_id, w.w_id "
-            "FROM przyczep p CROSS JOIN wypozycz w CROSS JOIN stawka s "
-            "WHERE w.w_czy_auto = 0 AND w.w_pojazd_id = p.p_id AND w.w_zwrocono = 0 AND s.s_id = w.w_s_id%1 "
+            "FROM wypozycz w CROSS JOIN przyczep p CROSS JOIN stawka s "
+            "WHERE w.w_czy_auto = 0 AND w.w_zwrocono = 0 AND p.p_id = w.w_pojazd_id AND s.s_id = w.w_s_id%1 "
             "UNION ALL "
             "SELECT w.w_pojazd_id, 'S' typ, a.a_marka || ' ' || a.a_model || ' nr rejestr.: ' || a.a_nr_rej model, "
             "s.s_kwota, w.w_data_od, w.w_data_do, w.w_kaucja, w.w_s_id, w.w_k_id, w.w_id "
-            "FROM auto a CROSS JOIN wypozycz w CROSS JOIN stawka s "
-            "WHERE w.w_czy_auto = 1 AND w.w_pojazd_id = a.a_id AND w.w_zwrocono = 0 AND s.s_id = w.w_s_id%1 "
+            "FROM wypozycz w CROSS JOIN auto a CROSS JOIN stawka s "
+            "WHERE w.w_czy_auto = 1 AND w.w_zwrocono = 0 AND a.a_id = w.w_pojazd_id AND s.s_id = w.w_s_id%1 "
             "ORDER BY 10")
             .arg(filter);
     return sql;

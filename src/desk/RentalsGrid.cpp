@@ -38,26 +38,10 @@ bool RentalsModel::setRows(QList<ActiveRentalRow> rows, const QDate &workingDate
     for (int row = 0; row < changed.size(); ++row)
         changed[row] = !same(row);
 
-    if (newCount < oldCount)
-        beginRemoveRows({}, newCount, oldCount - 1);
-    else if (newCount > oldCount)
-        beginInsertRows({}, oldCount, newCount - 1);
-    rows_ = std::move(rows);
-    overdue_ = std::move(overdue);
-    if (newCount < oldCount)
-        endRemoveRows();
-    else if (newCount > oldCount)
-        endInsertRows();
-
-    for (int row = 0; row < changed.size(); ++row) {
-        if (!changed[row])
-            continue;
-        int last = row;
-        while (last + 1 < changed.size() && changed[last + 1])
-            ++last;
-        emit dataChanged(index(row, 0), index(last, ColumnCount - 1));
-        row = last;
-    }
+    replaceRows(oldCount, newCount, changed, [&] {
+        rows_ = std::move(rows);
+        overdue_ = std::move(overdue);
+    });
     return any;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desk/ActiveRentals.h"
+#include "platform/widgets/InPlaceTableModel.h"
 
 #include <QAbstractTableModel>
 #include <QTableView>
@@ -18,12 +19,12 @@ struct GridRental {
 // The open rentals the grid lists, as a table: the shown model, kind, daily rate and days, and
 // the vehicle, deposit, rate, client and rental ids. Cells are made into text only when the view
 // asks for them. With nothing listed it has one blank row.
-class RentalsModel : public QAbstractTableModel {
+class RentalsModel : public InPlaceTableModel {
     Q_OBJECT
 public:
     enum Column { VehicleId, Model, Kind, Rate, Days, Deposit, RateId, ClientId, RentalId, ColumnCount };
 
-    using QAbstractTableModel::QAbstractTableModel;
+    using InPlaceTableModel::InPlaceTableModel;
 
     void clear();
     // Replaces the rows; overdue ones are shown in bold dark red. Returns whether any is overdue.

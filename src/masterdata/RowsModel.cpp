@@ -4,11 +4,12 @@
 #include "data/RowCursor.h"
 #include "data/SortKey.h"
 
+#include <QByteArrayView>
 #include <QSqlQuery>
 #include <algorithm>
 #include <vector>
 
-RowsModel::RowsModel(QStringList titles, QObject *parent) : QAbstractTableModel(parent), titles_(std::move(titles))
+RowsModel::RowsModel(QStringList titles, QObject *parent) : InPlaceTableModel(parent), titles_(std::move(titles))
 {}
 
 void RowsModel::load(QSqlQuery &query)
@@ -59,13 +60,35 @@ void RowsModel::load(RowCursor &rows)
 
 void RowsModel::load(KeysetPages pages)
 {
-    beginResetModel();
+    QVector<int> ids;
+    QByteArray text;
+    QVector<qsizetype> ends;
+    const int columns = int(titles_.size());
+    pages.readPage([&](const RowCursor &rows) { appendRow(rows, columns, ids, text, ends); });
     pages_ = std::move(pages);
-    ids_.clear();
-    text_.clear();
-    ends_.clear();
-    pages_.readPage([this](const RowCursor &rows) { append(rows); });
-    endResetModel();
+
+    // Read again, a list mostly shows what it showed: rows that stay as they were are not
+    // announced, so the view keeps its layout and repaints only the rows that changed.
+    const int oldCount = int(ids_.size()), newCount = int(ids.size());
+    const int cells = columns - 1;
+    const auto cell = [cells](const QByteArray &all, const QVector<qsizetype> &cellEnds, int row, int c) {
+        const qsizetype i = qsizetype(row) * cells + c;
+        const qsizetype start = i == 0 ? 0 : cellEnds[i - 1];
+        return QByteArrayView(all.constData() + start, cellEnds[i] - start);
+    };
+    QVector<bool> changed(std::min(oldCount, newCount));
+    for (int row = 0; row < changed.size(); ++row) {
+        bool same = ids_[row] == ids[row];
+        for (int c = 0; same && c < cells; ++c)
+            same = cell(text_, ends_, row, c) == cell(text, ends, row, c);
+        changed[row] = !same;
+    }
+
+    replaceRows(oldCount, newCount, changed, [&] {
+        ids_ = std::move(ids);
+        text_ = std::move(text);
+        ends_ = std::move(ends);
+    });
 }
 
 bool RowsModel::canFetchMore(const QModelIndex &parent) const

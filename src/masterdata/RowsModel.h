@@ -1,6 +1,7 @@
 #pragma once
 
 #include "masterdata/KeysetPages.h"
+#include "platform/widgets/InPlaceTableModel.h"
 
 #include <QAbstractTableModel>
 #include <QByteArray>
@@ -16,7 +17,7 @@ class RowCursor;
 // Rows of a list window's grid, read once from a query and held in memory; column 0 is the row
 // id. The texts are kept end to end in one UTF-8 buffer and made into QStrings only for the rows
 // on the screen, so tens of thousands of rows load about as fast as the engine reads them.
-class RowsModel : public QAbstractTableModel {
+class RowsModel : public InPlaceTableModel {
     Q_OBJECT
 public:
     explicit RowsModel(QStringList titles, QObject *parent = nullptr);
@@ -24,7 +25,8 @@ public:
     // Replaces the rows by the answer of the query (as many columns as there are titles).
     void load(QSqlQuery &query);
     void load(RowCursor &rows);
-    // Replaces the rows by the first page; the view asks for the next ones as it scrolls.
+    // Replaces the rows by the first page; the view asks for the next ones as it scrolls. Rows
+    // that stay as they were are not announced, so the view repaints only the changed ones.
     void load(KeysetPages pages);
     void clear();
 

@@ -110,9 +110,13 @@ TfKlienci::TfKlienci(AppContext &ctx, QWidget *parent)
 void TfKlienci::reread()
 {
     model_->load(store_.searchPages(searchFirma_, searchNip_));
+    // The details follow the current row; when the first row is current already they are read
+    // here, once.
+    const bool moves = model_->rowCount() > 0 && grid_->currentIndex().row() != 0;
     if (model_->rowCount() > 0)
         grid_->setCurrentIndex(model_->index(0, 1));
-    ShowDetails();
+    if (!moves)
+        ShowDetails();
 }
 
 void TfKlienci::ShowDetails()

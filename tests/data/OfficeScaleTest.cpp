@@ -177,7 +177,11 @@ TEST(StartupStep, FrequentStatementsUseTheirIndexes)
         QStringList mustUse;
         bool sortsItsAnswer; // a few hundred open rentals put in order
     } cases[] = {
-        {"active rentals", ActiveRentals::statement(false), {}, {"wypozycz_pojazd", "stawka_id"}, true},
+        {"active rentals",
+         ActiveRentals::statement(false),
+         {},
+         {"COVERING INDEX wypozycz_otwarte_lista", "stawka_id"},
+         true},
         {"active rentals of a client", ActiveRentals::statement(true), {1, 1}, {"SEARCH w USING", "stawka_id"}, true},
         {"next contract number", RentalDesk::lastContractNumberStatement(), {"05/2025"}, {"wypozycz_umowa"}, false},
         {"client pick list", ClientStore::pickListStatement(), {}, {"COVERING INDEX klient_lista"}, false},
@@ -232,6 +236,7 @@ TEST(StartupStep, PagesSeekThroughTheirIndexesWithoutSorting)
     } cases[] = {
         {"client pick list", ClientStore(db).pickPages(20), {"klient_lista"}},
         {"car archive", ArchiveStore(db).vehicleRentalPages(true, seeded.busyCarId, 20), {"wypozycz_archiwum"}},
+        {"client archive", ArchiveStore(db).clientRentalPages(seeded.busyClientId, 20), {"wypozycz_klient_archiwum"}},
         {"debtors", Receivables(db).debtorPages(5), {"klient_klucz", "wypozycz_zaleglosci"}},
         {"car list", VehicleStore(db, VehicleStore::Kind::Car).listPages(3), {"auto_id"}},
     };

@@ -13,8 +13,10 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QPoint>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -227,6 +229,76 @@ TEST(PagedLists, ClientsWindowPagesMatchTheWholeSearch)
             EXPECT_EQ(m.index(int(whole.size()) - 1, 2).data().toString(),
                       r.p.value("SELECT k_nazwa FROM klient WHERE k_id = ?", {whole.last()}).toString());
         }
+    }
+}
+
+// A list read again announces only what changed, so the view keeps its layout and repaints
+// only those rows; what it then shows is the first page as it now stands.
+TEST(PagedLists, ClientsWindowReadAgainAnnouncesOnlyTheRowsThatChanged)
+{
+    Registers r;
+    fortyClients(r);
+    ClientStore store(r.p.db());
+    RowsModel m({"id", "nr", "nazwa"});
+    m.load(store.searchPages({}, {}, 6));
+    const QList<int> first = idsOf(m, Qt::DisplayRole);
+    ASSERT_EQ(first.size(), 6);
+
+    const struct {
+        const char *what;
+        std::function<void()> change;
+        QString firma;
+        QList<std::pair<int, int>> changed; // first and last row of each announced change
+        int inserted, removed;
+    } steps[] = {
+        {"nothing changed", [] {}, {}, {}, 0, 0},
+        {"one name changed",
+         [&] { r.p.exec("UPDATE klient SET k_nazwa = 'Kowal Jan' WHERE k_id = ?", {first[2]}); },
+         {},
+         {{2, 2}},
+         0,
+         0},
+        {"the pages read further down dropped", [&] { m.fetchMore({}); }, {}, {}, 0, 6},
+        {"the first client gone, the rest move up",
+         [&] { r.p.exec("UPDATE klient SET k_aktualny = 0 WHERE k_id = ?", {first[0]}); },
+         {},
+         {{0, 5}},
+         0,
+         0},
+        {"a search finding others", [] {}, QStringLiteral("żagiel"), {{0, 5}}, 0, 0},
+        {"a search finding none", [] {}, QStringLiteral("brak"), {}, 0, 6},
+        {"every client again", [] {}, {}, {}, 6, 0},
+    };
+    for (const auto &s : steps) {
+        s.change();
+        QSignalSpy resets(&m, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(&m, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserts(&m, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removals(&m, &QAbstractItemModel::rowsRemoved);
+        m.load(store.searchPages(s.firma, {}, 6));
+
+        EXPECT_EQ(resets.count(), 0) << s.what;
+        QList<std::pair<int, int>> changed;
+        for (const QList<QVariant> &args : changes)
+            changed.append({args[0].toModelIndex().row(), args[1].toModelIndex().row()});
+        EXPECT_EQ(changed, s.changed) << s.what;
+        const auto rowsOf = [](const QSignalSpy &spy) {
+            int n = 0;
+            for (const QList<QVariant> &args : spy)
+                n += args[2].toInt() - args[1].toInt() + 1;
+            return n;
+        };
+        EXPECT_EQ(rowsOf(inserts), s.inserted) << s.what;
+        EXPECT_EQ(rowsOf(removals), s.removed) << s.what;
+
+        // The model now holds the first page exactly as a fresh read does.
+        RowsModel fresh({"id", "nr", "nazwa"});
+        fresh.load(store.searchPages(s.firma, {}, 6));
+        ASSERT_EQ(m.rowCount(), fresh.rowCount()) << s.what;
+        for (int row = 0; row < m.rowCount(); ++row)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(m.index(row, c).data(), fresh.index(row, c).data()) << s.what << " " << row << " " << c;
+        EXPECT_EQ(m.canFetchMore({}), fresh.canFetchMore({})) << s.what;
     }
 }
 
