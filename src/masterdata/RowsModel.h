@@ -81,7 +81,8 @@ protected:
     // Reads the next page of the pages.
     PickRows readPage(KeysetPages &pages) const;
     QString textAt(int row, int text) const;
-    // Whether the model holds these rows alone and no more to read below (more) or above.
+    // Whether the model holds just these rows, none to read above, and more to read below as more
+    // says.
     bool holds(const PickRows &rows, bool more) const;
     // The rows as one run from the top, to change in place between the model's own signals.
     PickRows &rows();

@@ -253,10 +253,12 @@ TEST(PagedLists, ClientsWindowOpensAtAClientFarDown)
 {
     Registers r;
     const int count = 1000; // several of the window's pages
-    r.p.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-             "INSERT INTO klient (k_id, k_nr, k_nazwa, k_saldo, k_rabat, k_ilosc_trans, k_aktualny) "
-             "SELECT i, printf('%08d', i), 'Klient ' || printf('%04d', i), 0, 0, 0, 1 FROM n",
-             {count});
+    // Numbers and names of equal length, so that their order is the ids' order.
+    r.p.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                            "INSERT INTO klient (k_id, k_nr, k_nazwa, k_saldo, k_rabat, k_ilosc_trans, k_aktualny) "
+                            "SELECT i, CAST(10000000 + i AS VARCHAR(8)), 'Klient ' || CAST(1000 + i AS VARCHAR(4)), "
+                            "0, 0, 0, 1 FROM n")
+                 .arg(count));
     r.counterAfter("KLIENT", count);
     TfKlienci w(r.p.ctx());
     w.show();
@@ -294,7 +296,7 @@ TEST(PagedLists, ClientsWindowOpensAtAClientFarDown)
 
     // The grid's menu reads the rest, above too, and finds the first client.
     GridMenu *menu = GridMenu::install(grid, &r.p.messages(), nullptr, w.windowTitle());
-    ASSERT_TRUE(menu->findNext("Klient 0001"));
+    ASSERT_TRUE(menu->findNext("Klient 1001"));
     EXPECT_EQ(w.currentId(), 1);
     QList<int> ids;
     for (int i = 1; i <= count; ++i)

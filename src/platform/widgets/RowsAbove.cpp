@@ -31,6 +31,6 @@ void RowsAbove::readAtTop(QAbstractItemView *view)
         // The scroll range must take in the new rows first, or the view would stop short of them.
         view->doItemsLayout();
         view->scrollTo(model->index(std::max(0, top.row()) + added, std::max(0, top.column())),
-                           QAbstractItemView::PositionAtTop);
+                       QAbstractItemView::PositionAtTop);
     });
 }
