@@ -1,8 +1,10 @@
 // Times the desk's operations on a seeded office, each beside its limit measured in the same
 // run: the same rows read through SQLite's C API; for a window, from the action to its first
-// paint, those rows and a bare window of the same widgets holding them; for the start, a bare Qt
-// program opening the same file and painting a main window of the desk's widgets. Wall and CPU
-// time; prints medians, ratios and peak memory.
+// paint, those rows and a bare window of the same widgets holding them; for what repaints rows
+// already shown, those rows put into a plain widget of the same kind and repainted; for the
+// start, a bare Qt program opening the same file and painting a main window of the desk's
+// widgets. Wall and CPU time; prints medians, ratios, and the peak memory of the program through
+// a day beside the bare program's. What it writes to the office it takes out again.
 //   desk_bench PROGRAM_FOLDER [ROUNDS]    (PROGRAM_FOLDER/Baza/drivana.db made by seed_office)
 #include "app/DeskWindows.h"
 #include "app/Desktop.h"
@@ -79,6 +81,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <sqlite3.h>
 #include <string>
@@ -265,8 +268,8 @@ public:
 // The program through an operator's day, in a process of its own: started on the office as the
 // start above, the desk shown, then every window the desk opens opened and closed in turn (with
 // a client, a car and a trailer chosen; nothing deleted, cancelled or stored), the client pick
-// list scrolled to its end, the rentals grid reloaded. Prints a line "step NAME peak_kb rss_kb"
-// after each step; questions are answered No.
+// list scrolled to its end, the rentals grid reloaded. Prints a line "step NAME peak_kb rss_kb
+// sqlite_kb heap_kb" after each step.
 //   --child-day FOLDER CLIENT CAR FREE_CAR
 int childDay(int argc, char **argv, const QString &folder, int client, int car, int freeCarId)
 {
@@ -297,9 +300,12 @@ int childDay(int argc, char **argv, const QString &folder, int client, int car, 
         return 1;
     TfMain &desk = *windows.main;
     showAndPaint(&desk, true);
+    // With the process's peak and present memory, what holds it: SQLite (its page caches above
+    // all) and the heap's blocks in use.
     const auto note = [](const char *step) {
         const auto [peak, now] = residentKb();
-        std::printf("step %s %ld %ld\n", step, peak, now);
+        std::printf("step %s %ld %ld %lld %zu\n", step, peak, now, (long long)(sqlite3_memory_used() / 1024),
+                    mallinfo2().uordblks / 1024);
     };
     note("start");
 
@@ -424,8 +430,8 @@ DayMemory programDay(const QString &folder, const OfficeSubjects &subjects, int 
         if (!line.startsWith("step "))
             continue;
         const QList<QByteArray> fields = line.split(' ');
-        const long peak = fields.value(fields.size() - 2).toLong();
-        const std::string step = fields.mid(1, fields.size() - 3).join(' ').toStdString();
+        const long peak = fields.value(fields.size() - 4).toLong();
+        const std::string step = fields.mid(1, fields.size() - 5).join(' ').toStdString();
         if (step == "start")
             day.startKb = peak;
         else if (peak > before)
@@ -527,7 +533,7 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     std::vector<Line> lines;
     // BENCH_ONLY=TEXT keeps only the lines whose name holds the text ("office" for the office's
-    // other work, "window" for the windows), for profiling one of them; BENCH_SKIP=TEXT leaves
+    // other work, "window" for the windows, "peak memory" for the program's day), for profiling one of them; BENCH_SKIP=TEXT leaves
     // those lines out (the office's reports and backup on a very large office).
     const QByteArray only = qgetenv("BENCH_ONLY"), skip = qgetenv("BENCH_SKIP");
     const auto wanted = [&only, &skip](const char *name) {
