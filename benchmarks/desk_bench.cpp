@@ -816,9 +816,13 @@ int main(int argc, char **argv)
         std::printf("%-44s %10.2f %10.2f %6.2fx %10.2f %10.2f %6.2fx  %s\n", l.what.c_str(), l.ours.wall, l.limit.wall,
                     l.limit.wall > 0 ? l.ours.wall / l.limit.wall : 0.0, l.ours.cpu, l.limit.cpu,
                     l.limit.cpu > 0 ? l.ours.cpu / l.limit.cpu : 0.0, l.limitWhat.c_str());
-    std::printf("\npeak memory: the program through a day %ld MB (at its start %ld MB; bare Qt %ld MB), program start "
-                "%ld MB, this benchmark %ld MB\n",
-                day.peakKb / 1024, day.startKb / 1024, bare.peak / 1024, program.peak / 1024, peak);
+    std::printf("\npeak memory:");
+    if (day.peakKb > 0)
+        std::printf(" the program through a day %ld MB (at its start %ld MB; bare Qt %ld MB),", day.peakKb / 1024,
+                    day.startKb / 1024, bare.peak / 1024);
+    if (program.peak > 0)
+        std::printf(" program start %ld MB (bare Qt %ld MB),", program.peak / 1024, bare.peak / 1024);
+    std::printf(" this benchmark %ld MB\n", peak);
     if (!day.raises.empty()) {
         std::printf("the day's steps that raised the program's peak most:");
         for (size_t i = 0; i < day.raises.size() && i < 5; ++i)
