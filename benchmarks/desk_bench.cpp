@@ -1,10 +1,13 @@
 // Times the desk's operations on a seeded office, each beside its limit measured in the same
 // run: the same rows read through SQLite's C API; for a window, from the action to its first
-// paint, those rows and a bare window of the same widgets holding them; for the start, a bare Qt
-// program opening the same file and painting a main window of the desk's widgets. Wall and CPU
-// time; prints medians, ratios and peak memory.
+// paint, those rows and a bare window of the same widgets holding them; for what repaints rows
+// already shown, those rows put into a plain widget of the same kind and repainted; for the
+// start, a bare Qt program opening the same file and painting a main window of the desk's
+// widgets. Wall and CPU time; prints medians, ratios, and the peak memory of the program through
+// a day beside the bare program's. What it writes to the office it takes out again.
 //   desk_bench PROGRAM_FOLDER [ROUNDS]    (PROGRAM_FOLDER/Baza/drivana.db made by seed_office)
 #include "app/DeskWindows.h"
+#include "app/Desktop.h"
 #include "app/Startup.h"
 #include "bare/BareWindow.h"
 #include "data/AppContext.h"
@@ -13,6 +16,7 @@
 #include "data/NumberWidening.h"
 #include "desk/ActiveRentals.h"
 #include "desk/RentalDesk.h"
+#include "desk/RentalsGrid.h"
 #include "desk/TfMain.h"
 #include "documents/TfUmowa.h"
 #include "documents/TfZmienne.h"
@@ -20,6 +24,7 @@
 #include "masterdata/ClientPickList.h"
 #include "masterdata/ClientStore.h"
 #include "masterdata/KeysetPages.h"
+#include "masterdata/PickList.h"
 #include "masterdata/TfArchiwum.h"
 #include "masterdata/TfKlienci.h"
 #include "masterdata/VehicleList.h"
@@ -38,8 +43,10 @@
 #include "reservations/TfRezerwacje.h"
 #include "settings/TfOpcje.h"
 
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,16 +74,21 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QVariant>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <sqlite3.h>
 #include <string>
 #include <sys/resource.h>
 #include <time.h>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -189,6 +201,248 @@ int childProgram(int argc, char **argv, const QString &folder)
     std::_Exit(0); // the end of the process is not part of the start
 }
 
+// The process's peak and present resident memory in kB, as the kernel counts them.
+std::pair<long, long> residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    long peak = 0, now = 0;
+    if (status.open(QIODevice::ReadOnly | QIODevice::Text))
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                peak = line.mid(6).trimmed().split(' ').value(0).toLong();
+            else if (line.startsWith("VmRSS:"))
+                now = line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    return {peak, now};
+}
+
+// Closes every window but the desk once it has been painted, as the operator would after a
+// look: a dialog is cancelled (the rate chooser answered, so that the rent window opens), any
+// other window closed.
+class WindowCloser : public QObject {
+public:
+    explicit WindowCloser(const QWidget *desk) : desk_(desk) {}
+    QStringList opened;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            QWidget *w = static_cast<QWidget *>(watched)->window();
+            const Qt::WindowType type = w->windowType();
+            if (w != desk_ && type != Qt::Popup && type != Qt::ToolTip && !w->property("benchClosing").toBool()) {
+                w->setProperty("benchClosing", true);
+                opened << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                     : w->objectName());
+                QTimer::singleShot(0, w, [w] {
+                    w->setProperty("benchClosing", false);
+                    // The rate is chosen, once, so that the rent window opens after it.
+                    auto *choice = w->findChild<QPushButton *>(QStringLiteral("bWybierz"));
+                    if (w->objectName() == QLatin1String("TfStawka") && choice &&
+                        !w->property("benchChosen").toBool()) {
+                        w->setProperty("benchChosen", true);
+                        choice->click();
+                    } else if (auto *dialog = qobject_cast<QDialog *>(w))
+                        dialog->reject();
+                    else
+                        w->close();
+                });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QWidget *desk_;
+};
+
+// The day's messages: kept, and every question answered No but the one before renting a vehicle
+// reserved later on, whose Yes only opens the rent window (every car of a seeded office is).
+class DayMessages : public CollectedMessages {
+public:
+    bool ask(const QString &text, bool, Icon, const QString &) override
+    {
+        texts << text;
+        return text.contains(QStringLiteral("Czy mimo to wypożyczyć?"));
+    }
+};
+
+// The program through an operator's day, in a process of its own: started on the office as the
+// start above, the desk shown, then every window the desk opens opened and closed in turn (with
+// a client, a car and a trailer chosen; nothing deleted, cancelled or stored), the client pick
+// list scrolled to its end, the rentals grid reloaded. Prints a line "step NAME peak_kb rss_kb
+// sqlite_kb heap_kb" after each step.
+//   --child-day FOLDER CLIENT CAR FREE_CAR
+int childDay(int argc, char **argv, const QString &folder, int client, int car, int freeCarId)
+{
+    prepareDesktopEnvironment();
+    QApplication app(argc, argv);
+    setUpDesktop(app);
+    DayMessages collected;
+    HeldMessages messages(collected);
+    SystemClock clock;
+    AppContext ctx;
+    DeskWindows windows;
+    StartupOptions options;
+    options.programFolder = folder;
+    options.lockFilePath =
+        QDir::temp().filePath(QStringLiteral("drivana-bench-%1.lock").arg(QCoreApplication::applicationPid()));
+    options.showSplash = true;
+    Startup startup(messages, options);
+    const bool ok = startup.run([&] {
+        ctx.folders = startup.folders();
+        ctx.db = startup.database();
+        ctx.messages = &messages;
+        ctx.clock = &clock;
+        messages.hold();
+        windows.build(ctx, messages);
+    });
+    messages.release();
+    if (!ok)
+        return 1;
+    TfMain &desk = *windows.main;
+    showAndPaint(&desk, true);
+    // With the process's peak and present memory, what holds it: SQLite (its page caches above
+    // all) and the heap's blocks in use.
+    const auto note = [](const char *step) {
+        const auto [peak, now] = residentKb();
+        std::printf("step %s %ld %ld %lld %zu\n", step, peak, now, (long long)(sqlite3_memory_used() / 1024),
+                    mallinfo2().uordblks / 1024);
+    };
+    note("start");
+
+    WindowCloser closer(&desk);
+    app.installEventFilter(&closer);
+    // Until every window the step opened is closed again.
+    const auto settle = [&desk] {
+        QElapsedTimer guard;
+        guard.start();
+        for (;;) {
+            QApplication::processEvents();
+            const QWidgetList tops = QApplication::topLevelWidgets();
+            const bool open = std::any_of(tops.begin(), tops.end(), [&desk](const QWidget *w) {
+                return w != &desk && w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip;
+            });
+            if (!open || guard.elapsed() > 10000)
+                return;
+        }
+    };
+    const auto choose = [&desk](QComboBox *box, int id, void (TfMain::*change)()) {
+        PickList::selectId(box, id);
+        (desk.*change)();
+    };
+    // A list window closed leaves the pick lists with nothing chosen: chosen again before each step.
+    const auto chooseAll = [&] {
+        choose(desk.cbKlienci, client, &TfMain::cbKlienciChange);
+        choose(desk.cbAuta, car, &TfMain::cbAutaChange);
+        desk.cbPrzyczepy->setCurrentIndex(0);
+        desk.cbPrzyczepyChange();
+        QApplication::processEvents();
+    };
+    chooseAll();
+    note("client, car and trailer chosen");
+    const std::pair<const char *, QAction *> entries[] = {
+        {"clients list", desk.miKlientBaza},
+        {"client's data", desk.miKlientEdytuj},
+        {"new client", desk.miKlientDodaj},
+        {"client archive", desk.miRKlient},
+        {"arrears of the client", desk.miZaleglosci},
+        {"debtors list", desk.miZaleglosciLista},
+        {"car list", desk.miAutoBaza},
+        {"car's data", desk.miAutoEdytuj},
+        {"new car", desk.miAutoDodaj},
+        {"car archive", desk.miRAuto},
+        {"trailer list", desk.miPrzyczepaBaza},
+        {"trailer's data", desk.miPrzyczepaEdytuj},
+        {"new trailer", desk.miPrzyczepaDodaj},
+        {"trailer archive", desk.miRPrzyczepa},
+        {"vehicles out", desk.miRWypozyczenia},
+        {"overdue", desk.miRPoTerminie},
+        {"reservations of cars", desk.miRezerwacjeA},
+        {"reservations of trailers", desk.miRezerwacjeP},
+        {"periodic report's span", desk.miROkresowy},
+        {"cars' profit's span", desk.miRZyskA},
+        {"trailers' profit's span", desk.miRZyskP},
+        {"price list's preview", desk.miRCennik},
+        {"cars' dates' preview", desk.miRDatyA},
+        {"trailers' dates' preview", desk.miRDatyP},
+        {"settings", desk.miOpcje},
+    };
+    for (const auto &[step, entry] : entries) {
+        chooseAll();
+        if (entry->isEnabled())
+            entry->trigger();
+        settle();
+        note(step);
+    }
+    // Renting the free car to the client, and taking back the first rental of the grid, each
+    // cancelled in its window.
+    chooseAll();
+    choose(desk.cbAuta, freeCarId, &TfMain::cbAutaChange);
+    desk.bWypozyczA->click();
+    settle();
+    note("renting a car");
+    desk.LoadActiveRentals();
+    desk.bZwrot->click();
+    settle();
+    note("taking a car back");
+    desk.bZBazy->click();
+    settle();
+    note("client from the clients list");
+
+    // The client pick list dropped down and scrolled to its last client.
+    desk.cbKlienci->showPopup();
+    QAbstractItemView *view = desk.cbKlienci->view();
+    for (int page = 0; page < 100000 && desk.cbKlienci->model()->canFetchMore({}); ++page) {
+        view->scrollToBottom();
+        QApplication::processEvents();
+    }
+    view->scrollToBottom();
+    QApplication::processEvents();
+    desk.cbKlienci->hidePopup();
+    QApplication::processEvents();
+    const int picks = desk.cbKlienci->count();
+    note("client pick list to its end");
+    desk.bWypozyczone->click();
+    QApplication::processEvents();
+    note("rentals grid reloaded");
+    std::fprintf(stderr, "the day: %d clients in the pick list; windows opened: %s\n", picks,
+                 qPrintable(closer.opened.join(QStringLiteral(", "))));
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// The program's day (above) run once, with the steps that raised its peak most.
+struct DayMemory {
+    long peakKb = 0, startKb = 0;
+    std::vector<std::pair<std::string, long>> raises; // step, kB it raised the peak by
+};
+
+DayMemory programDay(const QString &folder, const OfficeSubjects &subjects, int freeCarId)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--child-day"), folder, QString::number(subjects.busyClient),
+             QString::number(subjects.busyCar), QString::number(freeCarId)});
+    p.waitForFinished(600000);
+    DayMemory day;
+    long before = 0;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        if (!line.startsWith("step "))
+            continue;
+        const QList<QByteArray> fields = line.split(' ');
+        const long peak = fields.value(fields.size() - 4).toLong();
+        const std::string step = fields.mid(1, fields.size() - 5).join(' ').toStdString();
+        if (step == "start")
+            day.startKb = peak;
+        else if (peak > before)
+            day.raises.push_back({step, peak - before});
+        before = peak;
+        day.peakKb = std::max(day.peakKb, peak);
+    }
+    std::sort(day.raises.begin(), day.raises.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+    return day;
+}
+
 struct StartTimes {
     double wall = 0, cpu = 0;
     long peak = 0;
@@ -264,6 +518,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 4 && std::string(argv[1]) == "--child-program")
         return childProgram(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc == 6 && std::string(argv[1]) == "--child-day")
+        return childDay(argc, argv, QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                        std::atoi(argv[5]));
     if (argc < 2) {
         std::fprintf(stderr, "usage: desk_bench PROGRAM_FOLDER [ROUNDS]\n");
         return 2;
@@ -276,7 +533,7 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     std::vector<Line> lines;
     // BENCH_ONLY=TEXT keeps only the lines whose name holds the text ("office" for the office's
-    // other work, "window" for the windows), for profiling one of them; BENCH_SKIP=TEXT leaves
+    // other work, "window" for the windows, "peak memory" for the program's day), for profiling one of them; BENCH_SKIP=TEXT leaves
     // those lines out (the office's reports and backup on a very large office).
     const QByteArray only = qgetenv("BENCH_ONLY"), skip = qgetenv("BENCH_SKIP");
     const auto wanted = [&only, &skip](const char *name) {
@@ -305,23 +562,24 @@ int main(int argc, char **argv)
     desk.resize(1200, 740);
     showAndPaint(&desk);
 
+    const QString carPickStatement =
+        QStringLiteral("SELECT a_id, COALESCE(a_marka, '') || ' ' || COALESCE(a_model, '') || ' nr rejestr.:' || "
+                       "COALESCE(a_nr_rej, '') FROM auto WHERE a_aktualny = 1");
+
     // The start: the program and a bare Qt program of the desk's widgets, each a new process, from
     // its start to the first paint of its main window. The bare one reads the statements the desk
     // shows at start through SQLite's C API.
     StartTimes program, bare;
+    QTemporaryDir planFolder;
+    const QString plan = planFolder.filePath(QStringLiteral("bare.json"));
+    bare::writePlan(plan, bare::censusOf(&desk),
+                    {{QStringLiteral("cbKlienci"), {ClientStore::pickListStatement() + QStringLiteral(" LIMIT 200")}},
+                     {QStringLiteral("cbAuta"), {carPickStatement}},
+                     {QStringLiteral("cbPrzyczepy"),
+                      {QStringLiteral("SELECT p_id, COALESCE(p_model, '') || ' nr rejestr.:' || "
+                                      "COALESCE(p_nr_rej, '') FROM przyczep WHERE p_aktualny = 1")}},
+                     {QStringLiteral("sgWypozyczenie"), {ActiveRentals::statement(false)}}});
     if (wanted("start")) {
-        QTemporaryDir planFolder;
-        const QString plan = planFolder.filePath(QStringLiteral("bare.json"));
-        bare::writePlan(
-            plan, bare::censusOf(&desk),
-            {{QStringLiteral("cbKlienci"), {ClientStore::pickListStatement() + QStringLiteral(" LIMIT 200")}},
-             {QStringLiteral("cbAuta"),
-              {QStringLiteral("SELECT a_id, COALESCE(a_marka, '') || ' ' || COALESCE(a_model, '') || "
-                              "' nr rejestr.:' || COALESCE(a_nr_rej, '') FROM auto WHERE a_aktualny = 1")}},
-             {QStringLiteral("cbPrzyczepy"),
-              {QStringLiteral("SELECT p_id, COALESCE(p_model, '') || ' nr rejestr.:' || "
-                              "COALESCE(p_nr_rej, '') FROM przyczep WHERE p_aktualny = 1")}},
-             {QStringLiteral("sgWypozyczenie"), {ActiveRentals::statement(false)}}});
         std::tie(program, bare) = startTimes(folder, plan, std::max(rounds, 9));
         lines.push_back({"start to the desk's first paint, desk built",
                          {program.wall, program.cpu},
@@ -332,6 +590,7 @@ int main(int argc, char **argv)
     const QString rawWidening = QStringLiteral("SELECT k_nr FROM klient");
     // The lists read a page of this many rows at first, the rest as they are scrolled.
     const QString firstPage = QStringLiteral(" LIMIT 200");
+    const RawRows rawRows(file);
     if (wanted("number widening"))
         lines.push_back({"number widening at start", timeIt(rounds, [&] { widenRegisterNumbers(db); }),
                          timeIt(rounds,
@@ -341,15 +600,19 @@ int main(int argc, char **argv)
                                     raw.read(QStringLiteral("SELECT p_nr FROM przyczep"));
                                 }),
                          "raw read of the three number columns"});
-    if (wanted("active rentals"))
+    // What shows rows on the screen is timed to their repaint, against the same rows read raw and
+    // put into a plain widget of the same kind and size, repainted likewise.
+    if (wanted("active rentals")) {
+        BareTable grid(*desk.sgWypozyczenie);
+        showAndPaint(&grid.view);
+        const QString sql = ActiveRentals::statement(false);
         lines.push_back({"active rentals grid, with its repaint",
-                         timeIt(rounds,
-                                [&] {
-                                    desk.LoadActiveRentals();
-                                    QApplication::processEvents();
-                                }),
-                         timeIt(rounds, [&] { raw.read(ActiveRentals::statement(false)); }),
-                         "same rows, vehicle-first through the index"});
+                         timeIt(rounds, [&] { untilPainted(desk.sgWypozyczenie, [&] { desk.LoadActiveRentals(); }); }),
+                         timeIt(rounds, [&] { untilPainted(&grid.view, [&] { grid.setRows(rawRows.read(sql)); }); }),
+                         "same rows raw in a plain table of its size and columns, repainted"});
+        lines.push_back({"active rentals, their rows alone", timeIt(rounds, [&] { ActiveRentals::all(db); }),
+                         timeIt(rounds, [&] { raw.read(sql); }), "same rows raw"});
+    }
     if (wanted("client pick list")) {
         // Filled again with no client written anywhere: the change marker alone is read.
         lines.push_back({"client pick list, no client written", timeIt(rounds, [&] { desk.FillKlienci(); }),
@@ -360,54 +623,57 @@ int main(int argc, char **argv)
                                 }),
                          "raw read of the change marker"});
         QComboBox box;
+        box.resize(desk.cbKlienci->size());
+        showAndPaint(&box);
+        BareBox plain(*desk.cbKlienci);
+        showAndPaint(&plain.box);
         lines.push_back({"client pick list read anew",
                          timeIt(rounds,
                                 [&] {
-                                    ClientPickList picks;
-                                    picks.fill(&box, db);
+                                    untilPainted(&box, [&] {
+                                        ClientPickList picks;
+                                        picks.fill(&box, db);
+                                    });
                                 }),
                          timeIt(rounds,
                                 [&] {
-                                    raw.read(QStringLiteral("SELECT NEXTID FROM LICZNIK WHERE TABELA = ?"),
-                                             {"KLIENT_ZMIANY"});
-                                    raw.read(ClientStore::pickListStatement() + firstPage);
+                                    untilPainted(&plain.box, [&] {
+                                        rawRows.read(QStringLiteral("SELECT NEXTID FROM LICZNIK WHERE TABELA = ?"),
+                                                     {QStringLiteral("KLIENT_ZMIANY")});
+                                        plain.setRows(rawRows.read(ClientStore::pickListStatement() + firstPage));
+                                    });
                                 }),
-                         "raw read of the marker and of its first page"});
+                         "marker and first page raw in a plain box, repainted"});
     }
-    if (wanted("car pick list"))
-        lines.push_back({"car pick list", timeIt(rounds, [&] { desk.FillAuta(); }),
-                         timeIt(rounds,
-                                [&] {
-                                    raw.read(QStringLiteral(
-                                        "SELECT a_id, a_marka, a_model, a_nr_rej FROM auto WHERE a_aktualny = 1"));
-                                }),
-                         "raw query of the same rows"});
+    if (wanted("car pick list")) {
+        BareBox plain(*desk.cbAuta);
+        showAndPaint(&plain.box);
+        lines.push_back(
+            {"car pick list", timeIt(rounds, [&] { untilPainted(desk.cbAuta, [&] { desk.FillAuta(); }); }),
+             timeIt(rounds, [&] { untilPainted(&plain.box, [&] { plain.setRows(rawRows.read(carPickStatement)); }); }),
+             "same rows raw in a plain box, repainted"});
+    }
     {
         TfKlienci list(ctx, &desk);
-        list.show();
-        QApplication::processEvents();
+        showAndPaint(&list);
         QPushButton *search = list.findChild<QPushButton *>(QStringLiteral("bSzukaj"));
-        if (wanted("clients list"))
+        QTableView *table = list.findChild<QTableView *>();
+        if (wanted("clients list") && search && table) {
+            BareTable plain(*table);
+            showAndPaint(&plain.view);
+            const KeysetPages pages = ClientStore(db).searchPages();
             lines.push_back(
-                {"clients list (all clients)",
+                {"clients list, search clicked, with its repaint",
+                 timeIt(rounds, [&] { untilPainted(table, [&] { search->click(); }); }),
                  timeIt(rounds,
-                        [&] {
-                            search->click();
-                            QApplication::processEvents();
-                        }),
-                 timeIt(rounds,
-                        [&] {
-                            raw.read(QStringLiteral("SELECT k_id, k_nr, k_nazwa FROM klient WHERE k_aktualny = 1 "
-                                                    "ORDER BY k_id") +
-                                     firstPage);
-                        }),
-                 "raw list query, its first page"});
+                        [&] { untilPainted(&plain.view, [&] { plain.setRows(firstPageRows(rawRows, pages)); }); }),
+                 "its first page raw in a plain table of its size and columns, repainted"});
+        }
     }
 
     // Each window from the action that opens it to its first paint.
     const OfficeSubjects subjects = findSubjects(db);
     const QDate today = clock.today();
-    const RawRows rawRows(file);
     using Rows = QHash<QString, QList<QStringList>>;
     const auto onePage = [&](KeysetPages pages) { return Rows{{QString(), firstPageRows(rawRows, std::move(pages))}}; };
     const struct {
@@ -480,7 +746,19 @@ int main(int argc, char **argv)
     const int car = free.car;
     const int client = 2;
     const int rate = free.rate;
-    if (wanted("rent and return"))
+    // The program's own peak memory through a day, beside the bare Qt program's at its start.
+    DayMemory day;
+    if (wanted("peak memory")) {
+        day = programDay(folder, subjects, car);
+        if (bare.peak == 0) {
+            double wall = 0;
+            QList<QByteArray> fields;
+            if (startOnce(QStringLiteral("--child-bare"), folder, plan, &wall, &fields))
+                bare.peak = fields.value(2).toLong();
+        }
+    }
+    if (wanted("rent and return")) {
+        RentalTrail trail(db, client, car);
         lines.push_back(
             {"rent and return a car", timeIt(rounds, [&] { rentAndReturn(ctx, client, free, today); }),
              timeIt(rounds,
@@ -518,6 +796,9 @@ int main(int argc, char **argv)
                         raw.exec("RELEASE back");
                     }),
              "the statements it needs, raw"});
+        if (!trail.restore())
+            std::fprintf(stderr, "the rentals made could not be taken out of the office again\n");
+    }
 
     // The office's other work: reports, payments, reservations, the archive and the backup.
     QTemporaryDir scratch;
@@ -535,8 +816,19 @@ int main(int argc, char **argv)
         std::printf("%-44s %10.2f %10.2f %6.2fx %10.2f %10.2f %6.2fx  %s\n", l.what.c_str(), l.ours.wall, l.limit.wall,
                     l.limit.wall > 0 ? l.ours.wall / l.limit.wall : 0.0, l.ours.cpu, l.limit.cpu,
                     l.limit.cpu > 0 ? l.ours.cpu / l.limit.cpu : 0.0, l.limitWhat.c_str());
-    std::printf("\npeak memory: program start %ld MB (bare Qt %ld MB), this benchmark %ld MB\n", program.peak / 1024,
-                bare.peak / 1024, peak);
+    std::printf("\npeak memory:");
+    if (day.peakKb > 0)
+        std::printf(" the program through a day %ld MB (at its start %ld MB; bare Qt %ld MB),", day.peakKb / 1024,
+                    day.startKb / 1024, bare.peak / 1024);
+    if (program.peak > 0)
+        std::printf(" program start %ld MB (bare Qt %ld MB),", program.peak / 1024, bare.peak / 1024);
+    std::printf(" this benchmark %ld MB\n", peak);
+    if (!day.raises.empty()) {
+        std::printf("the day's steps that raised the program's peak most:");
+        for (size_t i = 0; i < day.raises.size() && i < 5; ++i)
+            std::printf("%s %s +%.1f MB", i > 0 ? "," : "", day.raises[i].first.c_str(), day.raises[i].second / 1024.0);
+        std::printf("\n");
+    }
     if (program.parts.size() == 4)
         std::printf("program start-up parts (wall ms): Qt application %.1f, until the splash is made %.1f, desk built "
                     "while the splash is up %.1f, main window shown after it %.1f\n",

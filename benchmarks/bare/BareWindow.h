@@ -5,7 +5,9 @@
 // desk's benchmark and the bare program it starts beside the program; needs Qt Widgets and
 // SQLite only, so that the bare program loads nothing else.
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +19,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHash>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -37,6 +41,7 @@
 #include <QVBoxLayout>
 #include <QVariant>
 #include <cstdio>
+#include <functional>
 #include <sqlite3.h>
 #include <utility>
 
@@ -70,6 +75,80 @@ inline void showAndPaint(QWidget *window, bool maximized = false)
         QApplication::processEvents();
     window->removeEventFilter(&watch);
 }
+
+// Runs the work, then the event loop until the widget (a table's rows area, for a table) has been
+// painted: an action timed to its repaint. A widget the work left as it was gets no paint; the
+// loop then stops after a few turns that brought none.
+inline void untilPainted(QWidget *widget, const std::function<void()> &work)
+{
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(widget))
+        widget = area->viewport();
+    PaintWatch watch;
+    widget->installEventFilter(&watch);
+    work();
+    for (int turn = 0; turn < 3 && !watch.painted; ++turn)
+        QApplication::processEvents();
+    widget->removeEventFilter(&watch);
+}
+
+// A plain table standing for a real one: the same size, columns, headings and column widths,
+// shown on its own. Its rows are replaced as a plain program replaces them: a new model filled
+// with every row, then set on the view, which repaints them all.
+class BareTable {
+public:
+    explicit BareTable(const QTableView &like)
+    {
+        if (const QAbstractItemModel *m = like.model())
+            for (int c = 0; c < m->columnCount(); ++c) {
+                headers_ << m->headerData(c, Qt::Horizontal).toString();
+                widths_ << like.columnWidth(c);
+                hidden_ << like.isColumnHidden(c);
+            }
+        view.verticalHeader()->setVisible(like.verticalHeader()->isVisible());
+        view.verticalHeader()->setDefaultSectionSize(like.verticalHeader()->defaultSectionSize());
+        view.resize(like.size());
+        setRows({});
+    }
+    void setRows(const QList<QStringList> &rows)
+    {
+        const int columns = int(headers_.size());
+        auto *model = new QStandardItemModel(int(rows.size()), columns, &view);
+        model->setHorizontalHeaderLabels(headers_);
+        for (qsizetype r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < columns; ++c)
+                model->setItem(int(r), c, new QStandardItem(rows[r].value(c)));
+        QAbstractItemModel *old = view.model();
+        QItemSelectionModel *oldSelection = view.selectionModel();
+        view.setModel(model);
+        delete oldSelection;
+        delete old;
+        for (int c = 0; c < columns; ++c) {
+            view.setColumnWidth(c, widths_[c]);
+            view.setColumnHidden(c, hidden_[c]);
+        }
+    }
+    QTableView view;
+
+private:
+    QStringList headers_;
+    QList<int> widths_;
+    QList<bool> hidden_;
+};
+
+// A plain combo box standing for a pick list: the same size, shown on its own, refilled as a
+// plain program refills one: emptied, every entry added (id in column 0, text in 1), none chosen.
+class BareBox {
+public:
+    explicit BareBox(const QWidget &like) { box.resize(like.size()); }
+    void setRows(const QList<QStringList> &rows)
+    {
+        box.clear();
+        for (const QStringList &r : rows)
+            box.addItem(r.value(1), r.value(0));
+        box.setCurrentIndex(-1);
+    }
+    QComboBox box;
+};
 
 // The rows of a statement through SQLite's C API, as texts: the raw side of a window's limit.
 class RawRows {

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <utility>
 
 KeysetPages::KeysetPages(Database &db, QString selectWhere, QVariantList values, QString keyColumn, int keyIndex,
                          QString idColumn, int pageSize)
@@ -89,6 +90,20 @@ KeysetPages KeysetPages::opposite() const
     // From the top (or the bottom) the other way there is nothing.
     other.atEnd_ = !started_;
     return other;
+}
+
+bool KeysetPages::openAt(qint64 id, const std::function<void(const RowCursor &)> &above,
+                         const std::function<void(const RowCursor &)> &below, KeysetPages *before)
+{
+    KeysetPages after = *this;
+    if (!after.seek(id, below))
+        return false;
+    KeysetPages up = after.opposite();
+    up.readPage(above);
+    after.readPage(below);
+    *this = std::move(after);
+    *before = std::move(up);
+    return true;
 }
 
 int KeysetPages::readPage(const std::function<void(const RowCursor &)> &take)

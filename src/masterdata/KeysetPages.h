@@ -36,6 +36,11 @@ public:
     // The same list read the other way from where these pages stand: the rows before the last
     // one read (or sought), nearest first.
     KeysetPages opposite() const;
+    // Opens the list at the row carrying the id, if the statement lists it: a page of the rows
+    // above it goes to above, nearest first, then the row and a page below it to below. These
+    // pages then read on below, and before is given the pages that read on above.
+    bool openAt(qint64 id, const std::function<void(const RowCursor &)> &above,
+                const std::function<void(const RowCursor &)> &below, KeysetPages *before);
     // Reads the next page, handing each row to take; returns how many rows it read.
     int readPage(const std::function<void(const RowCursor &)> &take);
     // Reads the next page as rows keyed by the names the statement gives its columns.

@@ -1,15 +1,13 @@
 #include "masterdata/PickList.h"
 
-#include <QAbstractItemView>
+#include "platform/widgets/RowsAbove.h"
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QListView>
-#include <QPoint>
 #include <QPointer>
 #include <QProxyStyle>
-#include <QScrollBar>
 #include <QSignalBlocker>
-#include <algorithm>
 
 namespace PickList {
 
@@ -38,16 +36,8 @@ PickListModel *modelOf(QComboBox *box)
     // Uniform rows and a fixed width hint: the popup then never measures every entry.
     if (auto *view = qobject_cast<QListView *>(box->view()))
         view->setUniformItemSizes(true);
-    // A list opened at an entry far down reads the entries above as the popup reaches its top,
-    // keeping in view the entry that was at the top.
-    QAbstractItemView *view = box->view();
-    QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged, m, [view, m](int value) {
-        if (value != view->verticalScrollBar()->minimum() || !m->canFetchBefore())
-            return;
-        const int top = std::max(0, view->indexAt(QPoint(1, 1)).row());
-        if (const int added = m->fetchBefore(); added > 0)
-            view->scrollTo(m->index(top + added), QAbstractItemView::PositionAtTop);
-    });
+    // A list opened at an entry far down reads the entries above as the popup reaches its top.
+    RowsAbove::readAtTop(box->view());
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     if (box->minimumContentsLength() == 0)
         box->setMinimumContentsLength(20);

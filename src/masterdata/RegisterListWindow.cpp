@@ -3,6 +3,7 @@
 #include "masterdata/FormHelpers.h"
 #include "masterdata/RowsModel.h"
 #include "platform/Messages.h"
+#include "platform/widgets/RowsAbove.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -11,7 +12,11 @@
 
 RegisterListWindow::RegisterListWindow(AppContext &ctx, const QStringList &titles, QWidget *parent)
         : QDialog(parent), ctx_(ctx), model_(new RowsModel(titles, this)), grid_(new QTableView(this))
-{}
+{
+    grid_->setModel(model_);
+    // A list opened at a row far down (see selectId) reads the rows above as it is scrolled up.
+    RowsAbove::readAtTop(grid_);
+}
 
 int RegisterListWindow::currentId() const
 {

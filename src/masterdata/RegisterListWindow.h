@@ -22,7 +22,8 @@ public:
 
     // The id of the grid's current row, 0 when none.
     int currentId() const;
-    // Makes the row carrying the id current (the first row when none carries it).
+    // Makes the row carrying the id current (the first row when none carries it). A row not read
+    // yet is read where it stands, with a page above and below it, not by reading down to it.
     void selectId(int id);
 
     // "Dodaj": the list's dialog for a new row; the list is read again with the new row current.

@@ -8,150 +8,6 @@
 #include <algorithm>
 #include <vector>
 
-RowsModel::RowsModel(QStringList titles, QObject *parent) : QAbstractTableModel(parent), titles_(std::move(titles))
-{}
-
-void RowsModel::load(QSqlQuery &query)
-{
-    beginResetModel();
-    pages_ = {};
-    ids_.clear();
-    text_.clear();
-    ends_.clear();
-    const int n = int(titles_.size());
-    while (query.isActive() && query.next()) {
-        ids_.append(query.value(0).toInt());
-        for (int c = 1; c < n; ++c) {
-            text_ += query.value(c).toString().toUtf8();
-            ends_.append(text_.size());
-        }
-    }
-    endResetModel();
-}
-
-void RowsModel::append(const RowCursor &rows)
-{
-    appendRow(rows, int(titles_.size()), ids_, text_, ends_);
-}
-
-void RowsModel::appendRow(const RowCursor &rows, int columns, QVector<int> &ids, QByteArray &text,
-                          QVector<qsizetype> &ends)
-{
-    ids.append(int(rows.integer(0)));
-    // The id is kept as a number only: its text is made when it is asked for.
-    for (int c = 1; c < columns; ++c) {
-        rows.appendUtf8(c, text);
-        ends.append(text.size());
-    }
-}
-
-void RowsModel::load(RowCursor &rows)
-{
-    beginResetModel();
-    pages_ = {};
-    ids_.clear();
-    text_.clear();
-    ends_.clear();
-    while (rows.next())
-        append(rows);
-    endResetModel();
-}
-
-void RowsModel::load(KeysetPages pages)
-{
-    beginResetModel();
-    pages_ = std::move(pages);
-    ids_.clear();
-    text_.clear();
-    ends_.clear();
-    pages_.readPage([this](const RowCursor &rows) { append(rows); });
-    endResetModel();
-}
-
-bool RowsModel::canFetchMore(const QModelIndex &parent) const
-{
-    return !parent.isValid() && !pages_.atEnd();
-}
-
-void RowsModel::fetchMore(const QModelIndex &parent)
-{
-    if (!canFetchMore(parent))
-        return;
-    QVector<int> ids;
-    QByteArray text;
-    QVector<qsizetype> ends;
-    const int columns = int(titles_.size());
-    pages_.readPage([&](const RowCursor &rows) { appendRow(rows, columns, ids, text, ends); });
-    if (ids.isEmpty())
-        return;
-    beginInsertRows({}, int(ids_.size()), int(ids_.size() + ids.size() - 1));
-    const qsizetype offset = text_.size();
-    ids_ += ids;
-    text_ += text;
-    for (qsizetype end : ends)
-        ends_.append(offset + end);
-    endInsertRows();
-}
-
-void RowsModel::clear()
-{
-    beginResetModel();
-    pages_ = {};
-    ids_.clear();
-    text_.clear();
-    ends_.clear();
-    endResetModel();
-}
-
-int RowsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(ids_.size());
-}
-
-int RowsModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(titles_.size());
-}
-
-QVariant RowsModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= ids_.size() || index.column() >= titles_.size())
-        return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole) {
-        if (index.column() == 0)
-            return QString::number(ids_[index.row()]);
-        const qsizetype cell = index.row() * (titles_.size() - 1) + index.column() - 1;
-        const qsizetype start = cell == 0 ? 0 : ends_[cell - 1];
-        return QString::fromUtf8(text_.constData() + start, ends_[cell] - start);
-    }
-    return {};
-}
-
-QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < titles_.size())
-        return titles_[section];
-    return QAbstractTableModel::headerData(section, orientation, role);
-}
-
-int RowsModel::idAt(int row) const
-{
-    return row >= 0 && row < ids_.size() ? ids_[row] : 0;
-}
-
-int RowsModel::rowOfId(int id)
-{
-    qsizetype from = 0;
-    for (;;) {
-        if (const qsizetype row = ids_.indexOf(id, from); row >= 0)
-            return int(row);
-        if (!canFetchMore())
-            return -1;
-        from = ids_.size();
-        fetchMore();
-    }
-}
-
 void PickRows::append(int id, const QString &text)
 {
     ids_.append(id);
@@ -159,11 +15,22 @@ void PickRows::append(int id, const QString &text)
     ends_.append(text_.size());
 }
 
-void PickRows::append(const RowCursor &rows, int textColumn)
+void PickRows::append(int id, const QStringList &texts)
+{
+    ids_.append(id);
+    for (int t = 0; t < texts_; ++t) {
+        text_ += texts.value(t).toUtf8();
+        ends_.append(text_.size());
+    }
+}
+
+void PickRows::append(const RowCursor &rows, int firstColumn)
 {
     ids_.append(int(rows.integer(0)));
-    rows.appendUtf8(textColumn, text_);
-    ends_.append(text_.size());
+    for (int t = 0; t < texts_; ++t) {
+        rows.appendUtf8(firstColumn + t, text_);
+        ends_.append(text_.size());
+    }
 }
 
 void PickRows::append(const PickRows &more)
@@ -183,102 +50,264 @@ void PickRows::append(const PickRows &more)
         ends_.append(offset + end);
 }
 
+void PickRows::appendRow(const PickRows &from, qsizetype row)
+{
+    ids_.append(from.ids_[row]);
+    const qsizetype first = row * from.texts_;
+    const qsizetype start = first == 0 ? 0 : from.ends_[first - 1];
+    const qsizetype last = first + from.texts_;
+    const qsizetype end = last == 0 ? 0 : from.ends_[last - 1];
+    const qsizetype offset = text_.size() - start;
+    text_.append(from.text_.constData() + start, end - start);
+    for (int t = 0; t < from.texts_; ++t)
+        ends_.append(from.ends_[first + t] + offset);
+}
+
 PickRows PickRows::inserted(qsizetype row, int id, const QString &text) const
 {
-    PickRows out;
+    PickRows out(texts_);
     for (qsizetype i = 0; i <= size(); ++i) {
         if (i == row)
             out.append(id, text);
         if (i < size())
-            out.append(idAt(i), textAt(i));
+            out.appendRow(*this, i);
     }
     return out;
 }
 
 PickRows PickRows::removed(qsizetype row) const
 {
-    PickRows out;
+    PickRows out(texts_);
     for (qsizetype i = 0; i < size(); ++i)
         if (i != row)
-            out.append(idAt(i), textAt(i));
+            out.appendRow(*this, i);
     return out;
 }
 
 PickRows PickRows::reversed() const
 {
-    PickRows out;
+    PickRows out(texts_);
     for (qsizetype i = size() - 1; i >= 0; --i)
-        out.append(idAt(i), textAt(i));
+        out.appendRow(*this, i);
     return out;
 }
 
-QString PickRows::textAt(qsizetype row) const
+QString PickRows::textAt(qsizetype row, int text) const
 {
-    const qsizetype start = row == 0 ? 0 : ends_[row - 1];
-    return QString::fromUtf8(text_.constData() + start, ends_[row] - start);
+    const qsizetype cell = row * texts_ + text;
+    const qsizetype start = cell == 0 ? 0 : ends_[cell - 1];
+    return QString::fromUtf8(text_.constData() + start, ends_[cell] - start);
 }
+
+PagedRowsModel::PagedRowsModel(int texts, int textColumn, QObject *parent)
+        : QAbstractTableModel(parent), texts_(texts), textColumn_(textColumn), above_(texts), rows_(texts)
+{}
+
+void PagedRowsModel::reset(PickRows rows, KeysetPages pages, KeysetPages before)
+{
+    beginResetModel();
+    above_ = PickRows(texts_);
+    rows_ = std::move(rows);
+    pages_ = std::move(pages);
+    before_ = std::move(before);
+    endResetModel();
+}
+
+PickRows PagedRowsModel::readPage(KeysetPages &pages) const
+{
+    PickRows page(texts_);
+    pages.readPage([&](const RowCursor &rows) { page.append(rows, textColumn_); });
+    return page;
+}
+
+bool PagedRowsModel::holds(const PickRows &rows, bool more) const
+{
+    return above_.size() == 0 && before_.atEnd() && pages_.atEnd() != more && rows == rows_;
+}
+
+PickRows &PagedRowsModel::rows()
+{
+    if (above_.size() > 0) {
+        PickRows all = above_.reversed();
+        all.append(rows_);
+        rows_ = std::move(all);
+        above_ = PickRows(texts_);
+    }
+    return rows_;
+}
+
+bool PagedRowsModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && !pages_.atEnd();
+}
+
+void PagedRowsModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    const PickRows more = readPage(pages_);
+    if (more.size() == 0)
+        return;
+    const int count = rowCount();
+    beginInsertRows({}, count, int(count + more.size() - 1));
+    rows_.append(more);
+    endInsertRows();
+}
+
+int PagedRowsModel::fetchBefore()
+{
+    if (!canFetchBefore())
+        return 0;
+    // Read upwards, the page goes on the end of the rows above, kept nearest first.
+    const PickRows page = readPage(before_);
+    const int count = int(page.size());
+    if (count == 0)
+        return 0;
+    beginInsertRows({}, 0, count - 1);
+    above_.append(page);
+    endInsertRows();
+    return count;
+}
+
+int PagedRowsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(above_.size() + rows_.size());
+}
+
+int PagedRowsModel::idAt(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return 0;
+    const qsizetype above = above_.size();
+    return row < above ? above_.idAt(above - 1 - row) : rows_.idAt(row - above);
+}
+
+QString PagedRowsModel::textAt(int row, int text) const
+{
+    const qsizetype above = above_.size();
+    return row < above ? above_.textAt(above - 1 - row, text) : rows_.textAt(row - above, text);
+}
+
+int PagedRowsModel::rowRead(int id) const
+{
+    if (const int row = rows_.rowOfId(id); row >= 0)
+        return int(above_.size()) + row;
+    if (const int row = above_.rowOfId(id); row >= 0)
+        return int(above_.size()) - 1 - row;
+    return -1;
+}
+
+int PagedRowsModel::rowOfId(int id)
+{
+    if (const int row = rowRead(id); row >= 0)
+        return row;
+    if (pages_.atEnd() && before_.atEnd())
+        return -1;
+    // The list is opened anew at the row: a page above it, read upwards, and a page below.
+    KeysetPages after = pages_;
+    KeysetPages before;
+    PickRows above(texts_), rows(texts_);
+    if (!after.openAt(
+            id, [&](const RowCursor &row) { above.append(row, textColumn_); },
+            [&](const RowCursor &row) { rows.append(row, textColumn_); }, &before))
+        return -1;
+    PickRows all = above.reversed();
+    all.append(rows);
+    reset(std::move(all), std::move(after), std::move(before));
+    // Looked up again: a view at its top may have read the rows above it already.
+    return rowRead(id);
+}
+
+RowsModel::RowsModel(QStringList titles, QObject *parent)
+        : PagedRowsModel(int(titles.size()) - 1, 1, parent), titles_(std::move(titles))
+{}
+
+void RowsModel::load(QSqlQuery &query)
+{
+    PickRows rows(int(titles_.size()) - 1);
+    QStringList texts;
+    while (query.isActive() && query.next()) {
+        texts.clear();
+        for (int c = 1; c < titles_.size(); ++c)
+            texts << query.value(c).toString();
+        rows.append(query.value(0).toInt(), texts);
+    }
+    reset(std::move(rows));
+}
+
+void RowsModel::load(RowCursor &cursor)
+{
+    PickRows rows(int(titles_.size()) - 1);
+    while (cursor.next())
+        rows.append(cursor, 1);
+    reset(std::move(rows));
+}
+
+void RowsModel::load(KeysetPages pages)
+{
+    PickRows first = readPage(pages);
+    reset(std::move(first), std::move(pages));
+}
+
+void RowsModel::clear()
+{
+    reset(PickRows(int(titles_.size()) - 1));
+}
+
+int RowsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(titles_.size());
+}
+
+QVariant RowsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= titles_.size())
+        return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    // The id is kept as a number only: its text is made when it is asked for.
+    if (index.column() == 0)
+        return QString::number(idAt(index.row()));
+    return textAt(index.row(), index.column() - 1);
+}
+
+QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < titles_.size())
+        return titles_[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+PickListModel::PickListModel(QObject *parent) : PagedRowsModel(1, 1, parent)
+{}
 
 bool PickListModel::setRows(PickRows rows)
 {
     // A refill after a dialog that changed nothing leaves the box and its view alone.
-    if (rows == rows_ && pages_.atEnd() && before_.atEnd())
+    if (holds(rows, false))
         return false;
-    beginResetModel();
-    rows_ = std::move(rows);
-    pages_ = {};
-    before_ = {};
-    endResetModel();
+    reset(std::move(rows));
     return true;
 }
 
 bool PickListModel::setPages(KeysetPages pages)
 {
-    PickRows first;
-    pages.readPage([&first](const RowCursor &rows) { first.append(rows, 1); });
+    PickRows first = readPage(pages);
     // Only the first page is compared: a list read further down is read anew from the top.
-    if (first == rows_ && pages.atEnd() == pages_.atEnd() && before_.atEnd())
+    if (holds(first, !pages.atEnd()))
         return false;
-    beginResetModel();
-    rows_ = std::move(first);
-    pages_ = std::move(pages);
-    before_ = {};
-    endResetModel();
+    reset(std::move(first), std::move(pages));
     return true;
 }
 
-bool PickListModel::canFetchMore(const QModelIndex &parent) const
+QModelIndex PickListModel::index(int row, int column, const QModelIndex &parent) const
 {
-    return !parent.isValid() && !pages_.atEnd();
+    return PagedRowsModel::index(row, column, parent);
 }
 
-void PickListModel::fetchMore(const QModelIndex &parent)
+int PickListModel::columnCount(const QModelIndex &parent) const
 {
-    if (!canFetchMore(parent))
-        return;
-    PickRows more;
-    pages_.readPage([&more](const RowCursor &rows) { more.append(rows, 1); });
-    if (more.size() == 0)
-        return;
-    beginInsertRows({}, int(rows_.size()), int(rows_.size() + more.size() - 1));
-    rows_.append(more);
-    endInsertRows();
-}
-
-int PickListModel::fetchBefore()
-{
-    if (!canFetchBefore())
-        return 0;
-    PickRows above;
-    before_.readPage([&above](const RowCursor &rows) { above.append(rows, 1); });
-    const int count = int(above.size());
-    if (count == 0)
-        return 0;
-    beginInsertRows({}, 0, count - 1);
-    above = above.reversed();
-    above.append(rows_);
-    rows_ = std::move(above);
-    endInsertRows();
-    return count;
+    return parent.isValid() ? 0 : 1;
 }
 
 QModelIndexList PickListModel::match(const QModelIndex &start, int role, const QVariant &value, int hits,
@@ -291,40 +320,15 @@ QModelIndexList PickListModel::match(const QModelIndex &start, int role, const Q
         startRow += self->fetchBefore();
     while (self->canFetchMore())
         self->fetchMore();
-    return QAbstractListModel::match(start.isValid() ? index(startRow) : start, role, value, hits, flags);
-}
-
-int PickListModel::rowOfId(int id)
-{
-    if (const qsizetype row = rows_.rowOfId(id); row >= 0)
-        return int(row);
-    if (pages_.atEnd() && before_.atEnd())
-        return -1;
-    // The list is opened anew at the entry: a page above it, read upwards, and a page below.
-    KeysetPages after = pages_;
-    PickRows found;
-    if (!after.seek(id, [&found](const RowCursor &rows) { found.append(rows, 1); }))
-        return -1;
-    KeysetPages before = after.opposite();
-    PickRows rows;
-    before.readPage([&rows](const RowCursor &row) { rows.append(row, 1); });
-    rows = rows.reversed();
-    const int row = int(rows.size());
-    rows.append(found);
-    after.readPage([&rows](const RowCursor &more) { rows.append(more, 1); });
-    beginResetModel();
-    rows_ = std::move(rows);
-    pages_ = std::move(after);
-    before_ = std::move(before);
-    endResetModel();
-    return row;
+    return PagedRowsModel::match(start.isValid() ? index(startRow) : start, role, value, hits, flags);
 }
 
 void PickListModel::changeEntry(int id, const std::optional<std::pair<QString, QString>> &textAndKey)
 {
-    if (const int row = rows_.rowOfId(id); row >= 0) {
+    PickRows &entries = rows();
+    if (const int row = entries.rowOfId(id); row >= 0) {
         beginRemoveRows({}, row, row);
-        rows_ = rows_.removed(row);
+        entries = entries.removed(row);
         endRemoveRows();
     }
     // Both ends must have been read past its place: one belongs above or below what is shown.
@@ -332,38 +336,28 @@ void PickListModel::changeEntry(int id, const std::optional<std::pair<QString, Q
         return;
     // The entries are in the order of their keys, then their ids.
     const std::pair<QString, int> wanted(textAndKey->second, id);
-    qsizetype low = 0, high = rows_.size();
+    qsizetype low = 0, high = entries.size();
     while (low < high) {
         const qsizetype mid = (low + high) / 2;
-        if (std::pair<QString, int>(SortKey::polish(rows_.textAt(mid)), rows_.idAt(mid)) < wanted)
+        if (std::pair<QString, int>(SortKey::polish(entries.textAt(mid)), entries.idAt(mid)) < wanted)
             low = mid + 1;
         else
             high = mid;
     }
     beginInsertRows({}, int(low), int(low));
-    rows_ = rows_.inserted(low, id, textAndKey->first);
+    entries = entries.inserted(low, id, textAndKey->first);
     endInsertRows();
-}
-
-int PickListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(rows_.size());
 }
 
 QVariant PickListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= rows_.size())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return rows_.textAt(index.row());
+        return textAt(index.row(), 0);
     if (role == Qt::UserRole)
-        return rows_.idAt(index.row());
+        return idAt(index.row());
     return {};
-}
-
-int PickListModel::idAt(int row) const
-{
-    return row >= 0 && row < rows_.size() ? rows_.idAt(row) : 0;
 }
 
 void sortPolish(QVector<PickItem> &items)

@@ -70,7 +70,6 @@ TfKlienci::TfKlienci(AppContext &ctx, QWidget *parent)
     auto *middle = new QHBoxLayout;
     top->addLayout(middle, 1);
     grid_->setObjectName(QStringLiteral("dbKlienci"));
-    grid_->setModel(model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -76,7 +76,6 @@ VehicleList::VehicleList(AppContext &ctx, VehicleStore::Kind kind, QWidget *pare
     auto *middle = new QHBoxLayout;
     top->addLayout(middle, 1);
     grid_->setObjectName(isCar() ? QStringLiteral("dbAuta") : QStringLiteral("dbPrzyczepy"));
-    grid_->setModel(model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);

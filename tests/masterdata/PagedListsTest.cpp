@@ -4,16 +4,24 @@
 #include "masterdata/ClientStore.h"
 #include "masterdata/PickList.h"
 #include "masterdata/RowsModel.h"
+#include "masterdata/TfKlienci.h"
 #include "masterdata/VehicleStore.h"
+#include "platform/widgets/GridMenu.h"
+#include "platform/widgets/RowsAbove.h"
 #include "platform/widgets/RowsTable.h"
 #include "receivables/Receivables.h"
 #include "reports/RentalLists.h"
 #include "reservations/Reservations.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPoint>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QSqlQuery>
+#include <QTableView>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -220,14 +228,81 @@ TEST(PagedLists, ClientsWindowPagesMatchTheWholeSearch)
             m.fetchMore({});
         EXPECT_EQ(idsOf(m, Qt::DisplayRole), whole) << c.firma << " " << c.page;
 
-        // Going to a row far down reads the pages up to it.
-        if (!whole.isEmpty()) {
+        // Opened at a row: a page above it (read upwards) and one below, not the pages before
+        // it; read on up to the first row and down to the last, it holds the whole search.
+        for (const qsizetype at : {qsizetype(0), whole.size() / 2, whole.size() - 1}) {
+            if (whole.isEmpty())
+                break;
             m.load(store.searchPages(QString::fromUtf8(c.firma), {}, c.page));
-            EXPECT_EQ(m.rowOfId(whole.last()), whole.size() - 1) << c.firma;
-            EXPECT_EQ(m.index(int(whole.size()) - 1, 2).data().toString(),
-                      r.p.value("SELECT k_nazwa FROM klient WHERE k_id = ?", {whole.last()}).toString());
+            const int row = m.rowOfId(whole[at]);
+            ASSERT_GE(row, 0) << c.firma << " " << at;
+            EXPECT_EQ(m.idAt(row), whole[at]) << c.firma << " " << at;
+            EXPECT_LE(m.rowCount(), 2 * c.page + 1) << c.firma << " " << at;
+            EXPECT_EQ(idsOf(m, Qt::DisplayRole), whole.mid(at - row, m.rowCount())) << c.firma << " " << at;
+            RowsAbove::readWhole(&m);
+            EXPECT_EQ(idsOf(m, Qt::DisplayRole), whole) << c.firma << " " << at;
+            EXPECT_EQ(m.index(0, 2).data().toString(),
+                      r.p.value("SELECT k_nazwa FROM klient WHERE k_id = ?", {whole.first()}).toString());
         }
     }
+}
+
+// "Dodaj" far down a long list: the window shows the new client current without reading the
+// rows above him, reads them as the grid is scrolled to its top and its menu finds them.
+TEST(PagedLists, ClientsWindowOpensAtAClientFarDown)
+{
+    Registers r;
+    const int count = 1000; // several of the window's pages
+    // Numbers and names of equal length, so that their order is the ids' order.
+    r.p.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                            "INSERT INTO klient (k_id, k_nr, k_nazwa, k_saldo, k_rabat, k_ilosc_trans, k_aktualny) "
+                            "SELECT i, CAST(10000000 + i AS VARCHAR(8)), 'Klient ' || CAST(1000 + i AS VARCHAR(4)), "
+                            "0, 0, 0, 1 FROM n")
+                 .arg(count));
+    r.counterAfter("KLIENT", count);
+    TfKlienci w(r.p.ctx());
+    w.show();
+    auto *grid = w.findChild<QTableView *>("dbKlienci");
+    const int page = grid->model()->rowCount();
+    ASSERT_LT(page, count);
+
+    whenModal([](QWidget *dialog) {
+        for (auto [name, text] : {std::pair{"eNazwa", "Żuk Zenon"},
+                                  {"eAdres", "Polna 1"},
+                                  {"eMiasto", "Łódź"},
+                                  {"ePesel", "80010112345"},
+                                  {"eTelefon", "600 100 200"},
+                                  {"eNrPJ", "AB123"},
+                                  {"eNrDO", "ABC123456"}})
+            dialog->findChild<QLineEdit *>(name)->setText(QString::fromUtf8(text));
+        dialog->findChild<QPushButton *>("bZapisz")->click();
+    });
+    w.findChild<QPushButton *>("bDodaj")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(r.p.messages().texts(), QStringList());
+    const int added = r.p.value("SELECT k_id FROM klient WHERE k_nazwa = ?", {QString::fromUtf8("Żuk Zenon")}).toInt();
+    ASSERT_GT(added, count);
+    EXPECT_EQ(w.currentId(), added);
+    EXPECT_EQ(w.findChild<QLineEdit *>("eMiasto")->text(), QString::fromUtf8("Łódź"));
+    EXPECT_LE(grid->model()->rowCount(), page + 1); // a page above him, not the rows before it
+
+    // Scrolled to its top, the grid reads a page above and keeps in view the row that was first.
+    const int rows = grid->model()->rowCount();
+    const int first = grid->model()->index(0, 0).data().toInt();
+    grid->scrollToTop();
+    EXPECT_EQ(grid->model()->rowCount(), rows + page);
+    EXPECT_EQ(grid->model()->index(grid->indexAt(QPoint(1, 1)).row(), 0).data().toInt(), first);
+    EXPECT_EQ(w.currentId(), added);
+
+    // The grid's menu reads the rest, above too, and finds the first client.
+    GridMenu *menu = GridMenu::install(grid, &r.p.messages(), nullptr, w.windowTitle());
+    ASSERT_TRUE(menu->findNext("Klient 1001"));
+    EXPECT_EQ(w.currentId(), 1);
+    QList<int> ids;
+    for (int i = 1; i <= count; ++i)
+        ids << i;
+    ids << added;
+    EXPECT_EQ(idsOf(*grid->model(), Qt::DisplayRole), ids);
 }
 
 TEST(PagedLists, ReservationPickerPagesMatchTheWholeListAndItsSearch)
@@ -322,9 +397,12 @@ TEST(PagedLists, RegisterAndRentalListsPagesMatchTheWholeRead)
         ASSERT_EQ(whole.rowCount(), 8);
         paged.load(store.listPages(3));
         EXPECT_EQ(paged.rowCount(), 3);
-        EXPECT_EQ(paged.rowOfId(whole.idAt(7)), 7); // reads on to a row far down
-        while (paged.canFetchMore())
-            paged.fetchMore();
+        // Opened at a row far down: a page above it, the rows before that read as they are wanted.
+        const int at = paged.rowOfId(whole.idAt(7));
+        EXPECT_EQ(at, 3);
+        EXPECT_EQ(paged.idAt(at), whole.idAt(7));
+        EXPECT_EQ(paged.rowCount(), 4);
+        RowsAbove::readWhole(&paged);
         ASSERT_EQ(paged.rowCount(), whole.rowCount());
         for (int row = 0; row < whole.rowCount(); ++row)
             for (int col = 0; col < whole.columnCount(); ++col)

@@ -30,6 +30,8 @@
 #include <QRectF>
 #include <QStringList>
 #include <QTime>
+#include <QVariant>
+#include <QVariantList>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -85,6 +87,43 @@ inline void rentAndReturn(AppContext &ctx, int client, const FreeCar &c, const Q
     const ReturnEntry r{id, client, c.car, true, 0, Money::fromGrosze(24000), Money::fromGrosze(24000), today, {}};
     desk.recordReturn(r);
 }
+
+// What renting and returning a car writes (the rentals made, their fees, the rentals' counter, the
+// client's balance and the car's odometer and takings), noted before and put back after, so that
+// timing them leaves the office as it was.
+class RentalTrail {
+public:
+    RentalTrail(Database &db, int client, int car) : db_(db), client_(client), car_(car)
+    {
+        lastRental_ = db.readValue(QStringLiteral("SELECT coalesce(max(w_id), 0) FROM wypozycz"));
+        counter_ = db.readValue(QStringLiteral("SELECT NEXTID FROM LICZNIK WHERE TABELA = 'WYPOZYCZ'"));
+        for (const char *column : {"k_saldo", "k_ost_wyp", "k_ilosc_trans"})
+            clientValues_ << db.readValue(
+                QStringLiteral("SELECT %1 FROM klient WHERE k_id = ?").arg(QLatin1String(column)), {client});
+        for (const char *column : {"a_licznik", "a_wplywy"})
+            carValues_ << db.readValue(QStringLiteral("SELECT %1 FROM auto WHERE a_id = ?").arg(QLatin1String(column)),
+                                       {car});
+    }
+    // False when the office could not be put back.
+    bool restore()
+    {
+        Transaction tx(db_);
+        db_.ExecuteSql(QStringLiteral("DELETE FROM oplaty WHERE o_w_id > ?"), {lastRental_});
+        db_.ExecuteSql(QStringLiteral("DELETE FROM wypozycz WHERE w_id > ?"), {lastRental_});
+        db_.ExecuteSql(QStringLiteral("UPDATE LICZNIK SET NEXTID = ? WHERE TABELA = 'WYPOZYCZ'"), {counter_});
+        db_.ExecuteSql(QStringLiteral("UPDATE klient SET k_saldo = ?, k_ost_wyp = ?, k_ilosc_trans = ? WHERE k_id = ?"),
+                       clientValues_ + QVariantList{client_});
+        db_.ExecuteSql(QStringLiteral("UPDATE auto SET a_licznik = ?, a_wplywy = ? WHERE a_id = ?"),
+                       carValues_ + QVariantList{car_});
+        return tx.commit();
+    }
+
+private:
+    Database &db_;
+    int client_, car_;
+    QVariant lastRental_, counter_;
+    QVariantList clientValues_, carValues_;
+};
 
 // The same lines painted with QPdfWriter and nothing else: the limit for a printed report.
 inline void paintAlone(const report::Rows &lines, const QStringList &fields, const QString &path)

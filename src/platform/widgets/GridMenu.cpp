@@ -3,6 +3,7 @@
 #include "platform/Messages.h"
 #include "platform/Printing.h"
 #include "platform/report/Report.h"
+#include "platform/widgets/RowsAbove.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
@@ -91,15 +92,11 @@ int GridMenu::findRow(const QTableView &grid, const QString &text, int after)
     return -1;
 }
 
-void GridMenu::readWhole(QAbstractItemModel *model)
-{
-    while (model && model->canFetchMore({}))
-        model->fetchMore({});
-}
-
 bool GridMenu::findNext(const QString &text)
 {
-    readWhole(grid_->model());
+    // A list read page by page is read whole first: the search, the printout and the file take
+    // every row, not only those scrolled to.
+    RowsAbove::readWhole(grid_->model());
     const int row = findRow(*grid_, text, grid_->currentIndex().isValid() ? grid_->currentIndex().row() : -1);
     if (row < 0) {
         if (messages_)
@@ -147,7 +144,7 @@ void GridMenu::exportCsv()
                                                       QStringLiteral("Pliki CSV (*.csv)"));
     if (path.isEmpty())
         return;
-    readWhole(grid_->model());
+    RowsAbove::readWhole(grid_->model());
     QFile f(path);
     // A byte order mark lets spreadsheets read the Polish letters as UTF-8.
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write("\xEF\xBB\xBF") < 0 ||
@@ -210,7 +207,7 @@ void GridMenu::print()
 {
     if (!printing_)
         return;
-    readWhole(grid_->model());
+    RowsAbove::readWhole(grid_->model());
     std::unique_ptr<report::Report> rep = printedGrid(*grid_, title_);
     rep->paginate();
     printing_->preview(*rep);

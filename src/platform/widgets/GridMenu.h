@@ -6,7 +6,6 @@
 
 class Messages;
 class Printing;
-class QAbstractItemModel;
 class QAbstractItemView;
 class QTableView;
 
@@ -39,9 +38,6 @@ public:
 
 private:
     GridMenu(QTableView *grid, Messages *messages, Printing *printing, const QString &title);
-    // A list read page by page is read to its end first: the search, the printout and the
-    // file take every row, not only those scrolled to.
-    static void readWhole(QAbstractItemModel *model);
     void showMenu(const QPoint &pos);
 
     QTableView *grid_;
