@@ -12,6 +12,7 @@
 #include "platform/Messages.h"
 #include "platform/paradox/CodePages.h"
 #include "platform/paradox/ParadoxTable.h"
+#include "platform/paradox/RowsAhead.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -812,13 +813,15 @@ bool Importer::importTable(const TableSpec &spec)
     const QHash<qint64, int> &carIds = ids_[QStringLiteral("auto")];
     const QHash<qint64, int> &trailerIds = ids_[QStringLiteral("przyczep")];
     const QHash<qint64, int> &rentalIds = ids_[QStringLiteral("wypozycz")];
-    QVector<paradox::Value> values;
     QVector<Cell> row(names.size());
+    paradox::RowsAhead ahead(table);
     for (int r = 0; r < table.rowCount(); ++r) {
-        if (!table.read(r, &values, &why)) {
+        const QVector<paradox::Value> *read = ahead.next(&why);
+        if (read == nullptr) {
             fail(why);
             return false;
         }
+        const QVector<paradox::Value> &values = *read;
         const Where where{file, r};
         for (qsizetype c = 0; c < columns; ++c) {
             const int at = source[c];
@@ -1169,11 +1172,10 @@ Outcome Importer::run(Database *scratchFor)
             ok = ok && importTable(spec);
         if (ok && progress_)
             progress_(rowsTotal_, rowsTotal_);
-        if (ok) {
-            for (const QString &statement : Schema::indexStatements())
-                db_.ExecuteSql(statement);
-            ok = !tx.failed();
-        }
+        // The start-up step inside the same transaction: the indexes made again from the whole
+        // tables, the guards where the rows allow, the statistics; one commit for all of it.
+        if (ok)
+            ok = bringTablesUpToDate(db_) && !tx.failed();
         ok = ok && raiseCounters();
         if (ok && !options_.dryRun)
             pointLogo();
@@ -1198,8 +1200,6 @@ Outcome Importer::run(Database *scratchFor)
     }
     if (committed) {
         placeFiles();
-        // The start-up step: indexes, guards where the rows allow, sort keys, statistics.
-        bringTablesUpToDate(db_);
         const QString twice = vehiclesOutTwiceText(db_);
         if (!twice.isEmpty())
             note(QStringLiteral("Indeks chroniący przed podwójnym wypożyczeniem pojazdu nie został dodany:\n") +
@@ -1207,10 +1207,9 @@ Outcome Importer::run(Database *scratchFor)
         if (!catalog::hasIndex(db_, QStringLiteral("wypozycz_umowa_nr")))
             note(QStringLiteral("Indeks chroniący przed podwójnym numerem umowy nie został dodany, dopóki numery "
                                 "wymienione wyżej się powtarzają."));
-        // The start-up step has gathered the embedded file's statistics: it adds the guards, or finds
-        // the statistics stale for the rows just written. A server's are gathered here, outside the
-        // transaction, so that it also marks the pages it has seen whole and lists read their
-        // indexes alone.
+        // The embedded file's statistics were gathered with the indexes. A server's are gathered
+        // again here, outside the transaction, so that it also marks the pages it has seen whole and
+        // lists read their indexes alone.
         if (db_.dialect().isServer())
             statistics::refresh(db_);
     }
