@@ -128,7 +128,7 @@ int indexesAlone(const QString &file)
         return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     };
     // The same page cache as the program's connection.
-    bool ok = exec(QStringLiteral("PRAGMA cache_size = -32768")) && exec(QStringLiteral("BEGIN"));
+    bool ok = exec(QStringLiteral("PRAGMA cache_size = -16384")) && exec(QStringLiteral("BEGIN"));
     QStringList made = Schema::indexStatements();
     for (const Schema::Guard &g : Schema::guards())
         made << g.statement;

@@ -147,8 +147,9 @@ bool SqliteBackend::prepare(const QStringList &)
     QSqlQuery pragma(connection());
     pragma.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     pragma.exec(QStringLiteral("PRAGMA synchronous = FULL"));
-    // Room for the pages the desk's lists read again and again (the engine's default is 2 MB).
-    pragma.exec(QStringLiteral("PRAGMA cache_size = -32768"));
+    // Room for the pages the desk's lists read again and again (the engine's default is 2 MB), kept
+    // small enough that a day at the desk stays within 80 MB on the largest office.
+    pragma.exec(QStringLiteral("PRAGMA cache_size = -16384"));
     return true;
 }
 

@@ -119,7 +119,7 @@ public:
     {
         sqlite3_open_v2(file.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
         exec("PRAGMA synchronous = FULL");
-        exec("PRAGMA cache_size = -32768"); // the program's own connection keeps as many pages
+        exec("PRAGMA cache_size = -16384"); // the program's own connection keeps as many pages
     }
     ~Raw() { sqlite3_close(db_); }
     void exec(const char *sql) { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
