@@ -464,7 +464,8 @@ bool startOnce(const QString &mode, const QString &folder, const QString &plan, 
     p.waitForFinished(120000);
     *fields = p.readAllStandardOutput().trimmed().split(' ');
     if (fields->size() < 4) {
-        std::fprintf(stderr, "%s failed: %s\n", qPrintable(mode), p.readAllStandardError().constData());
+        std::fprintf(stderr, "start-up %s failed (exit %d): %s\n", qPrintable(mode), p.exitCode(),
+                     p.readAllStandardError().right(2000).constData());
         return false;
     }
     // As if the splash closed at once: the time it stood on the screen is left out, but the desk's
@@ -489,7 +490,9 @@ std::pair<StartTimes, StartTimes> startTimes(const QString &folder, const QStrin
         for (Runs &r : runs) {
             double wall = 0;
             QList<QByteArray> fields;
-            if (!startOnce(r.mode, folder, plan, &wall, &fields))
+            // A start that fails now and then (said on the error output) is tried once more
+            // rather than leaving the whole line empty.
+            if (!startOnce(r.mode, folder, plan, &wall, &fields) && !startOnce(r.mode, folder, plan, &wall, &fields))
                 return {};
             if (i == 0)
                 continue; // warm-up: file cache, fonts
