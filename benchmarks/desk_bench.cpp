@@ -616,6 +616,37 @@ int main(int argc, char **argv)
         lines.push_back({"active rentals, their rows alone", timeIt(rounds, [&] { ActiveRentals::all(db); }),
                          timeIt(rounds, [&] { raw.read(sql); }), "same rows raw"});
     }
+    // Choosing a client in the desk's pick list, two clients with open rentals in turn: his row for
+    // the number and the panel's colour, his open rentals in the grid, its repaint.
+    if (wanted("choosing a client")) {
+        const QList<QStringList> chosen = rawRows.read(QStringLiteral(
+            "SELECT w_k_id FROM wypozycz WHERE w_zwrocono = 0 GROUP BY w_k_id ORDER BY COUNT(*) DESC, w_k_id LIMIT 2"));
+        if (chosen.size() == 2) {
+            const int clients[2] = {chosen[0].value(0).toInt(), chosen[1].value(0).toInt()};
+            int turn = 0;
+            BareTable grid(*desk.sgWypozyczenie);
+            showAndPaint(&grid.view);
+            const QString sql = ActiveRentals::statement(true);
+            lines.push_back({"choosing a client, his open rentals with the repaint",
+                             timeIt(rounds,
+                                    [&] {
+                                        const int id = clients[turn++ % 2];
+                                        untilPainted(desk.sgWypozyczenie, [&] {
+                                            PickList::selectId(desk.cbKlienci, id);
+                                            desk.cbKlienciChange();
+                                        });
+                                    }),
+                             timeIt(rounds,
+                                    [&] {
+                                        const int id = clients[turn++ % 2];
+                                        untilPainted(&grid.view, [&] {
+                                            rawRows.read(QStringLiteral("SELECT * FROM klient WHERE k_id = ?"), {id});
+                                            grid.setRows(rawRows.read(sql, {id, id}));
+                                        });
+                                    }),
+                             "his row and his open rentals raw in a plain table of its size and columns, repainted"});
+        }
+    }
     if (wanted("client pick list")) {
         // Filled again with no client written anywhere: the change marker alone is read.
         lines.push_back({"client pick list, no client written", timeIt(rounds, [&] { desk.FillKlienci(); }),
