@@ -152,6 +152,44 @@ QList<QStringList> firstPageRows(const RawRows &raw, KeysetPages pages)
     return raw.read(pages.statement(), pages.values());
 }
 
+// The program started on the office as its main() starts it: the splash shown, the desk built
+// while it is up, the desk's messages held until it has closed. `whileUp` runs first and `built`
+// last while the splash is up, for the start's parts.
+struct BenchProgram {
+    explicit BenchProgram(Messages &said) : messages(said) {}
+
+    bool start(const QString &folder, const std::function<void()> &whileUp = {},
+               const std::function<void()> &built = {})
+    {
+        StartupOptions options;
+        options.programFolder = folder;
+        options.lockFilePath =
+            QDir::temp().filePath(QStringLiteral("drivana-bench-%1.lock").arg(QCoreApplication::applicationPid()));
+        options.showSplash = true;
+        startup = std::make_unique<Startup>(messages, options);
+        const bool ok = startup->run([&] {
+            if (whileUp)
+                whileUp();
+            ctx.folders = startup->folders();
+            ctx.db = startup->database();
+            ctx.messages = &messages;
+            ctx.clock = &clock;
+            messages.hold();
+            windows.build(ctx, messages);
+            if (built)
+                built();
+        });
+        messages.release();
+        return ok;
+    }
+
+    HeldMessages messages;
+    SystemClock clock;
+    AppContext ctx;
+    DeskWindows windows;
+    std::unique_ptr<Startup> startup;
+};
+
 // Child processes for the start-up: each prints "wall_ms cpu_ms peak_kb splash_ms" and ends; the
 // program adds its parts: the Qt application made, the start before the splash, the desk built
 // while the splash is up, and the main window shown after it.
@@ -165,32 +203,14 @@ int childProgram(int argc, char **argv, const QString &folder)
     app.installEventFilter(&splash);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     PrintedMessages printed;
-    HeldMessages messages(printed);
-    SystemClock clock;
-    AppContext ctx;
-    DeskWindows windows;
-    StartupOptions options;
-    options.programFolder = folder;
-    options.lockFilePath =
-        QDir::temp().filePath(QStringLiteral("drivana-bench-%1.lock").arg(QCoreApplication::applicationPid()));
-    options.showSplash = true; // as the program starts; the splash's time is taken off below
-    Startup startup(messages, options);
+    BenchProgram program(printed);
     double splashUp = 0, built = 0;
-    const bool ok = startup.run([&] {
-        splashUp = wall.nsecsElapsed() / 1e6;
-        ctx.folders = startup.folders();
-        ctx.db = startup.database();
-        ctx.messages = &messages;
-        ctx.clock = &clock;
-        messages.hold();
-        windows.build(ctx, messages);
-        built = wall.nsecsElapsed() / 1e6;
-    });
-    messages.release();
-    if (!ok)
+    // As the program starts; the splash's time is taken off below.
+    if (!program.start(
+            folder, [&] { splashUp = wall.nsecsElapsed() / 1e6; }, [&] { built = wall.nsecsElapsed() / 1e6; }))
         return 1;
     const double splashGone = wall.nsecsElapsed() / 1e6;
-    showAndPaint(windows.main.get(), true);
+    showAndPaint(program.windows.main.get(), true);
     // The time the splash was on the screen is reported, to be left out of the start.
     const double shown = wall.nsecsElapsed() / 1e6;
     // The splash's time runs from its making, when its timer starts.
@@ -277,28 +297,10 @@ int childDay(int argc, char **argv, const QString &folder, int client, int car, 
     QApplication app(argc, argv);
     setUpDesktop(app);
     DayMessages collected;
-    HeldMessages messages(collected);
-    SystemClock clock;
-    AppContext ctx;
-    DeskWindows windows;
-    StartupOptions options;
-    options.programFolder = folder;
-    options.lockFilePath =
-        QDir::temp().filePath(QStringLiteral("drivana-bench-%1.lock").arg(QCoreApplication::applicationPid()));
-    options.showSplash = true;
-    Startup startup(messages, options);
-    const bool ok = startup.run([&] {
-        ctx.folders = startup.folders();
-        ctx.db = startup.database();
-        ctx.messages = &messages;
-        ctx.clock = &clock;
-        messages.hold();
-        windows.build(ctx, messages);
-    });
-    messages.release();
-    if (!ok)
+    BenchProgram program(collected);
+    if (!program.start(folder))
         return 1;
-    TfMain &desk = *windows.main;
+    TfMain &desk = *program.windows.main;
     showAndPaint(&desk, true);
     // With the process's peak and present memory, what holds it: SQLite (its page caches above
     // all) and the heap's blocks in use.
